@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// A colour packed as red + 256 × green + 65536 × blue; the top byte is always 0.
+using ColorValue = std::uint32_t;
+
+/// One settings column as read from its four boxes.
+struct ColorColumn {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    std::int32_t percent = 0;
+
+    friend bool operator==(const ColorColumn&, const ColorColumn&) = default;
+};
+
+/// One row of the column defaults, as whole numbers.
+struct ColumnDefaultRow {
+    int red;
+    int green;
+    int blue;
+    int percent;
+};
+
+inline constexpr int kColumnCount = 5;
+inline constexpr int kGrassColumnCount = 4;
+inline constexpr int kBackgroundColumn = 4;
+
+/// The boxes' texts when the window opens, and what "Re- set" writes back.
+inline constexpr std::array<ColumnDefaultRow, kColumnCount> ColumnDefaults = {{
+    {47, 128, 79, 30},
+    {80, 144, 64, 20},
+    {95, 152, 96, 6},
+    {111, 167, 95, 4},
+    {48, 119, 48, 40},
+}};
+
+/// Reads the longest leading decimal number of `text` (blanks before it skipped, an optional
+/// sign, digits with an optional fraction and exponent). Text with no leading number reads 0;
+/// a number too large for a double reads as ±infinity, one too small as 0.
+double ReadNumber(std::string_view text);
+
+/// Reads one column from its texts in the order red, green, blue, percent.
+ColorColumn ReadColumn(std::string_view red, std::string_view green, std::string_view blue,
+                       std::string_view percent);
+
+/// Packs three components into a colour. Each is rounded half to even; a component below 0
+/// counts as 0 and one above 255 as 255, so the result is always a real 24-bit colour.
+ColorValue PackColor(double red, double green, double blue);
+
+/// PackColor of the three component texts; the percent text plays no part.
+ColorValue ReadColumnColor(std::string_view red, std::string_view green, std::string_view blue);
+
+/// The text written into a box for a whole number: its decimal digits, nothing else.
+std::string NumberText(int value);
+
+/// Rounds to the nearest integer, a value exactly halfway going to the even one.
+double RoundHalfEven(double value);
+
+/// RoundHalfEven to 32 bits: NaN becomes 0, values beyond the range its nearest end.
+std::int32_t RoundToInt32(double value);
+
+/// RoundHalfEven to 16 bits: NaN becomes 0, values beyond the range its nearest end.
+std::int16_t RoundToInt16(double value);
+
+/// Whether RoundHalfEven(value) lies within the 16-bit signed range.
+bool FitsInt16(double value);

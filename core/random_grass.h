@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "canvas.h"
+#include "color_column.h"
+#include "random_source.h"
+
+/// Told when a generation run begins and ends; RunEnded always follows RunStarted.
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    virtual void RunStarted() = 0;
+    virtual void RunEnded() = 0;
+};
+
+/// Which tile pixels a run has painted; cell (X, Y), X the column. Only 0..31 are used.
+struct CoverageGrid {
+    std::array<std::array<std::int16_t, kTileSize + 1>, kTileSize + 1> cells{};
+
+    void ClearTile();
+    /// Marks (x, y) as painted; true when it was not painted before.
+    bool Mark(int x, int y) {
+        std::int16_t& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        if (cell != 0) {
+            return false;
+        }
+        cell = 1;
+        return true;
+    }
+};
+
+/// Delivers column i (0..4) when the run reads it; the window reads its boxes at that moment.
+using ColumnReader = std::function<ColorColumn(int index)>;
+
+/// The five swatch canvases, column 0 first.
+using SwatchCanvases = std::array<Canvas*, kColumnCount>;
+
+/// How a run ended. A run that cannot draw says why in `problem`, in words for the user.
+struct RunResult {
+    bool drawn = true;
+    std::string problem;
+};
+
+/// The numbers a run derives from the percentages before it draws.
+struct GrassShares {
+    std::int64_t grassTotal = 0;
+    std::array<double, kGrassColumnCount> weights{};
+    double target = 0;  // before it is taken to 16 bits
+};
+
+/// The grass total, the four colour weights and the coverage target of five columns.
+GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns);
+
+/// Checks that a run with these shares can draw; the empty text when it can.
+std::string SharesProblem(const GrassShares& shares, std::int32_t backgroundPercent);
+
+/// Paints one random, seamless grass tile and its 8 × 8 preview. Reads the columns, paints the
+/// swatches (when given), erases both canvases to the background colour and scatters tufts
+/// until the grass covers its share of the tile or 128 tufts are drawn. When the percentages
+/// leave nothing to draw, the canvases keep what they held and the result says why.
+RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& preview,
+                          const SwatchCanvases* swatches, RandomSource& random, float timeOfDay,
+                          RunObserver* observer);
+
+/// A ColumnReader over five columns already read.
+ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns);

@@ -1,0 +1,41 @@
+#include "random_source.h"
+
+#include <bit>
+#include <cstdint>
+
+float StandardRandomSource::Next() {
+    // 24 bits fit a float's mantissa exactly, so the largest value is 1 - 2^-24, never 1.0.
+    const std::uint32_t bits = static_cast<std::uint32_t>(engine_()) >> 8;
+    return static_cast<float>(bits) * 0x1.0p-24f;
+}
+
+void StandardRandomSource::Reseed(float seed) {
+    engine_.seed(std::bit_cast<std::uint32_t>(seed));
+}
+
+namespace {
+
+float UnitOrZero(float value) { return (value >= 0.0f && value < 1.0f) ? value : 0.0f; }
+
+}  // namespace
+
+ReplayRandomSource::ReplayRandomSource(std::vector<float> values) : values_(std::move(values)) {
+    for (float& value : values_) {
+        value = UnitOrZero(value);
+    }
+}
+
+float ReplayRandomSource::Next() {
+    ++drawn_;
+    if (values_.empty()) {
+        return 0.0f;
+    }
+    const float value = values_[next_];
+    next_ = (next_ + 1) % values_.size();
+    return value;
+}
+
+void ReplayRandomSource::Reseed(float) {
+    next_ = 0;
+    drawn_ = 0;
+}

@@ -50,9 +50,9 @@ void BM_WorstCaseRun(benchmark::State& state) {
         benchmark::DoNotOptimize(preview.RetainedImage().data());
         benchmark::ClobberMemory();
     }
-    state.counters["fills"] = benchmark::Counter(
-        double(kBladePixelsPerRun) * (kPreviewCopies * kPreviewCopies + 1),
-        benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["fills"] =
+        benchmark::Counter(double(kBladePixelsPerRun) * (kPreviewCopies * kPreviewCopies + 1),
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_WorstCaseRun)->Unit(benchmark::kMicrosecond);
 
@@ -77,9 +77,9 @@ void BM_PlainStores(benchmark::State& state) {
         benchmark::DoNotOptimize(tile.data());
         benchmark::ClobberMemory();
     }
-    state.counters["fills"] = benchmark::Counter(
-        double(kBladePixelsPerRun) * (kPreviewCopies * kPreviewCopies + 1),
-        benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["fills"] =
+        benchmark::Counter(double(kBladePixelsPerRun) * (kPreviewCopies * kPreviewCopies + 1),
+                           benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_PlainStores)->Unit(benchmark::kMicrosecond);
 

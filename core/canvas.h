@@ -11,7 +11,7 @@
 /// (0, 0) is the top-left pixel; x grows to the right, y downward. Drawing never touches the
 /// screen: a window that shows the canvas repaints from RetainedImage() when it is asked to.
 class Canvas {
-public:
+  public:
     Canvas(int width, int height)
         : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * height) {}
 
@@ -51,7 +51,7 @@ public:
 
     ColorValue Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
 
-private:
+  private:
     bool Contains(int x, int y) const {
         return static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
                static_cast<unsigned>(y) < static_cast<unsigned>(height_);

@@ -7,8 +7,12 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 /// Length of the run of digits that starts at `from`.
 std::size_t DigitRun(std::string_view text, std::size_t from) {
@@ -192,4 +196,6 @@ ColorValue ReadColumnColor(std::string_view red, std::string_view green, std::st
     return PackColor(redValue, greenValue, blueValue);
 }
 
-std::string NumberText(int value) { return std::to_string(value); }
+std::string NumberText(int value) {
+    return std::to_string(value);
+}

@@ -18,7 +18,7 @@ constexpr int kTilePixels = kTileSize * kTileSize;
 
 /// Calls RunEnded when the run leaves, whichever way it leaves.
 class RunScope {
-public:
+  public:
     explicit RunScope(RunObserver* observer) : observer_(observer) {
         if (observer_ != nullptr) {
             observer_->RunStarted();
@@ -32,7 +32,7 @@ public:
     RunScope(const RunScope&) = delete;
     RunScope& operator=(const RunScope&) = delete;
 
-private:
+  private:
     RunObserver* observer_;
 };
 
@@ -56,13 +56,6 @@ int ChooseColumn(double r, const std::array<double, kGrassColumnCount>& w) {
     return 3;
 }
 
-/// Whether a blade at angle θ steps along x rather than along y.
-bool StepsAlongX(double theta) {
-    const double pi = kAngleScale;
-    return (theta >= 0 && theta < pi / 4) || (theta >= (pi * 3) / 4 && theta < (pi * 5) / 4) ||
-           (theta >= (pi * 7) / 4 && theta < pi * 2);
-}
-
 /// Brings a coordinate of −32..63 back onto the tile.
 int WrapOnTile(int coordinate) {
     if (coordinate < 0) {
@@ -76,7 +69,7 @@ int WrapOnTile(int coordinate) {
 
 /// Paints the dots of one run on the tile and its preview and counts the tile pixels covered.
 class GrassPainter {
-public:
+  public:
     GrassPainter(Canvas& tile, Canvas& preview, int target)
         : tile_(tile), preview_(preview), target_(target) {
         coverage_.ClearTile();
@@ -108,7 +101,7 @@ public:
         const int sx = dx >= 0 ? 1 : -1;
         const int sy = dy >= 0 ? 1 : -1;
         const double slope = std::tan(theta);
-        if (StepsAlongX(theta)) {
+        if (BladeStepsAlongX(theta)) {
             for (int k = 0; k < std::abs(dx); ++k) {
                 const int offset = std::abs(RoundToInt16(k * slope));
                 if (PaintDot(x0 + k * sx, y0 + sy * offset, color)) {
@@ -126,7 +119,7 @@ public:
         return false;
     }
 
-private:
+  private:
     Canvas& tile_;
     Canvas& preview_;
     CoverageGrid coverage_;
@@ -173,6 +166,12 @@ void ScatterTufts(const std::array<ColorColumn, kColumnCount>& columns, const Gr
 }
 
 }  // namespace
+
+bool BladeStepsAlongX(double theta) {
+    const double pi = kAngleScale;
+    return (theta >= 0 && theta < pi / 4) || (theta >= (pi * 3) / 4 && theta < (pi * 5) / 4) ||
+           (theta >= (pi * 7) / 4 && theta < pi * 2);
+}
 
 void CoverageGrid::ClearTile() {
     for (int x = 0; x < kTileSize; ++x) {

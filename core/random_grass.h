@@ -11,7 +11,7 @@
 
 /// Told when a generation run begins and ends; RunEnded always follows RunStarted.
 class RunObserver {
-public:
+  public:
     virtual ~RunObserver() = default;
     virtual void RunStarted() = 0;
     virtual void RunEnded() = 0;
@@ -57,6 +57,9 @@ GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns);
 
 /// Checks that a run with these shares can draw; the empty text when it can.
 std::string SharesProblem(const GrassShares& shares, std::int32_t backgroundPercent);
+
+/// Whether a blade at angle θ (radians, 0 ≤ θ < 2π) steps along x rather than along y.
+bool BladeStepsAlongX(double theta);
 
 /// Paints one random, seamless grass tile and its 8 × 8 preview. Reads the columns, paints the
 /// swatches (when given), erases both canvases to the background colour and scatters tufts

@@ -15,7 +15,9 @@ void StandardRandomSource::Reseed(float seed) {
 
 namespace {
 
-float UnitOrZero(float value) { return (value >= 0.0f && value < 1.0f) ? value : 0.0f; }
+float UnitOrZero(float value) {
+    return (value >= 0.0f && value < 1.0f) ? value : 0.0f;
+}
 
 }  // namespace
 

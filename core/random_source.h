@@ -6,7 +6,7 @@
 
 /// The run's uniform random source: Next() yields single-precision values in [0, 1).
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     virtual float Next() = 0;
     /// Changes the state so that the values that follow depend on `seed`.
@@ -15,7 +15,7 @@ public:
 
 /// The program's own source: a Mersenne Twister whose state comes from the seed's bits.
 class StandardRandomSource final : public RandomSource {
-public:
+  public:
     StandardRandomSource() = default;
     explicit StandardRandomSource(float seed) { Reseed(seed); }
 
@@ -23,7 +23,7 @@ public:
     float Next() override;
     void Reseed(float seed) override;
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
@@ -31,7 +31,7 @@ private:
 /// list again; past its end it starts over. A value that is not in [0, 1) replays as 0, so no
 /// list can push a draw outside the tile.
 class ReplayRandomSource final : public RandomSource {
-public:
+  public:
     explicit ReplayRandomSource(std::vector<float> values);
 
     float Next() override;
@@ -40,7 +40,7 @@ public:
     /// How many values have been drawn since the last Reseed.
     std::size_t drawn() const { return drawn_; }
 
-private:
+  private:
     std::vector<float> values_;
     std::size_t next_ = 0;
     std::size_t drawn_ = 0;

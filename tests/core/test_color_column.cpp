@@ -1,0 +1,188 @@
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "color_column.h"
+
+class TestColorColumn : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readNumber_data();
+    void readNumber();
+    void readNumberOfHugeTexts();
+    void roundHalfEven_data();
+    void roundHalfEven();
+    void readColumnPercent_data();
+    void readColumnPercent();
+    void readColumnGivesDefaultsFromTheirTexts();
+    void packColor_data();
+    void packColor();
+    void readColumnColor();
+    void numberText();
+};
+
+void TestColorColumn::readNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("plain integer") << "128" << 128.0;
+    QTest::newRow("zero") << "0" << 0.0;
+    QTest::newRow("leading zeros") << "007" << 7.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks only") << "   " << 0.0;
+    QTest::newRow("blanks around") << " 12 " << 12.0;
+    QTest::newRow("tab before") << "\t8" << 8.0;
+    QTest::newRow("trailing letters") << "12abc" << 12.0;
+    QTest::newRow("letters only") << "abc" << 0.0;
+    QTest::newRow("minus") << "-5" << -5.0;
+    QTest::newRow("plus") << "+7" << 7.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("sign then blank") << "- 5" << 0.0;
+    QTest::newRow("fraction") << "3.5" << 3.5;
+    QTest::newRow("fraction without whole part") << ".5" << 0.5;
+    QTest::newRow("point without fraction") << "5." << 5.0;
+    QTest::newRow("point alone") << "." << 0.0;
+    QTest::newRow("two points") << "1.2.3" << 1.2;
+    QTest::newRow("exponent") << "1e2" << 100.0;
+    QTest::newRow("exponent with sign") << "25E-1" << 2.5;
+    QTest::newRow("exponent without digits") << "1e" << 1.0;
+    QTest::newRow("exponent sign without digits") << "1e+" << 1.0;
+    QTest::newRow("too large") << "1e309" << inf;
+    QTest::newRow("too large negative") << "-1e309" << -inf;
+    QTest::newRow("too small") << "1e-400" << 0.0;
+    QTest::newRow("too large from a fraction") << "0.001e312" << inf;
+    QTest::newRow("in range from a tiny fraction") << "0.001e300" << 1e297;
+    QTest::newRow("zero with huge exponent") << "0e99999" << 0.0;
+    QTest::newRow("exponent beyond every range") << "1e99999999999999999999" << inf;
+    QTest::newRow("negative exponent beyond every range") << "5e-99999999999999999999" << 0.0;
+    QTest::newRow("nan") << "nan" << 0.0;
+    QTest::newRow("inf") << "inf" << 0.0;
+    QTest::newRow("hexadecimal") << "0x1F" << 0.0;
+    QTest::newRow("full-width digits") << QString::fromUtf8("２５５") << 0.0;
+    QTest::newRow("three nines") << "999" << 999.0;
+    QTest::newRow("twenty digits") << "99999999999999999999" << 1e20;
+    QTest::newRow("comma is no decimal point") << "2,5" << 2.0;
+}
+
+void TestColorColumn::readNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    const std::string utf8 = text.toStdString();
+    QCOMPARE(ReadNumber(utf8), expected);
+}
+
+void TestColorColumn::readNumberOfHugeTexts() {
+    // A percent box takes text of any length.
+    QCOMPARE(ReadNumber(std::string(100000, '7')), std::numeric_limits<double>::infinity());
+    QCOMPARE(ReadNumber("0." + std::string(99999, '0') + "1e100000"), 1.0);
+    QCOMPARE(ReadNumber(std::string(100000, ' ') + "42"), 42.0);
+}
+
+void TestColorColumn::roundHalfEven_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("2.5 to even below") << 2.5 << 2.0;
+    QTest::newRow("3.5 to even above") << 3.5 << 4.0;
+    QTest::newRow("30.5") << 30.5 << 30.0;
+    QTest::newRow("0.5") << 0.5 << 0.0;
+    QTest::newRow("-2.5") << -2.5 << -2.0;
+    QTest::newRow("-3.5") << -3.5 << -4.0;
+    QTest::newRow("just below a half") << 0.49999999999999994 << 0.0;
+    QTest::newRow("just above a half") << 2.5000000000000004 << 3.0;
+    QTest::newRow("614.4") << 614.4 << 614.0;
+    QTest::newRow("921.6") << 921.6 << 922.0;
+    QTest::newRow("large odd integer") << 4503599627370497.0 << 4503599627370497.0;
+}
+
+void TestColorColumn::roundHalfEven() {
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QCOMPARE(RoundHalfEven(value), expected);
+}
+
+void TestColorColumn::readColumnPercent_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plain") << "30" << 30;
+    QTest::newRow("not clamped to 100") << "1000" << 1000;
+    QTest::newRow("half to even below") << "30.5" << 30;
+    QTest::newRow("half to even above") << "3.5" << 4;
+    QTest::newRow("negative half") << "-2.5" << -2;
+    QTest::newRow("beyond 32 bits") << "2147483648" << std::numeric_limits<int>::max();
+    QTest::newRow("beyond 32 bits negative") << "-2147483649" << std::numeric_limits<int>::min();
+    QTest::newRow("infinite") << "1e309" << std::numeric_limits<int>::max();
+    QTest::newRow("infinite negative") << "-1e309" << std::numeric_limits<int>::min();
+    QTest::newRow("no number") << "abc" << 0;
+}
+
+void TestColorColumn::readColumnPercent() {
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const ColorColumn column = ReadColumn("1", "2", "3", text.toStdString());
+    QCOMPARE(column.percent, expected);
+    QCOMPARE(column.red, 1.0);
+    QCOMPARE(column.green, 2.0);
+    QCOMPARE(column.blue, 3.0);
+}
+
+void TestColorColumn::readColumnGivesDefaultsFromTheirTexts() {
+    for (const ColumnDefaultRow& row : ColumnDefaults) {
+        const ColorColumn column = ReadColumn(NumberText(row.red), NumberText(row.green),
+                                              NumberText(row.blue), NumberText(row.percent));
+        QCOMPARE(column,
+                 (ColorColumn{double(row.red), double(row.green), double(row.blue), row.percent}));
+    }
+    QCOMPARE(ReadColumn("47", "128", "79", "30"), (ColorColumn{47, 128, 79, 30}));
+}
+
+void TestColorColumn::packColor_data() {
+    QTest::addColumn<double>("red");
+    QTest::addColumn<double>("green");
+    QTest::addColumn<double>("blue");
+    QTest::addColumn<uint>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("first default") << 47.0 << 128.0 << 79.0 << 5210159u;
+    QTest::newRow("background default") << 48.0 << 119.0 << 48.0 << 3176240u;
+    QTest::newRow("red is the low byte") << 255.0 << 0.0 << 0.0 << 255u;
+    QTest::newRow("blue is the third byte") << 0.0 << 0.0 << 255.0 << 16711680u;
+    QTest::newRow("green in the middle") << 0.0 << 1.0 << 0.0 << 256u;
+    QTest::newRow("half rounds to even below") << 2.5 << 0.0 << 0.0 << 2u;
+    QTest::newRow("half rounds to even above") << 3.5 << 0.0 << 0.0 << 4u;
+    QTest::newRow("255.5 rounds to 256, kept at 255") << 255.5 << 0.0 << 0.0 << 255u;
+    QTest::newRow("above 255 is 255") << 999.0 << 0.0 << 0.0 << 255u;
+    QTest::newRow("above 255 stays in its byte") << 0.0 << 300.0 << 0.0 << 0xFF00u;
+    QTest::newRow("below 0 is 0") << -5.0 << 10.0 << 0.0 << 0xA00u;
+    QTest::newRow("beyond 16 bits") << 0.0 << 0.0 << 1e10 << 0xFF0000u;
+    QTest::newRow("infinite") << inf << -inf << 0.0 << 0xFFu;
+    QTest::newRow("not a number") << nan << nan << nan << 0u;
+}
+
+void TestColorColumn::packColor() {
+    QFETCH(double, red);
+    QFETCH(double, green);
+    QFETCH(double, blue);
+    QFETCH(uint, expected);
+    const ColorValue color = PackColor(red, green, blue);
+    QCOMPARE(color, expected);
+    QCOMPARE(color >> 24, 0u);
+}
+
+void TestColorColumn::readColumnColor() {
+    QCOMPARE(ReadColumnColor("255", "0", "0"), 255u);
+    QCOMPARE(ReadColumnColor("47", "128", "79"), 5210159u);
+    QCOMPARE(ReadColumnColor(" 12 ", "12abc", ""), 12u + 256u * 12u);
+    QCOMPARE(ReadColumnColor("1e309", "-1e309", "nan"), 255u);
+}
+
+void TestColorColumn::numberText() {
+    QCOMPARE(NumberText(4), std::string("4"));
+    QCOMPARE(NumberText(167), std::string("167"));
+    QCOMPARE(NumberText(0), std::string("0"));
+}
+
+QTEST_APPLESS_MAIN(TestColorColumn)
+#include "test_color_column.moc"

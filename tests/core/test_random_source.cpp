@@ -1,0 +1,80 @@
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+#include "random_source.h"
+
+class TestRandomSource : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void standardValuesLieInTheUnitInterval();
+    void standardSourceRepeatsAfterTheSameSeed();
+    void differentSeedsGiveDifferentValues();
+    void replayGivesItsValuesInOrderAndStartsOverOnReseed();
+    void replayKeepsEveryValueInTheUnitInterval();
+};
+
+void TestRandomSource::standardValuesLieInTheUnitInterval() {
+    StandardRandomSource random(12345.5f);
+    double sum = 0;
+    float largest = 0;
+    constexpr int kDraws = 2'000'000;
+    for (int i = 0; i < kDraws; ++i) {
+        const float value = random.Next();
+        QVERIFY(value >= 0.0f && value < 1.0f);
+        largest = std::max(largest, value);
+        sum += value;
+    }
+    QVERIFY(std::abs(sum / kDraws - 0.5) < 0.002);
+    QVERIFY(largest > 0.9999f);
+}
+
+void TestRandomSource::standardSourceRepeatsAfterTheSameSeed() {
+    StandardRandomSource first(43200.25f);
+    StandardRandomSource second;
+    second.Next();
+    second.Reseed(43200.25f);
+    for (int i = 0; i < 100; ++i) {
+        QCOMPARE(first.Next(), second.Next());
+    }
+}
+
+void TestRandomSource::differentSeedsGiveDifferentValues() {
+    // Seeds a quarter of a second apart, as two clicks of "Random Grass" might be.
+    StandardRandomSource first(43200.25f);
+    StandardRandomSource second(43200.5f);
+    int same = 0;
+    for (int i = 0; i < 100; ++i) {
+        same += first.Next() == second.Next() ? 1 : 0;
+    }
+    QVERIFY(same < 5);
+}
+
+void TestRandomSource::replayGivesItsValuesInOrderAndStartsOverOnReseed() {
+    ReplayRandomSource random({0.25f, 0.5f, 0.75f});
+    QCOMPARE(random.Next(), 0.25f);
+    QCOMPARE(random.Next(), 0.5f);
+    QCOMPARE(random.Next(), 0.75f);
+    QCOMPARE(random.Next(), 0.25f);
+    QCOMPARE(random.drawn(), std::size_t(4));
+    random.Reseed(99.0f);
+    QCOMPARE(random.drawn(), std::size_t(0));
+    QCOMPARE(random.Next(), 0.25f);
+}
+
+void TestRandomSource::replayKeepsEveryValueInTheUnitInterval() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    ReplayRandomSource random({1.0f, -0.1f, nan, inf, 2.0f, 0.999f});
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(random.Next(), 0.0f);
+    }
+    QCOMPARE(random.Next(), 0.999f);
+    ReplayRandomSource empty({});
+    QCOMPARE(empty.Next(), 0.0f);
+}
+
+QTEST_APPLESS_MAIN(TestRandomSource)
+#include "test_random_source.moc"

@@ -1,0 +1,422 @@
+#include "main/frmmain.h"
+
+#include <string>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTime>
+
+#include "main/commandbutton.h"
+#include "main/grassicon.h"
+#include "main/introduction.h"
+#include "main/introtextbox.h"
+#include "main/lineshape.h"
+#include "main/picturebox.h"
+
+namespace {
+
+/// Twips to pixels, to the nearest pixel (15 is odd, so no value lies halfway).
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+/// A place and size of the layout table, in twips, as a rectangle in pixels.
+QRect Twips(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+/// The left edges of the five columns, L(0) … L(4), in twips.
+constexpr std::array<int, kColumnCount> kColumnLeft = {1200, 1800, 2400, 3000, 3800};
+constexpr int kColumnWidth = 460;
+
+/// "MS Sans Serif" stands in the layout table; Linux has none, so every control uses
+/// Liberation Sans (Debian's fonts-liberation2) at the pixel size of the point size at 96 dpi,
+/// the same on every machine: 8.25 pt is 11 px, 9.75 pt is 13 px.
+QFont ControlFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+QFont DefaultFont() {
+    return ControlFont(11, false);
+}  // "default": 8.25 pt regular
+QFont BoldFont() {
+    return ControlFont(13, true);
+}  // 9.75 pt bold
+QFont LargeRegularFont() {
+    return ControlFont(13, false);
+}  // 9.75 pt regular
+
+/// txtIntro's font, 9.75 pt regular. The introduction's 150 leading blanks set the credit against
+/// the box's right edge in the original font; Liberation Sans runs wider than
+/// MS Sans Serif there, so the characters are set closer just enough for that line to fit.
+QFont IntroFont(const QPlainTextEdit& box) {
+    QFont font = LargeRegularFont();
+    const QString creditLine = QString(150, QLatin1Char(' ')) + QStringLiteral("Quillby");
+    const qreal width =
+        box.width() - 2 * box.frameWidth() - 2 * box.document()->documentMargin() - 2;
+    const qreal natural = QFontMetricsF(font).horizontalAdvance(creditLine);
+    if (natural > width) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -(natural - width) / creditLine.size());
+    }
+    return font;
+}
+
+QColor Rgb(int red, int green, int blue) {
+    return QColor::fromRgb(red, green, blue);
+}
+
+void SetColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+/// How a label treats its caption: one line that fits its box, or wrapped at blanks.
+enum class Caption { SizedToCaption, Wraps, WrapsCentered };
+
+}  // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(tr("Draw Grass Randomly"));
+    setWindowIcon(GrassIcon());
+    // The window's background is the system's button face; its font the "default" one.
+    SetColor(this, QPalette::Window, palette().color(QPalette::Button));
+    setFont(DefaultFont());
+    resize(585, 373);  // the client area, 8775 × 5595 twips
+
+    CreateControls();
+    SetStackingOrder();
+    SetFocusOrder();
+    ConnectHandlers();
+    cmdRandom->setFocus();  // the first focus, once the window is shown
+}
+
+frmMain::~frmMain() {
+    // The picture boxes hold references to the canvases, which are members: delete the
+    // controls before the members go.
+    const auto children = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+void frmMain::CreateControls() {
+    const auto button = [this](const char* name, const QString& caption, const QRect& place,
+                               const QFont& font) {
+        auto* control = new CommandButton(caption, this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(place);
+        control->setFont(font);
+        return control;
+    };
+    const auto textBox = [this](const QString& name, const QString& text, const QRect& place,
+                                int maxLength, const QColor* textColor) {
+        auto* control = new QLineEdit(text, this);
+        control->setObjectName(name);
+        control->setGeometry(place);
+        control->setAlignment(Qt::AlignCenter);
+        control->setMaxLength(maxLength);
+        if (textColor != nullptr) {
+            SetColor(control, QPalette::Text, *textColor);
+        }
+        control->hide();
+        return control;
+    };
+    const auto label = [this](const char* name, const QString& caption, const QRect& place,
+                              const QFont& font, Caption kind, bool transparent) {
+        auto* control = new QLabel(caption, this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setFont(font);
+        control->setWordWrap(kind != Caption::SizedToCaption);
+        if (kind == Caption::SizedToCaption) {
+            // The table's size is the caption's in the original font; where the caption is
+            // wider in ours, the label grows to it, as a label sized to its caption does.
+            control->setGeometry(
+                QRect(place.topLeft(), place.size().expandedTo(control->sizeHint())));
+        } else {
+            control->setGeometry(place);
+        }
+        control->setAlignment(Qt::AlignTop |
+                              (kind == Caption::WrapsCentered ? Qt::AlignHCenter : Qt::AlignLeft));
+        // A label paints its rectangle in its background colour unless it is transparent.
+        control->setAutoFillBackground(!transparent);
+        control->setFocusPolicy(Qt::NoFocus);
+        return control;
+    };
+    const auto pictureBox = [this](const QString& name, const Canvas& canvas, const QRect& place) {
+        auto* control = new PictureBox(canvas, this);
+        control->setObjectName(name);
+        control->setGeometry(place);
+        control->hide();
+        return control;
+    };
+    const QString digits = QStringLiteral("01234");
+    const auto indexed = [&digits](const char* family, int index) {
+        return QString::fromLatin1(family) + digits.at(index);
+    };
+
+    // In the order of the layout table, top of the stack first.
+    cmdClear = button("cmdClear", tr("Clear Intro"), Twips(1440, 4800, 1160, 600), BoldFont());
+
+    txtIntro = new IntroTextBox(IntroductionText(), this);
+    txtIntro->setObjectName(QStringLiteral("txtIntro"));
+    txtIntro->setGeometry(Twips(300, 360, 8100, 4460));
+    txtIntro->setFont(IntroFont(*txtIntro));
+
+    std::array<CommandButton*, kColumnCount> setOK{};
+    std::array<CommandButton*, kColumnCount> reset{};
+    for (int i = kColumnCount - 1; i >= 0; --i) {
+        setOK[i] = button(indexed("cmdSetOK", i).toLatin1().constData(), tr("OK"),
+                          Twips(kColumnLeft[i], 3600, kColumnWidth, 400), DefaultFont());
+        setOK[i]->hide();
+    }
+    for (int i = kColumnCount - 1; i >= 0; --i) {
+        reset[i] = button(indexed("cmdReset", i).toLatin1().constData(), tr("Re- set"),
+                          Twips(kColumnLeft[i], 4200, kColumnWidth, 600), DefaultFont());
+        reset[i]->hide();
+    }
+    cmdSetOK0 = setOK[0];
+    cmdSetOK1 = setOK[1];
+    cmdSetOK2 = setOK[2];
+    cmdSetOK3 = setOK[3];
+    cmdSetOK4 = setOK[4];
+    cmdReset0 = reset[0];
+    cmdReset1 = reset[1];
+    cmdReset2 = reset[2];
+    cmdReset3 = reset[3];
+    cmdReset4 = reset[4];
+
+    const QColor blue = Rgb(0, 0, 255);
+    const QColor green = Rgb(0, 128, 0);
+    const QColor red = Rgb(255, 0, 0);
+    const int unlimited = 32767;  // QLineEdit's largest length: no limit in practice
+    for (int i = kColumnCount - 1; i >= 0; --i) {
+        const ColumnDefaultRow& row = ColumnDefaults[i];
+        const auto text = [](int value) { return QString::fromStdString(NumberText(value)); };
+        const int left = kColumnLeft[i];
+        txtPercent[i] = textBox(indexed("txtPercent", i), text(row.percent),
+                                Twips(left, 3000, kColumnWidth, 400), unlimited, nullptr);
+        txtBlue[i] = textBox(indexed("txtBlue", i), text(row.blue),
+                             Twips(left, 2400, kColumnWidth, 400), 3, &blue);
+        txtGreen[i] = textBox(indexed("txtGreen", i), text(row.green),
+                              Twips(left, 1800, kColumnWidth, 400), 3, &green);
+        txtRed[i] = textBox(indexed("txtRed", i), text(row.red),
+                            Twips(left, 1200, kColumnWidth, 400), 3, &red);
+    }
+    for (int i = kColumnCount - 1; i >= 0; --i) {
+        picColorBox[i] = pictureBox(indexed("picColor", i), picColor[i],
+                                    Twips(kColumnLeft[i], 600, kColumnWidth, 400));
+    }
+    picOutputBox = pictureBox(QStringLiteral("picOutput"), picOutput, Twips(4110, 0, 540, 540));
+
+    cmdExit = button("cmdExit", tr("Exit"), Twips(7250, 4800, 1160, 600), BoldFont());
+    cmdRandom = button("cmdRandom", tr("Random Grass"), Twips(4250, 4800, 1350, 600), BoldFont());
+    cmdSave = button("cmdSave", tr("Save (1X1 @ 100%)"), Twips(5750, 4800, 1350, 600), BoldFont());
+    cmdSave->hide();
+    picGrassBox = pictureBox(QStringLiteral("picGrass"), picGrass, Twips(4500, 600, 3900, 3900));
+
+    constexpr std::array<int, kGrassColumnCount> headingLeft = {1230, 1830, 2430, 3030};
+    for (int i = kGrassColumnCount - 1; i >= 0; --i) {
+        const QByteArray name = "lblCol" + QByteArray::number(i + 1);
+        lblCol[i] =
+            label(name.constData(), tr("Col. %1").arg(i + 1), Twips(headingLeft[i], 990, 405, 195),
+                  DefaultFont(), Caption::SizedToCaption, false);
+    }
+
+    Line1 = new LineShape(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(Px(3560), Px(600), 1, Px(4800) - Px(600) + 1);  // (3560, 600)–(3560, 4800)
+
+    lblBackground = label("lblBackground", tr("Background"), Twips(3600, 990, 870, 195),
+                          DefaultFont(), Caption::SizedToCaption, true);
+    lblWarning2 = label("lblWarning2", tr("(Takes time.)"), Twips(4475, 5400, 915, 195),
+                        DefaultFont(), Caption::SizedToCaption, false);
+    SetColor(lblWarning2, QPalette::WindowText, red);
+    lblWarning1 = label("lblWarning1", HintText(), Twips(300, 4875, 3570, 580), DefaultFont(),
+                        Caption::Wraps, false);
+    SetColor(lblWarning1, QPalette::WindowText, red);
+    // The hint must wrap to three lines in its 39 pixels, as in the original font; Liberation
+    // Sans is a little wider, so the label's font is narrowed slightly.
+    QFont hintFont = DefaultFont();
+    hintFont.setStretch(94);
+    lblWarning1->setFont(hintFont);
+    lblWarning1->hide();
+    lblSetOK = label("lblSetOK", tr("Set:"), Twips(300, 3660, 420, 240), BoldFont(),
+                     Caption::SizedToCaption, false);
+    lblDefault = label("lblDefault", tr("Back to Default:"), Twips(300, 4260, 850, 480), BoldFont(),
+                       Caption::WrapsCentered, false);
+    lblLevel = label("lblLevel", tr("Percent. (0-100):"), Twips(300, 2940, 840, 480), BoldFont(),
+                     Caption::WrapsCentered, false);
+    lblBlue = label("lblBlue", tr("Blue (0-255):"), Twips(300, 2360, 750, 480), BoldFont(),
+                    Caption::WrapsCentered, false);
+    SetColor(lblBlue, QPalette::WindowText, blue);
+    lblGreen = label("lblGreen", tr("Green (0-255):"), Twips(300, 1755, 750, 480), BoldFont(),
+                     Caption::WrapsCentered, false);
+    SetColor(lblGreen, QPalette::WindowText, Rgb(0, 255, 0));
+    lblRed = label("lblRed", tr("Red (0-255):"), Twips(300, 1160, 760, 480), BoldFont(),
+                   Caption::WrapsCentered, false);
+    SetColor(lblRed, QPalette::WindowText, red);
+    lblColor = label("lblColor", tr("Color:"), Twips(300, 660, 630, 240), BoldFont(),
+                     Caption::SizedToCaption, false);
+    lblAuthor = label("lblAuthor", tr("Quillby"), Twips(300, 5280, 840, 195), DefaultFont(),
+                      Caption::SizedToCaption, false);
+    SetColor(lblAuthor, QPalette::WindowText, Rgb(128, 128, 128));
+    SetColor(lblAuthor, QPalette::Window, Rgb(192, 192, 192));
+    lblResult = label("lblResult", tr("The result is like this (8x8 @ 100%):"),
+                      Twips(4620, 195, 3660, 240), BoldFont(), Caption::SizedToCaption, false);
+    SetColor(lblResult, QPalette::WindowText, Rgb(0, 0, 0));
+    lblResult->hide();
+    lblSetColor = label("lblSetColor", tr("Set the Color Components here:"),
+                        Twips(300, 240, 3285, 240), BoldFont(), Caption::SizedToCaption, false);
+    SetColor(lblSetColor, QPalette::WindowText, Rgb(0, 0, 0));
+    lblSetColor->hide();
+}
+
+void frmMain::SetStackingOrder() {
+    // Buttons, text boxes and picture boxes lie above the labels and the line; within each
+    // group the first row of the table is on top, and of a family the higher index. Lowering
+    // each control in table order leaves the first one lowered on top.
+    std::vector<QWidget*> controls = {cmdClear,  txtIntro,  cmdSetOK4, cmdSetOK3,
+                                      cmdSetOK2, cmdSetOK1, cmdSetOK0, cmdReset4,
+                                      cmdReset3, cmdReset2, cmdReset1, cmdReset0};
+    for (const auto* family : {&txtPercent, &txtBlue, &txtGreen, &txtRed}) {
+        for (int i = kColumnCount - 1; i >= 0; --i) {
+            controls.push_back((*family)[i]);
+        }
+    }
+    for (int i = kColumnCount - 1; i >= 0; --i) {
+        controls.push_back(picColorBox[i]);
+    }
+    controls.insert(controls.end(), {picOutputBox, cmdExit, cmdRandom, cmdSave, picGrassBox});
+
+    std::vector<QWidget*> labels;
+    for (int i = kGrassColumnCount - 1; i >= 0; --i) {
+        labels.push_back(lblCol[i]);
+    }
+    labels.insert(labels.end(),
+                  {Line1, lblBackground, lblWarning2, lblWarning1, lblSetOK, lblDefault, lblLevel,
+                   lblBlue, lblGreen, lblRed, lblColor, lblAuthor, lblResult, lblSetColor});
+
+    for (QWidget* control : controls) {
+        control->lower();
+    }
+    for (QWidget* control : labels) {
+        control->lower();
+    }
+}
+
+void frmMain::SetFocusOrder() {
+    // Ascending Tab numbers of the layout table; hidden controls are passed over.
+    std::vector<QWidget*> order = {picGrassBox, cmdSave, cmdRandom, cmdExit, picOutputBox};
+    order.insert(order.end(), picColorBox.begin(), picColorBox.end());
+    for (int i = 0; i < kColumnCount; ++i) {
+        order.insert(order.end(), {txtRed[i], txtGreen[i], txtBlue[i], txtPercent[i]});
+    }
+    order.insert(order.end(), {cmdReset0, cmdReset1, cmdReset2, cmdReset3, cmdReset4});
+    order.insert(order.end(), {cmdSetOK0, cmdSetOK1, cmdSetOK2, cmdSetOK3, cmdSetOK4});
+    order.push_back(cmdClear);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
+}
+
+void frmMain::ConnectHandlers() {
+    connect(cmdRandom, &QPushButton::clicked, this, &frmMain::cmdRandom_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmMain::cmdClear_Click);
+    connect(cmdSetOK0, &QPushButton::clicked, this, &frmMain::cmdSetOK0_Click);
+    connect(cmdSetOK1, &QPushButton::clicked, this, &frmMain::cmdSetOK1_Click);
+    connect(cmdSetOK2, &QPushButton::clicked, this, &frmMain::cmdSetOK2_Click);
+    connect(cmdSetOK3, &QPushButton::clicked, this, &frmMain::cmdSetOK3_Click);
+    connect(cmdSetOK4, &QPushButton::clicked, this, &frmMain::cmdSetOK4_Click);
+    connect(cmdReset0, &QPushButton::clicked, this, &frmMain::cmdReset0_Click);
+    connect(cmdReset1, &QPushButton::clicked, this, &frmMain::cmdReset1_Click);
+    connect(cmdReset2, &QPushButton::clicked, this, &frmMain::cmdReset2_Click);
+    connect(cmdReset3, &QPushButton::clicked, this, &frmMain::cmdReset3_Click);
+    connect(cmdReset4, &QPushButton::clicked, this, &frmMain::cmdReset4_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmMain::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmMain::cmdExit_Click);
+}
+
+void frmMain::ShowSettings() {
+    txtIntro->hide();
+    lblSetColor->show();
+    lblResult->show();
+    for (int i = 0; i < kColumnCount; ++i) {
+        picColor[i].Show();
+        picColorBox[i]->show();
+        txtRed[i]->show();
+        txtGreen[i]->show();
+        txtBlue[i]->show();
+        txtPercent[i]->show();
+    }
+    cmdSetOK0->show();
+    cmdSetOK1->show();
+    cmdSetOK2->show();
+    cmdSetOK3->show();
+    cmdSetOK4->show();
+    cmdReset0->show();
+    cmdReset1->show();
+    cmdReset2->show();
+    cmdReset3->show();
+    cmdReset4->show();
+    cmdClear->hide();
+    lblWarning1->show();
+    cmdSave->show();
+}
+
+void frmMain::RunStarted() {
+    cmdRandom->hide();
+    ShowSettings();
+}
+
+void frmMain::RunEnded() {
+    cmdRandom->show();
+}
+
+ColorColumn frmMain::ReadColumnBoxes(int index) const {
+    const std::string red = txtRed[index]->text().toStdString();
+    const std::string green = txtGreen[index]->text().toStdString();
+    const std::string blue = txtBlue[index]->text().toStdString();
+    const std::string percent = txtPercent[index]->text().toStdString();
+    return ReadColumn(red, green, blue, percent);
+}
+
+void frmMain::ShowCanvases() {
+    const auto present = [](PictureBox* box) {
+        box->setVisible(box->canvas().IsShown());
+        box->update();
+    };
+    for (PictureBox* box : picColorBox) {
+        present(box);
+    }
+    present(picGrassBox);
+    present(picOutputBox);
+}
+
+void frmMain::cmdRandom_Click() {
+    const SwatchCanvases swatches = {&picColor[0], &picColor[1], &picColor[2], &picColor[3],
+                                     &picColor[4]};
+    // The time of day in seconds since midnight, in single precision, seeds the run.
+    const float timeOfDay =
+        static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+    const RunResult result =
+        DrawRandomGrass([this](int index) { return ReadColumnBoxes(index); }, picOutput, picGrass,
+                        &swatches, *random_, timeOfDay, this);
+    ShowCanvases();
+    if (!result.drawn) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.problem));
+    }
+}
+
+void frmMain::cmdExit_Click() {
+    // Closing the only window ends the program (quitOnLastWindowClosed), without a question.
+    close();
+}

@@ -1,0 +1,535 @@
+// The main window as laid out: its two views, places and sizes, stacking, focus order, keys,
+// the introduction text, the icon and closing.
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+
+#include "main/grassicon.h"
+#include "main/introduction.h"
+#include "window_test_support.h"
+
+namespace {
+
+enum class Seen { Shown, Covered, Hidden };
+
+QStringList Family(const QString& family, int count, int first = 0) {
+    QStringList names;
+    for (int i = first; i < first + count; ++i) {
+        names << family + QString::number(i);
+    }
+    return names;
+}
+
+QStringList AllControls() {
+    QStringList names = {"cmdClear", "txtIntro"};
+    names << Family("cmdSetOK", 5) << Family("cmdReset", 5) << Family("txtPercent", 5)
+          << Family("txtBlue", 5) << Family("txtGreen", 5) << Family("txtRed", 5)
+          << Family("picColor", 5);
+    names << "picOutput"
+          << "cmdExit"
+          << "cmdRandom"
+          << "cmdSave"
+          << "picGrass";
+    names << Family("lblCol", 4, 1);
+    names << "Line1"
+          << "lblBackground"
+          << "lblWarning2"
+          << "lblWarning1"
+          << "lblSetOK"
+          << "lblDefault"
+          << "lblLevel"
+          << "lblBlue"
+          << "lblGreen"
+          << "lblRed"
+          << "lblColor"
+          << "lblAuthor"
+          << "lblResult"
+          << "lblSetColor";
+    return names;
+}
+
+int StackIndex(const QWidget* widget) {
+    return widget->parentWidget()->children().indexOf(const_cast<QWidget*>(widget));
+}
+
+/// How a control appears: hidden, shown under the visible txtIntro, or shown in view.
+Seen HowSeen(const QWidget& window, const QString& name) {
+    const QWidget* control = Widget(window, name);
+    const QWidget* intro = Widget(window, "txtIntro");
+    if (!control->isVisible()) {
+        return Seen::Hidden;
+    }
+    if (control != intro && intro->isVisible() && intro->geometry().contains(control->geometry()) &&
+        StackIndex(control) < StackIndex(intro)) {
+        return Seen::Covered;
+    }
+    return Seen::Shown;
+}
+
+/// The introduction text, line by line as it is meant to read.
+QString ExpectedIntroduction() {
+    const QString two = "  ";
+    const QStringList lines = {
+        QString(72, ' ') + "VERDALIX",
+        "",
+        two +
+            "At the beginning, you can clear this text box, so you can start setting the "
+            "colors. Or, you" +
+            " ",
+        two +
+            "can start creating the grass using the default setting by clicking on 'Random "
+            "Grass'.",
+        "",
+        two +
+            "To see the 'Color' change after 'RGB' setting, click on 'OK' in that column. "
+            "(Unimportant" +
+            " ",
+        two + "to the program, which read the 'RGB' text box changes, not the 'Color' box.)",
+        "",
+        two +
+            "To go back to the default color setting in one column, click on 'Reset' in "
+            "that column.",
+        " ",
+        two +
+            "One color (in the last column) is used as the background. Other colors (Col. "
+            "1, Col. 2," +
+            " ",
+        two + "Col. 3, and Col. 4) are used to draw the grass over the background. When the" + " ",
+        two + "percentage of the background is reached, the drawing is stopped.",
+        "",
+        two +
+            "The color components are INTEGERS (0-255). The percentages are INTEGERS "
+            "(0-100)." +
+            " ",
+        two +
+            "If the total percentage is not equal to 100, the program will use the numbers "
+            "proportionally." +
+            " ",
+        two +
+            "E.g. 8, 39, 26, 44, and 13 become 6, 30, 20, 34, and 10 respectively (Total = "
+            "100).",
+        QString(150, ' ') + "Quillby",
+    };
+    Q_ASSERT(lines.size() == 18);
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QChar('\r');
+        text += QChar('\n');
+    }
+    return text;
+}
+
+QStringList FocusWalk(int steps) {
+    QStringList names;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+    }
+    return names;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Seen)
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+  private slots:
+    void views_data();
+    void views();
+    void geometry_data();
+    void geometry();
+    void stacking_data();
+    void stacking();
+    void captionsFit();
+    void labelColors_data();
+    void labelColors();
+    void introductionText();
+    void introductionBoxTakesNothing();
+    void componentBoxesTakeThreeCharacters_data();
+    void componentBoxesTakeThreeCharacters();
+    void focusStartsOnRandomGrass();
+    void focusOrder_data();
+    void focusOrder();
+    void keysAtStart_data();
+    void keysAtStart();
+    void enterActsOnlyOnTheFocusedButton();
+    void pictureBoxStaysSharpWhenScaled();
+    void icon();
+    void closing_data();
+    void closing();
+};
+
+void TestFrmMain::views_data() {
+    QTest::addColumn<Seen>("introduction");
+    QTest::addColumn<Seen>("settings");
+    const QStringList shown = {"txtIntro", "cmdClear",    "cmdRandom",
+                               "cmdExit",  "lblWarning2", "lblAuthor"};
+    QStringList covered = {"lblColor", "lblRed",     "lblGreen",      "lblBlue", "lblLevel",
+                           "lblSetOK", "lblDefault", "lblBackground", "Line1"};
+    covered << Family("lblCol", 4, 1);
+    const QStringList goneInSettings = {"txtIntro", "cmdClear", "picOutput"};
+    for (const QString& name : AllControls()) {
+        const Seen introduction = shown.contains(name)     ? Seen::Shown
+                                  : covered.contains(name) ? Seen::Covered
+                                                           : Seen::Hidden;
+        const Seen settings = goneInSettings.contains(name) ? Seen::Hidden : Seen::Shown;
+        QTest::newRow(qPrintable(name)) << introduction << settings;
+    }
+}
+
+void TestFrmMain::views() {
+    const QString name = QTest::currentDataTag();
+    QFETCH(Seen, introduction);
+    QFETCH(Seen, settings);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    QCOMPARE(HowSeen(window, name), introduction);
+
+    Click(window, "cmdClear");
+    QCOMPARE(HowSeen(window, name), settings);
+
+    // A run shows the settings view again, and that changes nothing.
+    ReplayRandomSource random({0.5f, 0.25f, 0.75f});
+    window.SetRandomSource(random);
+    Click(window, "cmdRandom");
+    QCOMPARE(HowSeen(window, name), settings);
+}
+
+void TestFrmMain::geometry_data() {
+    // Twips ÷ 15, to the nearest pixel.
+    QTest::addColumn<QRect>("place");
+    QTest::newRow("cmdClear") << QRect(96, 320, 77, 40);
+    QTest::newRow("txtIntro") << QRect(20, 24, 540, 297);
+    QTest::newRow("cmdSetOK0") << QRect(80, 240, 31, 27);
+    QTest::newRow("cmdSetOK4") << QRect(253, 240, 31, 27);
+    QTest::newRow("cmdReset2") << QRect(160, 280, 31, 40);
+    QTest::newRow("txtPercent3") << QRect(200, 200, 31, 27);
+    QTest::newRow("txtBlue1") << QRect(120, 160, 31, 27);
+    QTest::newRow("txtGreen4") << QRect(253, 120, 31, 27);
+    QTest::newRow("txtRed0") << QRect(80, 80, 31, 27);
+    QTest::newRow("picColor0") << QRect(80, 40, 31, 27);
+    QTest::newRow("picColor4") << QRect(253, 40, 31, 27);
+    QTest::newRow("picOutput") << QRect(274, 0, 36, 36);
+    QTest::newRow("cmdExit") << QRect(483, 320, 77, 40);
+    QTest::newRow("cmdRandom") << QRect(283, 320, 90, 40);
+    QTest::newRow("cmdSave") << QRect(383, 320, 90, 40);
+    QTest::newRow("picGrass") << QRect(300, 40, 260, 260);
+    QTest::newRow("Line1") << QRect(237, 40, 1, 281);
+    QTest::newRow("lblWarning1") << QRect(20, 325, 238, 39);
+    QTest::newRow("lblAuthor") << QRect(20, 352, 56, 13);
+    QTest::newRow("lblResult") << QRect(308, 13, 244, 16);
+    QTest::newRow("lblSetColor") << QRect(20, 16, 219, 16);
+    QTest::newRow("lblRed") << QRect(20, 77, 51, 32);
+    QTest::newRow("lblDefault") << QRect(20, 284, 57, 32);
+}
+
+void TestFrmMain::geometry() {
+    QFETCH(QRect, place);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    QCOMPARE(window.size(), QSize(585, 373));
+    const QWidget* control = Widget(window, QTest::currentDataTag());
+    QCOMPARE(control->geometry(), place);
+
+    // Nothing moves when the window grows, nor in the other view.
+    window.resize(1000, 800);
+    QTest::qWait(10);
+    QCOMPARE(control->geometry(), place);
+    Click(window, "cmdClear");
+    QCOMPARE(control->geometry(), place);
+}
+
+void TestFrmMain::stacking_data() {
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("Clear Intro over the introduction") << "cmdClear"
+                                                       << "txtIntro";
+    QTest::newRow("the introduction over the OK buttons") << "txtIntro"
+                                                          << "cmdSetOK4";
+    QTest::newRow("higher column over lower") << "cmdSetOK4"
+                                              << "cmdSetOK0";
+    QTest::newRow("percent boxes over red boxes") << "txtPercent0"
+                                                  << "txtRed4";
+    QTest::newRow("swatches over the tile") << "picColor0"
+                                            << "picOutput";
+    QTest::newRow("controls over labels") << "picGrass"
+                                          << "lblCol4";
+    QTest::newRow("Col. 4 over Col. 1") << "lblCol4"
+                                        << "lblCol1";
+    QTest::newRow("the hint over the credit") << "lblWarning1"
+                                              << "lblAuthor";
+    QTest::newRow("the credit over the result heading") << "lblAuthor"
+                                                        << "lblResult";
+    QTest::newRow("the line over the background heading") << "Line1"
+                                                          << "lblBackground";
+}
+
+void TestFrmMain::stacking() {
+    QFETCH(QString, upper);
+    QFETCH(QString, lower);
+    frmMain window;
+    QVERIFY(StackIndex(Widget(window, upper)) > StackIndex(Widget(window, lower)));
+}
+
+void TestFrmMain::captionsFit() {
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        QVERIFY2(needed <= label->height(), qPrintable(label->objectName()));
+        QVERIFY2(label->sizeHint().width() <= label->width() || label->wordWrap(),
+                 qPrintable(label->objectName()));
+    }
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect area =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect text = button->fontMetrics().boundingRect(
+            area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+        QVERIFY2(area.contains(text), qPrintable(button->objectName()));
+    }
+}
+
+void TestFrmMain::labelColors_data() {
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("lblRed") << QColor(255, 0, 0);
+    QTest::newRow("lblGreen") << QColor(0, 255, 0);
+    QTest::newRow("lblBlue") << QColor(0, 0, 255);
+    QTest::newRow("lblWarning1") << QColor(255, 0, 0);
+    QTest::newRow("lblWarning2") << QColor(255, 0, 0);
+    QTest::newRow("lblAuthor") << QColor(128, 128, 128);
+    QTest::newRow("lblResult") << QColor(0, 0, 0);
+}
+
+void TestFrmMain::labelColors() {
+    QFETCH(QColor, text);
+    frmMain window;
+    const QWidget* label = Widget(window, QTest::currentDataTag());
+    QCOMPARE(label->palette().color(QPalette::WindowText), text);
+}
+
+void TestFrmMain::introductionText() {
+    const QString expected = ExpectedIntroduction();
+    QCOMPARE(IntroductionText(), expected);
+
+    frmMain window;
+    const auto* box = Control<QPlainTextEdit>(window, "txtIntro");
+    // The box keeps one paragraph per line; the final line break leaves an empty last one.
+    QCOMPARE(box->toPlainText(), QString(expected).replace("\r\n", "\n"));
+}
+
+void TestFrmMain::introductionBoxTakesNothing() {
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    auto* box = Control<QPlainTextEdit>(window, "txtIntro");
+    QVERIFY(!box->isEnabled());
+    QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    const QString before = box->toPlainText();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::keyClicks(box, "typed");
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    QCOMPARE(box->toPlainText(), before);
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), Widget(window, "cmdRandom"));
+}
+
+void TestFrmMain::componentBoxesTakeThreeCharacters_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("txtRed0") << "12345"
+                             << "123";
+    QTest::newRow("txtGreen2") << "9999"
+                               << "999";
+    QTest::newRow("txtBlue4") << "abcd"
+                              << "abc";
+    QTest::newRow("txtPercent1") << "123456789"
+                                 << "123456789";
+    QTest::newRow("txtPercent4") << "40 or so"
+                                 << "40 or so";
+}
+
+void TestFrmMain::componentBoxesTakeThreeCharacters() {
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    Type(window, QTest::currentDataTag(), typed);
+    QCOMPARE(Control<QLineEdit>(window, QTest::currentDataTag())->text(), held);
+}
+
+void TestFrmMain::focusStartsOnRandomGrass() {
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    QCOMPARE(QApplication::focusWidget(), Widget(window, "cmdRandom"));
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+    }
+}
+
+void TestFrmMain::focusOrder_data() {
+    QTest::addColumn<bool>("settingsView");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("introduction") << false << QStringList{"cmdExit", "cmdClear", "cmdRandom"};
+    QStringList settings = {"cmdSave", "cmdRandom", "cmdExit"};
+    settings << Family("picColor", 5);
+    for (int i = 0; i < 5; ++i) {
+        settings << Family("txtRed", 1, i) << Family("txtGreen", 1, i) << Family("txtBlue", 1, i)
+                 << Family("txtPercent", 1, i);
+    }
+    settings << Family("cmdReset", 5) << Family("cmdSetOK", 5) << "picGrass";
+    QTest::newRow("settings") << true << settings;
+}
+
+void TestFrmMain::focusOrder() {
+    QFETCH(bool, settingsView);
+    QFETCH(QStringList, order);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    if (settingsView) {
+        Click(window, "cmdClear");
+        Widget(window, "picGrass")->setFocus();
+    }
+    QCOMPARE(FocusWalk(static_cast<int>(order.size())), order);
+}
+
+void TestFrmMain::keysAtStart_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("starts");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("space bar") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+}
+
+void TestFrmMain::keysAtStart() {
+    QFETCH(int, key);
+    QFETCH(bool, starts);
+    frmMain window;
+    ReplayRandomSource random({0.5f, 0.25f, 0.75f});
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(random.drawn() > 0, starts);
+    QCOMPARE(Widget(window, "picGrass")->isVisible(), starts);
+    QCOMPARE(Widget(window, "txtIntro")->isVisible(), !starts);
+    QVERIFY(window.isVisible());
+}
+
+void TestFrmMain::enterActsOnlyOnTheFocusedButton() {
+    frmMain window;
+    ReplayRandomSource random({0.5f, 0.25f, 0.75f});
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    Type(window, "txtRed1", "255");
+    Type(window, "txtGreen1", "0");
+    Type(window, "txtBlue1", "0");
+
+    // Enter in a box clicks no button: no run, no swatch.
+    QTest::keyClick(Widget(window, "txtBlue1"), Qt::Key_Return);
+    QCOMPARE(random.drawn(), std::size_t{0});
+    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), PackColor(80, 144, 64));
+
+    Widget(window, "cmdSetOK1")->setFocus();
+    QTest::keyClick(Widget(window, "cmdSetOK1"), Qt::Key_Return);
+    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), ColorValue{255});
+    QCOMPARE(random.drawn(), std::size_t{0});
+}
+
+void TestFrmMain::pictureBoxStaysSharpWhenScaled() {
+    frmMain window;
+    ReplayRandomSource random({0.1f, 0.9f, 0.4f, 0.6f, 0.3f, 0.8f, 0.2f});
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdRandom");
+    auto* box = Control<PictureBox>(window, "picGrass");
+    const Canvas& canvas = box->canvas();
+
+    // Drawn at twice the density, each canvas pixel becomes a 2 × 2 block of its own colour.
+    QPixmap pixmap(box->size() * 2);
+    pixmap.setDevicePixelRatio(2);
+    box->render(&pixmap);
+    const QImage image = pixmap.toImage();
+    const int border = 2 * PictureBox::kBorder;
+    for (int y = 0; y < canvas.height(); y += 7) {
+        for (int x = 0; x < canvas.width(); x += 5) {
+            const ColorValue value = canvas.Pixel(x, y);
+            const QColor color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    QCOMPARE(image.pixelColor(border + 2 * x + dx, border + 2 * y + dy), color);
+                }
+            }
+        }
+    }
+}
+
+void TestFrmMain::icon() {
+    const QIcon icon = GrassIcon();
+    for (const int size : {16, 32, 48}) {
+        QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                 qPrintable(QString::number(size)));
+        const QImage image = icon.pixmap(QSize(size, size)).toImage();
+        QCOMPARE(image.size(), QSize(size, size));
+        QSet<QRgb> colors;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (qAlpha(image.pixel(x, y)) == 255) {
+                    colors.insert(image.pixel(x, y));
+                }
+            }
+        }
+        QVERIFY(colors.size() >= 4);
+        QVERIFY(colors.size() <= 16);
+    }
+    frmMain window;
+    QVERIFY(!window.windowIcon().isNull());
+}
+
+void TestFrmMain::closing_data() {
+    QTest::addColumn<bool>("settingsView");
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("Exit in the introduction") << false << true;
+    QTest::newRow("Exit in the settings") << true << true;
+    QTest::newRow("close box in the introduction") << false << false;
+    QTest::newRow("close box in the settings") << true << false;
+}
+
+void TestFrmMain::closing() {
+    QFETCH(bool, settingsView);
+    QFETCH(bool, byExit);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    if (settingsView) {
+        Click(window, "cmdClear");
+    }
+    // The program's event loop ends once the only window has closed.
+    QTimer::singleShot(0, &window, [&window, byExit] {
+        if (byExit) {
+            Click(window, "cmdExit");
+        } else {
+            window.close();
+        }
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+GRASS_WINDOW_TEST_MAIN(TestFrmMain)
+#include "test_frmmain.moc"

@@ -1,0 +1,333 @@
+// The main window's commands: "Clear Intro", "OK", "Re- set" and "Random Grass", clicked on
+// the real buttons with the real boxes typed into.
+#include <vector>
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include "window_test_support.h"
+
+namespace {
+
+constexpr ColorValue kDefaultBackground = 0x307730;  // (48, 119, 48)
+
+const std::vector<float> kReplayed = {0.13f, 0.71f, 0.42f, 0.05f, 0.93f, 0.38f, 0.66f,
+                                      0.27f, 0.84f, 0.51f, 0.19f, 0.77f, 0.02f, 0.58f};
+
+bool AllPixels(const Canvas& canvas, ColorValue color) {
+    for (const ColorValue pixel : canvas.RetainedImage()) {
+        if (pixel != color) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<ColorValue> Image(const Canvas& canvas) {
+    const auto pixels = canvas.RetainedImage();
+    return {pixels.begin(), pixels.end()};
+}
+
+/// The five swatches' colours, column 0 first.
+std::vector<ColorValue> Swatches(const QWidget& window) {
+    std::vector<ColorValue> colors;
+    for (int i = 0; i < kColumnCount; ++i) {
+        colors.push_back(CanvasOf(window, "picColor" + QString::number(i)).Pixel(13, 11));
+    }
+    return colors;
+}
+
+QStringList ColumnTexts(const QWidget& window, int column) {
+    QStringList texts;
+    for (const char* family : {"txtRed", "txtGreen", "txtBlue", "txtPercent"}) {
+        texts << Control<QLineEdit>(window, family + QString::number(column))->text();
+    }
+    return texts;
+}
+
+/// What a column's boxes hold now, read as a run reads them.
+ColorColumn ColumnNow(const QWidget& window, int column) {
+    const QStringList texts = ColumnTexts(window, column);
+    return ReadColumn(texts[0].toStdString(), texts[1].toStdString(), texts[2].toStdString(),
+                      texts[3].toStdString());
+}
+
+/// Closes the next message box that the window opens, keeping its text.
+class MessageCatcher : public QObject {
+  public:
+    MessageCatcher() {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text_ = box->text();
+                icon_ = box->icon();
+                parent_ = box->parentWidget();
+                box->close();
+                timer_.stop();
+            }
+        });
+        timer_.start(10);
+    }
+    QString text() const { return text_; }
+    QMessageBox::Icon icon() const { return icon_; }
+    QWidget* parent() const { return parent_; }
+
+  private:
+    QTimer timer_;
+    QString text_;
+    QMessageBox::Icon icon_ = QMessageBox::NoIcon;
+    QWidget* parent_ = nullptr;
+};
+
+QColor ScreenColor(ColorValue value) {
+    return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+            static_cast<int>((value >> 16) & 0xFF)};
+}
+
+}  // namespace
+
+class TestFrmMainCommands : public QObject {
+    Q_OBJECT
+  private slots:
+    void clearIntro();
+    void setOK_data();
+    void setOK();
+    void reset_data();
+    void reset();
+    void runWithReplayedValues_data();
+    void runWithReplayedValues();
+    void runThatCannotDraw_data();
+    void runThatCannotDraw();
+    void pictureBoxesShowTheCanvases();
+};
+
+void TestFrmMainCommands::clearIntro() {
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+
+    std::vector<ColorValue> defaults;
+    for (const ColumnDefaultRow& row : ColumnDefaults) {
+        defaults.push_back(PackColor(row.red, row.green, row.blue));
+    }
+    QCOMPARE(Swatches(window), defaults);
+    for (int i = 0; i < kColumnCount; ++i) {
+        QVERIFY(AllPixels(CanvasOf(window, "picColor" + QString::number(i)), defaults[i]));
+    }
+    QVERIFY(AllPixels(CanvasOf(window, "picGrass"), kDefaultBackground));
+    QVERIFY(Widget(window, "picGrass")->isVisible());
+    QVERIFY(CanvasOf(window, "picGrass").IsShown());
+    QVERIFY(AllPixels(CanvasOf(window, "picOutput"), kDefaultBackground));
+    QVERIFY(!Widget(window, "picOutput")->isVisible());
+    QVERIFY(!CanvasOf(window, "picOutput").IsShown());
+    QVERIFY(!Widget(window, "cmdClear")->isVisible());
+}
+
+void TestFrmMainCommands::setOK_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("typed");  // red, green, blue, percent
+    QTest::addColumn<ColorValue>("swatch");
+    QTest::newRow("column 1 pure red, percent not a number")
+        << 1 << QStringList{"255", "0", "0", "lots"} << ColorValue{255};
+    QTest::newRow("column 0 pure blue")
+        << 0 << QStringList{"0", "0", "255", "30"} << ColorValue{0xFF0000};
+    QTest::newRow("background column")
+        << 4 << QStringList{"1", "2", "3", "0"} << ColorValue{0x030201};
+}
+
+void TestFrmMainCommands::setOK() {
+    QFETCH(int, column);
+    QFETCH(QStringList, typed);
+    QFETCH(ColorValue, swatch);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    const std::vector<ColorValue> before = Swatches(window);
+    const QString digit = QString::number(column);
+    Type(window, "txtRed" + digit, typed[0]);
+    Type(window, "txtGreen" + digit, typed[1]);
+    Type(window, "txtBlue" + digit, typed[2]);
+    Type(window, "txtPercent" + digit, typed[3]);
+    // Typing alone repaints nothing.
+    QCOMPARE(Swatches(window), before);
+
+    Click(window, "cmdSetOK" + digit);
+    std::vector<ColorValue> expected = before;
+    expected[column] = swatch;
+    QCOMPARE(Swatches(window), expected);
+    QVERIFY(AllPixels(CanvasOf(window, "picColor" + digit), swatch));
+    QCOMPARE(ColumnTexts(window, column), typed);
+    QVERIFY(AllPixels(CanvasOf(window, "picGrass"), kDefaultBackground));
+    QVERIFY(AllPixels(CanvasOf(window, "picOutput"), kDefaultBackground));
+}
+
+void TestFrmMainCommands::reset_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("restored");
+    QTest::newRow("column 0") << 0 << QStringList{"47", "128", "79", "30"};
+    QTest::newRow("column 1") << 1 << QStringList{"80", "144", "64", "20"};
+    QTest::newRow("column 2") << 2 << QStringList{"95", "152", "96", "6"};
+    QTest::newRow("column 3") << 3 << QStringList{"111", "167", "95", "4"};
+    QTest::newRow("background column") << 4 << QStringList{"48", "119", "48", "40"};
+}
+
+void TestFrmMainCommands::reset() {
+    QFETCH(int, column);
+    QFETCH(QStringList, restored);
+    frmMain window;
+    ReplayRandomSource random(kReplayed);
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdRandom");
+    const std::vector<ColorValue> tile = Image(CanvasOf(window, "picOutput"));
+    const std::vector<ColorValue> preview = Image(CanvasOf(window, "picGrass"));
+
+    // Boxes holding no numbers at all, and an "OK" that paints their colour (black).
+    const QString digit = QString::number(column);
+    for (const char* family : {"txtRed", "txtGreen", "txtBlue", "txtPercent"}) {
+        Type(window, family + digit, "x y");
+    }
+    Click(window, "cmdSetOK" + digit);
+    const std::vector<ColorValue> before = Swatches(window);
+
+    Click(window, "cmdReset" + digit);
+    QCOMPARE(ColumnTexts(window, column), restored);
+    std::vector<ColorValue> expected = before;
+    expected[column] = PackColor(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
+    QCOMPARE(Swatches(window), expected);
+    // The canvases keep the run's picture, even when the background column is reset.
+    QCOMPARE(Image(CanvasOf(window, "picOutput")), tile);
+    QCOMPARE(Image(CanvasOf(window, "picGrass")), preview);
+}
+
+void TestFrmMainCommands::runWithReplayedValues_data() {
+    QTest::addColumn<bool>("clearFirst");
+    QTest::addColumn<QStringList>("column4");  // what is typed into the background column
+    QTest::newRow("from the introduction, defaults") << false << QStringList{};
+    QTest::newRow("after Clear Intro, defaults") << true << QStringList{};
+    QTest::newRow("after Clear Intro, edited background")
+        << true << QStringList{"200", "10", "30", "13"};
+    QTest::newRow("no background share") << true << QStringList{"0", "0", "0", "0"};
+}
+
+void TestFrmMainCommands::runWithReplayedValues() {
+    QFETCH(bool, clearFirst);
+    QFETCH(QStringList, column4);
+    frmMain window;
+    ReplayRandomSource random(kReplayed);
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    if (clearFirst) {
+        Click(window, "cmdClear");
+    }
+    if (!column4.isEmpty()) {
+        Type(window, "txtRed4", column4[0]);
+        Type(window, "txtGreen4", column4[1]);
+        Type(window, "txtBlue4", column4[2]);
+        Type(window, "txtPercent4", column4[3]);
+    }
+    std::array<ColorColumn, kColumnCount> columns;
+    for (int i = 0; i < kColumnCount; ++i) {
+        columns[i] = ColumnNow(window, i);
+    }
+
+    Click(window, "cmdRandom");
+
+    // The same run made directly on fresh canvases with the same values.
+    Canvas tile(kTileSize, kTileSize);
+    Canvas preview(kPreviewSize, kPreviewSize);
+    ReplayRandomSource sameValues(kReplayed);
+    const RunResult direct =
+        DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, sameValues, 0.0f, nullptr);
+    QVERIFY(direct.drawn);
+    QVERIFY(random.drawn() > 0);
+    QCOMPARE(random.drawn(), sameValues.drawn());
+    QCOMPARE(Image(CanvasOf(window, "picOutput")), Image(tile));
+    QCOMPARE(Image(CanvasOf(window, "picGrass")), Image(preview));
+
+    // The preview repeats the tile 8 × 8.
+    const Canvas& windowTile = CanvasOf(window, "picOutput");
+    const Canvas& windowPreview = CanvasOf(window, "picGrass");
+    for (int y = 0; y < kPreviewSize; ++y) {
+        for (int x = 0; x < kPreviewSize; ++x) {
+            if (windowPreview.Pixel(x, y) != windowTile.Pixel(x % kTileSize, y % kTileSize)) {
+                QFAIL(qPrintable(QString("preview (%1, %2) differs from the tile").arg(x).arg(y)));
+            }
+        }
+    }
+    // The swatches show the columns the run read.
+    for (int i = 0; i < kColumnCount; ++i) {
+        QCOMPARE(Swatches(window)[i], PackColor(columns[i].red, columns[i].green, columns[i].blue));
+    }
+    QVERIFY(Widget(window, "cmdRandom")->isVisible());
+    QVERIFY(Widget(window, "picGrass")->isVisible());
+    QVERIFY(!Widget(window, "picOutput")->isVisible());
+    QVERIFY(!Widget(window, "txtIntro")->isVisible());
+}
+
+void TestFrmMainCommands::runThatCannotDraw_data() {
+    QTest::addColumn<QStringList>("grassPercents");
+    QTest::addColumn<QString>("backgroundPercent");
+    QTest::newRow("no grass") << QStringList{"0", "0", "0", "0"} << "40";
+    QTest::newRow("grass and background cancel out") << QStringList{"10", "0", "0", "0"} << "-10";
+    QTest::newRow("target beyond 16 bits") << QStringList{"100", "0", "0", "0"} << "-99";
+}
+
+void TestFrmMainCommands::runThatCannotDraw() {
+    QFETCH(QStringList, grassPercents);
+    QFETCH(QString, backgroundPercent);
+    frmMain window;
+    ReplayRandomSource random(kReplayed);
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    for (int i = 0; i < kGrassColumnCount; ++i) {
+        Type(window, "txtPercent" + QString::number(i), grassPercents[i]);
+    }
+    Type(window, "txtPercent4", backgroundPercent);
+    Type(window, "txtRed4", "9");  // a new background colour that must not be painted
+
+    const MessageCatcher message;
+    Click(window, "cmdRandom");
+
+    QVERIFY(!message.text().isEmpty());
+    QCOMPARE(message.icon(), QMessageBox::Warning);
+    QCOMPARE(message.parent(), &window);
+    QVERIFY(Widget(window, "cmdRandom")->isVisible());
+    QVERIFY(AllPixels(CanvasOf(window, "picOutput"), kDefaultBackground));
+    QVERIFY(AllPixels(CanvasOf(window, "picGrass"), kDefaultBackground));
+
+    // The window stays usable: with a grass share again, the next run draws.
+    Type(window, "txtPercent0", "30");
+    Type(window, "txtPercent4", "40");
+    Click(window, "cmdRandom");
+    QVERIFY(random.drawn() > 0);
+    QVERIFY(!AllPixels(CanvasOf(window, "picOutput"), PackColor(9, 119, 48)));
+    QVERIFY(Widget(window, "cmdRandom")->isVisible());
+}
+
+void TestFrmMainCommands::pictureBoxesShowTheCanvases() {
+    frmMain window;
+    ReplayRandomSource random(kReplayed);
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdRandom");
+    Type(window, "txtRed2", "255");
+    Click(window, "cmdSetOK2");
+
+    for (const QString& name : {QString("picGrass"), QString("picColor2"), QString("picColor4")}) {
+        auto* box = Control<PictureBox>(window, name);
+        const Canvas& canvas = box->canvas();
+        QCOMPARE(box->size(), QSize(canvas.width() + 4, canvas.height() + 4));
+        const QImage image = box->grab().toImage();
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (image.pixelColor(x + 2, y + 2) != ScreenColor(canvas.Pixel(x, y))) {
+                    QFAIL(qPrintable(QString("%1 (%2, %3)").arg(name).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+}
+
+GRASS_WINDOW_TEST_MAIN(TestFrmMainCommands)
+#include "test_frmmain_commands.moc"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "main/frmmain.h"
+#include "main/picturebox.h"
+
+/// Looks a control of the window up by its name; fails the test when there is none.
+template <typename T>
+T* Control(const QWidget& window, const QString& name) {
+    T* control = window.findChild<T*>(name);
+    if (control == nullptr) {
+        qFatal("no control named %s", qPrintable(name));
+    }
+    return control;
+}
+
+inline QWidget* Widget(const QWidget& window, const QString& name) {
+    return Control<QWidget>(window, name);
+}
+
+inline const Canvas& CanvasOf(const QWidget& window, const QString& name) {
+    return Control<PictureBox>(window, name)->canvas();
+}
+
+/// Shows the window and waits until it is active, so that it has the keyboard focus.
+inline bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+inline void Click(const QWidget& window, const QString& button) {
+    QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
+}
+
+/// Replaces the whole text of a box by typing, as a user would.
+inline void Type(const QWidget& window, const QString& box, const QString& text) {
+    auto* edit = Control<QLineEdit>(window, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+/// The offscreen platform unless the caller chose one or there is a display to use.
+inline void UseOffscreenWithoutDisplay() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+#define GRASS_WINDOW_TEST_MAIN(TestClass)       \
+    int main(int argc, char** argv) {           \
+        UseOffscreenWithoutDisplay();           \
+        QApplication application(argc, argv);   \
+        TestClass test;                         \
+        return QTest::qExec(&test, argc, argv); \
+    }

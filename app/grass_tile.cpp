@@ -1,0 +1,67 @@
+// grass-tile: random seamless grass tiles from the command line, on the window's generator.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "progress_line.h"
+#include "save/tile_image.h"
+#include "tile_batch.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+void PrintLine(std::FILE* stream, const QString& text) {
+    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+}
+
+void Complain(const QString& reason) {
+    PrintLine(stderr, QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), reason));
+}
+
+/// The first seed: the one asked for, or the time of day as the window takes it.
+float FirstSeed(const TileOptions& options) {
+    return options.seed ? *options.seed : TimeOfDaySeed();
+}
+
+int Make(const TileOptions& options) {
+    const float seed = FirstSeed(options);
+    ProgressLine progress(stderr);
+    QString error;
+    const bool made = MakeTiles(
+        options, *VariantSeeds(seed, options.count), WriteImageFile,
+        [&progress](int done, int total) { progress.Update(done, total); }, DefaultWorkerCount(),
+        &error);
+    if (!made) {
+        Complain(error);
+        return kFailure;
+    }
+    if (!options.seed) {
+        // Printed so that the same tiles can be made again with --seed.
+        PrintLine(stdout,
+                  QCoreApplication::translate("grass-tile", "Seed: %1").arg(SeedText(seed)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("grass-tile"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(GRASS_VERSION));
+
+    const ParsedCommandLine parsed = ParseTileCommandLine(QCoreApplication::arguments());
+    switch (parsed.action) {
+        case ParsedCommandLine::Action::ShowHelp:
+        case ParsedCommandLine::Action::ShowVersion:
+            std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case ParsedCommandLine::Action::Fail:
+            Complain(parsed.text);
+            return kUsageError;
+        case ParsedCommandLine::Action::Make:
+            break;
+    }
+    return Make(parsed.options);
+}

@@ -1,0 +1,482 @@
+// grass-tile run as a program: its options and their errors, and the files it writes, read back
+// with the BMP reader beside this file and compared with runs of the generator made here.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+
+#include "bmp_reader.h"
+#include "canvas.h"
+#include "random_grass.h"
+#include "random_source.h"
+
+namespace {
+
+using Columns = std::array<ColorColumn, kColumnCount>;
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Columns DefaultColumns() {
+    Columns columns;
+    for (int i = 0; i < kColumnCount; ++i) {
+        const ColumnDefaultRow& row = ColumnDefaults[static_cast<std::size_t>(i)];
+        columns[static_cast<std::size_t>(i)] = {double(row.red), double(row.green),
+                                                double(row.blue), row.percent};
+    }
+    return columns;
+}
+
+/// A tile and preview drawn here, as the window's run draws them with `seed` as time of day.
+struct Expected {
+    Canvas tile{kTileSize, kTileSize};
+    Canvas preview{kPreviewSize, kPreviewSize};
+};
+
+Expected Draw(const Columns& columns, float seed) {
+    Expected expected;
+    StandardRandomSource random;
+    DrawRandomGrass(FixedColumns(columns), expected.tile, expected.preview, nullptr, random, seed,
+                    nullptr);
+    return expected;
+}
+
+cli::Picture ReadBmpFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot open %s", qPrintable(path));
+        return {};
+    }
+    cli::Picture picture;
+    QString error;
+    if (!cli::ReadBmp(file.readAll(), &picture, &error)) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(error));
+    }
+    return picture;
+}
+
+cli::Picture ReadPngFile(const QString& path) {
+    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB888);
+    cli::Picture picture{image.width(), image.height(), {}};
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            picture.pixels.push_back(static_cast<ColorValue>(qRed(rgb)) |
+                                     static_cast<ColorValue>(qGreen(rgb)) << 8 |
+                                     static_cast<ColorValue>(qBlue(rgb)) << 16);
+        }
+    }
+    return picture;
+}
+
+/// Where in `picture` the cell (left, top) differs from `canvas` enlarged `scale` times; empty
+/// when they agree.
+QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& canvas, int scale) {
+    for (int y = 0; y < canvas.height() * scale; ++y) {
+        for (int x = 0; x < canvas.width() * scale; ++x) {
+            if (picture.at(left + x, top + y) != canvas.Pixel(x / scale, y / scale)) {
+                return QStringLiteral("pixel (%1, %2)").arg(left + x).arg(top + y);
+            }
+        }
+    }
+    return {};
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestGrassTile : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+
+    QString In(const QString& name) const { return dir_.filePath(name); }
+
+    Outcome Run(const QStringList& arguments) const {
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.start(QStringLiteral(GRASS_TILE), arguments);
+        process.waitForFinished(60000);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    QStringList Files() const {
+        return QDir(dir_.path())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+  private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void cleanup() {
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+    }
+
+    void helpAndVersion() {
+        const Outcome help = Run({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.contains(QStringLiteral("--seed")));
+        QVERIFY(help.out.contains(QStringLiteral("OUTPUT")));
+        const Outcome version = Run({QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QStringLiteral("grass-tile " GRASS_VERSION "\n"));
+        QVERIFY(Files().isEmpty());
+    }
+
+    void refusesWithOneLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("mentions");
+        const auto row = [](const char* name, QStringList arguments, int exitCode,
+                            const char* mentions) {
+            QTest::newRow(name) << arguments << exitCode << QString::fromUtf8(mentions);
+        };
+        const QString grassZero = QStringLiteral("0,0,0,0");
+        row("unknown option", {"--bogus", "a.bmp"}, 2, "bogus");
+        row("no output", {"--seed", "1"}, 2, "file");
+        row("two outputs", {"a.bmp", "b.bmp"}, 2, "a.bmp, b.bmp");
+        row("option without its value", {"a.bmp", "--seed"}, 2, "seed");
+        row("seed not a number", {"--seed", "noon", "a.bmp"}, 2, "noon");
+        row("seed with trailing text", {"--seed", "12x", "a.bmp"}, 2, "12x");
+        row("seed infinite", {"--seed", "inf", "a.bmp"}, 2, "inf");
+        row("seed too large to tell variants apart", {"--seed", "1e9", "--count", "2", "a.bmp"}, 2,
+            "1e9");
+        row("count zero", {"--count", "0", "a.bmp"}, 2, "--count");
+        row("count with a fraction", {"--count", "2.5", "a.bmp"}, 2, "2.5");
+        row("count negative", {"--count", "-3", "a.bmp"}, 2, "-3");
+        row("count beyond the most", {"--count", "1000001", "a.bmp"}, 2, "1000001");
+        row("count beyond int", {"--count", "99999999999", "a.bmp"}, 2, "99999999999");
+        row("scale zero", {"--scale", "0", "a.bmp"}, 2, "--scale");
+        row("scale 17", {"--scale", "17", "a.bmp"}, 2, "17");
+        row("sheet wider than the count", {"--count", "3", "--sheet", "4", "a.bmp"}, 2, "--sheet");
+        row("sheet too large", {"--count", "600", "--sheet", "600", "a.bmp"}, 2, "19200");
+        row("preview sheet too large",
+            {"--count", "100", "--sheet", "100", "--preview", "p.bmp", "a.bmp"}, 2, "25600");
+        row("column index 5", {"--column", "5=1,2,3,4", "a.bmp"}, 2, "5=1,2,3,4");
+        row("column without index", {"--column", "1,2,3,4", "a.bmp"}, 2, "1,2,3,4");
+        row("column with three numbers", {"--column", "0=1,2,3", "a.bmp"}, 2, "0=1,2,3");
+        row("column with five numbers", {"--column", "0=1,2,3,4,5", "a.bmp"}, 2, "0=1,2,3,4,5");
+        row("column value not a number", {"--column", "2=10,green,30,5", "a.bmp"}, 2, "green");
+        row("column value empty", {"--column", "2=10,,30,5", "a.bmp"}, 2, "--column 2");
+        row("preview onto the tile", {"--preview", "a.bmp", "a.bmp"}, 2, "a.bmp");
+        row("no grass to draw",
+            {"-c", "0=" + grassZero, "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
+             "3=" + grassZero, "a.bmp"},
+            1, "add up to 0");
+        row("no grass to draw in a batch",
+            {"-c", "0=" + grassZero, "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
+             "3=" + grassZero, "--count", "50", "--preview", "p.png", "a.bmp"},
+            1, "add up to 0");
+        row("grass and background cancel",
+            {"-c", "0=1,1,1,60", "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
+             "3=" + grassZero, "-c", "4=1,1,1,-60", "a.bmp"},
+            1, "add up to 0");
+        row("directory missing", {"missing/a.bmp"}, 1, "missing/a.bmp");
+        row("sheet into a missing directory", {"--count", "4", "--sheet", "2", "missing/s.png"}, 1,
+            "missing/s.png");
+    }
+
+    void refusesWithOneLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, mentions);
+        const Outcome outcome = Run(arguments);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QVERIFY2(outcome.err.startsWith(QStringLiteral("grass-tile: ")), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count(u'\n'), 1);
+        QVERIFY(outcome.err.endsWith(u'\n'));
+        QVERIFY2(outcome.err.contains(mentions), qPrintable(outcome.err));
+        QCOMPARE(outcome.out, QString());
+        QCOMPARE(Files(), QStringList());
+    }
+
+    /// A name in the middle of a batch that cannot be written stops it; whatever was written is
+    /// whole, and no temporary file stays behind.
+    void failedWriteLeavesOnlyWholeFiles() {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("g05.bmp")));
+        const Outcome outcome = Run({"--seed", "1", "--count", "8", "g.bmp"});
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(QStringLiteral("g05.bmp")), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count(u'\n'), 1);
+        for (const QString& name : Files()) {
+            if (name == QStringLiteral("g05.bmp")) {
+                continue;
+            }
+            QVERIFY2(QRegularExpression(QStringLiteral("^g0[1-8]\\.bmp$")).match(name).hasMatch(),
+                     qPrintable(name));
+            QCOMPARE(ReadBmpFile(In(name)).width, kTileSize);
+        }
+    }
+
+    void tileMatchesTheGenerator_data() {
+        QTest::addColumn<QStringList>("columnOptions");
+        QTest::addColumn<float>("seed");
+        QTest::addColumn<QString>("seedText");
+        const auto columns = [](std::initializer_list<const char*> values) {
+            QStringList options;
+            for (const char* value : values) {
+                options << QStringLiteral("--column") << QString::fromUtf8(value);
+            }
+            return options;
+        };
+        QTest::newRow("defaults") << QStringList() << 43210.5f << QStringLiteral("43210.5");
+        QTest::newRow("seed zero") << QStringList() << 0.0f << QStringLiteral("0");
+        QTest::newRow("negative fraction") << QStringList() << -0.1f << QStringLiteral("-0.1");
+        QTest::newRow("all five columns")
+            << columns({"0=200,10,10,8", "1=10,200,10,39", "2=10,10,200,26", "3=250,250,0,44",
+                        "4=0,0,0,13"})
+            << 7.0f << QStringLiteral("7");
+        QTest::newRow("one column, others default")
+            << columns({"4=255,255,255,90"}) << 12.25f << QStringLiteral("+12.25");
+        QTest::newRow("the last of a repeated column counts")
+            << columns({"1=0,0,0,90", "1=1,2,3,50"}) << 3.0f << QStringLiteral("3");
+        QTest::newRow("read as the window reads its boxes")
+            << columns({"0=47.5, 128.5 ,1e2,30.5", "4=999,-5,48,40"}) << 3.0f
+            << QStringLiteral("3");
+    }
+
+    void tileMatchesTheGenerator() {
+        QFETCH(QStringList, columnOptions);
+        QFETCH(float, seed);
+        QFETCH(QString, seedText);
+        Columns columns = DefaultColumns();
+        for (qsizetype i = 1; i < columnOptions.size(); i += 2) {
+            const QStringList parts = columnOptions[i].split(u'=');
+            const QStringList values = parts[1].split(u',');
+            columns[static_cast<std::size_t>(parts[0].toInt())] =
+                ReadColumn(values[0].toStdString(), values[1].toStdString(),
+                           values[2].toStdString(), values[3].toStdString());
+        }
+        const Outcome outcome = Run(columnOptions + QStringList{"--seed", seedText, "t.bmp"});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err, QString());
+        QCOMPARE(outcome.out, QString());
+        const cli::Picture picture = ReadBmpFile(In("t.bmp"));
+        QCOMPARE(picture.width, kTileSize);
+        QCOMPARE(picture.height, kTileSize);
+        QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, seed).tile, 1), QString());
+    }
+
+    void sameSeedGivesTheSameBytes() {
+        const QStringList options{"--seed", "99.75", "-c", "2=1,2,3,44"};
+        QCOMPARE(Run(options + QStringList{"a.bmp"}).exitCode, 0);
+        QCOMPARE(Run(options + QStringList{"b.bmp"}).exitCode, 0);
+        QCOMPARE(Run({"--seed", "99.5", "c.bmp"}).exitCode, 0);
+        QCOMPARE(Bytes(In("a.bmp")), Bytes(In("b.bmp")));
+        QVERIFY(Bytes(In("a.bmp")) != Bytes(In("c.bmp")));
+    }
+
+    /// Without --seed the clock seeds the run, and the printed seed makes the same file again.
+    void printedSeedMakesTheTileAgain() {
+        const Outcome first = Run({"--count", "2", "--preview", "p.bmp", "a.bmp"});
+        QCOMPARE(first.exitCode, 0);
+        const QRegularExpressionMatch seed =
+            QRegularExpression(QStringLiteral("^Seed: (\\S+)\n$")).match(first.out);
+        QVERIFY2(seed.hasMatch(), qPrintable(first.out));
+        QCOMPARE(
+            Run({"--seed", seed.captured(1), "--count", "2", "--preview", "q.bmp", "b.bmp"}).out,
+            QString());
+        for (const char* number : {"01", "02"}) {
+            const QString n = QString::fromLatin1(number);
+            QCOMPARE(Bytes(In("a" + n + ".bmp")), Bytes(In("b" + n + ".bmp")));
+            QCOMPARE(Bytes(In("p" + n + ".bmp")), Bytes(In("q" + n + ".bmp")));
+        }
+    }
+
+    void countNumbersTheNames_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("one still numbered") << "Grass.bmp" << 1 << "Grass01.bmp"
+                                            << "Grass01.bmp";
+        QTest::newRow("two digits") << "Grass.bmp" << 12 << "Grass01.bmp"
+                                    << "Grass12.bmp";
+        QTest::newRow("99 fits two") << "g.bmp" << 99 << "g01.bmp"
+                                     << "g99.bmp";
+        QTest::newRow("100 needs three") << "g.bmp" << 100 << "g001.bmp"
+                                         << "g100.bmp";
+        QTest::newRow("no extension") << "tile" << 3 << "tile01"
+                                      << "tile03";
+        QTest::newRow("before the last dot only") << "a.b.png" << 2 << "a.b01.png"
+                                                  << "a.b02.png";
+        QTest::newRow("dot in the directory") << "d.x/tile" << 2 << "d.x/tile01"
+                                              << "d.x/tile02";
+    }
+
+    void countNumbersTheNames() {
+        QFETCH(QString, output);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QDir(dir_.path()).mkdir(QStringLiteral("d.x"));
+        const Outcome outcome = Run({"--seed", "5", "--count", QString::number(count), output});
+        QCOMPARE(outcome.exitCode, 0);
+        const QString folder = QFileInfo(In(output)).path();
+        const QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(written.size(), count);
+        QCOMPARE(written.front(), QFileInfo(first).fileName());
+        QCOMPARE(written.back(), QFileInfo(last).fileName());
+    }
+
+    /// Variant k is the tile of seed S + k - 1, so each can be made again on its own.
+    void variantsFollowTheirSeeds() {
+        QCOMPARE(Run({"--seed", "0.5", "--count", "3", "v.bmp"}).exitCode, 0);
+        QCOMPARE(Run({"--seed", "2.5", "alone.bmp"}).exitCode, 0);
+        const Columns columns = DefaultColumns();
+        for (int k = 1; k <= 3; ++k) {
+            const cli::Picture picture = ReadBmpFile(In(QStringLiteral("v0%1.bmp").arg(k)));
+            QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, 0.5f + float(k - 1)).tile, 1),
+                     QString());
+        }
+        QCOMPARE(Bytes(In("v03.bmp")), Bytes(In("alone.bmp")));
+        QVERIFY(Bytes(In("v01.bmp")) != Bytes(In("v02.bmp")));
+    }
+
+    void previewRepeatsTheTile() {
+        QCOMPARE(Run({"--seed", "8", "--preview", "p.bmp", "t.bmp"}).exitCode, 0);
+        const Expected expected = Draw(DefaultColumns(), 8.0f);
+        const cli::Picture preview = ReadBmpFile(In("p.bmp"));
+        QCOMPARE(preview.width, kPreviewSize);
+        QCOMPARE(preview.height, kPreviewSize);
+        QCOMPARE(Mismatch(preview, 0, 0, expected.preview, 1), QString());
+        QCOMPARE(Mismatch(preview, 224, 96, expected.tile, 1), QString());
+    }
+
+    void scaleEnlargesEveryImage_data() {
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1 keeps the size") << 1;
+        QTest::newRow("3") << 3;
+        QTest::newRow("16, the most") << 16;
+    }
+
+    void scaleEnlargesEveryImage() {
+        QFETCH(int, scale);
+        const QString k = QString::number(scale);
+        QCOMPARE(Run({"--seed", "4", "--scale", k, "--preview", "p.bmp", "t.bmp"}).exitCode, 0);
+        const Expected expected = Draw(DefaultColumns(), 4.0f);
+        const cli::Picture tile = ReadBmpFile(In("t.bmp"));
+        QCOMPARE(tile.width, kTileSize * scale);
+        QCOMPARE(tile.height, kTileSize * scale);
+        QCOMPARE(Mismatch(tile, 0, 0, expected.tile, scale), QString());
+        const cli::Picture preview = ReadBmpFile(In("p.bmp"));
+        QCOMPARE(preview.width, kPreviewSize * scale);
+        QCOMPARE(Mismatch(preview, 0, 0, expected.preview, scale), QString());
+    }
+
+    void sheetPacksTheVariants_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("withPreview");
+        QTest::newRow("one row") << 4 << 4 << 1 << false;
+        QTest::newRow("one column") << 3 << 1 << 1 << false;
+        QTest::newRow("last row short") << 7 << 3 << 1 << true;
+        QTest::newRow("scaled, last row short") << 5 << 2 << 3 << true;
+        QTest::newRow("a single variant") << 1 << 1 << 2 << false;
+    }
+
+    void sheetPacksTheVariants() {
+        QFETCH(int, count);
+        QFETCH(int, columns);
+        QFETCH(int, scale);
+        QFETCH(bool, withPreview);
+        QStringList arguments{"--seed",  "10",
+                              "--count", QString::number(count),
+                              "--sheet", QString::number(columns),
+                              "--scale", QString::number(scale)};
+        if (withPreview) {
+            arguments << "--preview"
+                      << "previews.bmp";
+        }
+        QCOMPARE(Run(arguments << "sheet.bmp").exitCode, 0);
+        const QStringList written =
+            withPreview ? QStringList{"previews.bmp", "sheet.bmp"} : QStringList{"sheet.bmp"};
+        QCOMPARE(Files(), written);
+        const int rows = (count + columns - 1) / columns;
+        const int tileCell = kTileSize * scale;
+        const int previewCell = kPreviewSize * scale;
+        const cli::Picture sheet = ReadBmpFile(In("sheet.bmp"));
+        QCOMPARE(sheet.width, columns * tileCell);
+        QCOMPARE(sheet.height, rows * tileCell);
+        const cli::Picture previews =
+            withPreview ? ReadBmpFile(In("previews.bmp")) : cli::Picture{};
+        if (withPreview) {
+            QCOMPARE(previews.width, columns * previewCell);
+            QCOMPARE(previews.height, rows * previewCell);
+        }
+        for (int index = 0; index < count; ++index) {
+            const Expected expected = Draw(DefaultColumns(), 10.0f + float(index));
+            const int column = index % columns;
+            const int row = index / columns;
+            QCOMPARE(Mismatch(sheet, column * tileCell, row * tileCell, expected.tile, scale),
+                     QString());
+            if (withPreview) {
+                QCOMPARE(Mismatch(previews, column * previewCell, row * previewCell,
+                                  expected.preview, scale),
+                         QString());
+            }
+        }
+        for (int index = count; index < rows * columns; ++index) {
+            QCOMPARE(sheet.at((index % columns) * tileCell, (index / columns) * tileCell), 0u);
+        }
+    }
+
+    /// A .png name gives a PNG with the tile's exact colours and no colour-space chunks.
+    void pngHasExactColoursAndNoColourSpace_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("size");
+        QTest::newRow("tile") << QStringList{"t.png"} << "t.png" << kTileSize;
+        QTest::newRow("upper-case name") << QStringList{"T.PNG"} << "T.PNG" << kTileSize;
+        QTest::newRow("preview") << QStringList{"-p", "p.png", "t.bmp"} << "p.png" << kPreviewSize;
+        QTest::newRow("sheet") << QStringList{"-n", "2", "--sheet", "2", "s.png"} << "s.png"
+                               << kTileSize;
+    }
+
+    void pngHasExactColoursAndNoColourSpace() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(int, size);
+        QCOMPARE(Run(QStringList{"--seed", "21"} + arguments).exitCode, 0);
+        const QStringList chunks = cli::PngChunkTypes(Bytes(In(file)));
+        QVERIFY2(!chunks.isEmpty(), "not a PNG");
+        for (const char* colourSpace : {"gAMA", "cHRM", "iCCP", "sRGB"}) {
+            QVERIFY2(!chunks.contains(QString::fromLatin1(colourSpace)),
+                     qPrintable(chunks.join(u' ')));
+        }
+        const Expected expected = Draw(DefaultColumns(), 21.0f);
+        const cli::Picture picture = ReadPngFile(In(file));
+        QCOMPARE(picture.height, size);
+        QCOMPARE(Mismatch(picture, 0, 0, size == kTileSize ? expected.tile : expected.preview, 1),
+                 QString());
+    }
+
+    /// The same name written again is replaced, as the window's save replaces it.
+    void replacesAnExistingFile() {
+        QFile old(In("t.bmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(100000, 'x'));
+        old.close();
+        QCOMPARE(Run({"--seed", "2", "t.bmp"}).exitCode, 0);
+        QCOMPARE(ReadBmpFile(In("t.bmp")).width, kTileSize);
+        QCOMPARE(Files(), QStringList{"t.bmp"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGrassTile)
+#include "test_grass_tile.moc"

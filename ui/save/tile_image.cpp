@@ -1,5 +1,6 @@
 #include "save/tile_image.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -20,7 +21,9 @@ QImage CanvasImage(const Canvas& canvas) {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("WriteImageFile", text); }
+QString Tr(const char* text) {
+    return QCoreApplication::translate("WriteImageFile", text);
+}
 
 }  // namespace
 
@@ -29,16 +32,31 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
         *error = Tr("The file name is empty. Type a name for the picture.");
         return false;
     }
+    // The whole picture is made in memory first, so that the file is written with plain writes
+    // whose every failure is seen.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        *error = Tr("Could not save \"%1\": %2").arg(path, writer.errorString());
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a short write (a full disk, a file size limit) comes back here at once and the
+    // next write says why. Through the buffer, QSaveFile 6.4 would commit a short file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = Tr("Could not save \"%1\": %2").arg(path, file.errorString());
         return false;
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        *error = Tr("Could not save \"%1\": %2").arg(path, writer.errorString());
-        return false;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *error = Tr("Could not save \"%1\": %2").arg(path, file.errorString());
+            file.cancelWriting();
+            return false;
+        }
+        done += written;
     }
     if (!file.commit()) {
         *error = Tr("Could not save \"%1\": %2").arg(path, file.errorString());

@@ -1,0 +1,504 @@
+// The save dialog frmSave, driven while it is shown modally: its layout, browsing
+// directories and drives, Save and Cancel, the keys, and its failures.
+
+#include <memory>
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "save_test_support.h"
+
+using namespace savetest;
+
+class TestFrmSave : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<ProcessStateGuard> guard_;
+    std::unique_ptr<QTemporaryDir> tree_;
+
+    /// root/{alpha/{one,two},beta,.hidden}, all canonical.
+    QString root_;
+    QString Path(const QString& relative) const {
+        return relative.isEmpty() ? root_ : root_ + u'/' + relative;
+    }
+
+    /// Shows `dialog` modally and runs `action` inside; true when the action ran.
+    static bool Run(frmSave& dialog, const std::function<void(frmSave*)>& action) {
+        bool seen = false;
+        WhenModal<frmSave>(action, &seen);
+        dialog.exec();
+        return seen;
+    }
+
+  private slots:
+    void init() {
+        guard_ = std::make_unique<ProcessStateGuard>();
+        tree_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(tree_->isValid());
+        root_ = Canonical(tree_->path());
+        QDir root(root_);
+        QVERIFY(root.mkpath(QStringLiteral("alpha/one")));
+        QVERIFY(root.mkpath(QStringLiteral("alpha/two")));
+        QVERIFY(root.mkpath(QStringLiteral("beta")));
+        QVERIFY(root.mkpath(QStringLiteral(".hidden")));
+        QVERIFY(QDir::setCurrent(root_));
+        SetClipboardText(QStringLiteral("before"));
+    }
+
+    void cleanup() {
+        guard_.reset();  // the current directory, drives and clipboard writer as they were
+        tree_.reset();
+    }
+
+    void clipboardRoundTripsOnThisPlatform() {
+        SetClipboardText(QStringLiteral("Grass01.bmp"));
+        QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
+        QVERIFY(frmSave::WriteSystemClipboard(QStringLiteral("  with blanks .bmp ")));
+        QCOMPARE(ClipboardText(), QStringLiteral("  with blanks .bmp "));
+        QVERIFY(frmSave::WriteSystemClipboard(QString()));
+        QCOMPARE(ClipboardText(), QString());
+    }
+
+    void layoutOfTheTable() {
+        const QIcon icon(QPixmap(16, 16));
+        QApplication::setWindowIcon(icon);
+        frmSave dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("frmSave"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Save Bitmap Picture"));
+        QCOMPARE(dialog.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        QCOMPARE(dialog.geometry(), QRect(171, 96, 474, 438));
+        QCOMPARE(dialog.minimumSize(), QSize(474, 438));
+        QCOMPARE(dialog.maximumSize(), QSize(474, 438));
+        QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+
+        struct Row {
+            const char* name;
+            const char* text;
+            QRect place;
+            int pixelSize;
+            bool bold;
+        };
+        const Row rows[] = {
+            {"Label1", "Select the Output Directory.", {8, 8, 225, 20}, 16, true},
+            {"lblDirsLabel", "The Selected Output Directory:", {8, 40, 178, 13}, 11, true},
+            {"lblDirs", "Browse here:", {8, 59, 75, 13}, 11, true},
+            {"dirList", nullptr, {8, 80, 167, 291}, 11, false},
+            {"lblFileName", "Output File Name (without path):", {187, 280, 185, 13}, 11, true},
+            {"txtFilName", "Grass01.bmp", {187, 300, 280, 19}, 11, false},
+            {"cmdSave", "Save", {227, 345, 80, 27}, 13, true},
+            {"cmdCancel", "Cancel", {344, 345, 80, 27}, 13, true},
+            {"Label5", "Drives:", {8, 391, 41, 13}, 11, true},
+            {"drvList", nullptr, {8, 407, 167, 21}, 11, false},
+            {"lblAuthor", "Quillby", {413, 417, 56, 13}, 11, false},
+        };
+        for (const Row& row : rows) {
+            const QString name = QString::fromLatin1(row.name);
+            auto* control = Control<QWidget>(&dialog, name);
+            QCOMPARE(control->parentWidget(), &dialog);
+            QCOMPARE(control->geometry(), row.place);
+            QCOMPARE(control->font().family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(control->font().pixelSize(), row.pixelSize);
+            QCOMPARE(control->font().bold(), row.bold);
+            if (row.text != nullptr) {
+                const QString text = QString::fromLatin1(row.text);
+                if (auto* label = qobject_cast<QLabel*>(control)) {
+                    QCOMPARE(label->text(), text);
+                    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+                } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+                    QCOMPARE(edit->text(), text);
+                } else {
+                    QCOMPARE(qobject_cast<QPushButton*>(control)->text(), text);
+                }
+            }
+        }
+        auto* author = Control<QLabel>(&dialog, QStringLiteral("lblAuthor"));
+        QVERIFY(author->autoFillBackground());
+        QCOMPARE(author->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+        QCOMPARE(author->palette().color(QPalette::Window), QColor(192, 192, 192));
+
+        for (const char* name : {"cmdSave", "cmdCancel"}) {
+            auto* button = Control<QPushButton>(&dialog, QString::fromLatin1(name));
+            QVERIFY(!button->isDefault());
+            QVERIFY(!button->autoDefault());
+        }
+        QApplication::setWindowIcon(QIcon());
+    }
+
+    void openingStateAndFocusOrder() {
+        frmSave dialog;
+        const QString clipboardBefore = ClipboardText();
+        const bool ran = Run(dialog, [this](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(shown->geometry().topLeft(), QPoint(171, 96));
+            QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
+            QCOMPARE(c.dirList->path(), root_);
+            QCOMPARE(c.dirList->currentItem(), c.dirList->itemForPath(root_));
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            QCOMPARE(c.drvList->drive(), CurrentDrives::Process().CurrentDrive());
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            // Tab: Cancel, Save, the drives, the directories, the name, and Cancel again.
+            const QList<QWidget*> order = {c.cmdSave, c.drvList, c.dirList, c.txtFilName,
+                                           c.cmdCancel};
+            for (QWidget* next : order) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), next);
+            }
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        Q_UNUSED(clipboardBefore);
+    }
+
+    void listShowsThePathFromTheRootDownAndTheSubdirectories() {
+        frmSave dialog;
+        const SaveControls c(&dialog);
+        // The levels from "/" down to the tree's root, then alpha and beta (not .hidden).
+        QStringList levels;
+        for (QString level = root_;; level = QFileInfo(level).path()) {
+            levels.prepend(level);
+            if (level == QStringLiteral("/")) {
+                break;
+            }
+        }
+        const QStringList subdirectories = {Path("alpha"), Path("beta")};
+        QCOMPARE(c.dirList->count(), levels.size() + subdirectories.size());
+        for (int row = 0; row < c.dirList->count(); ++row) {
+            const QListWidgetItem* item = c.dirList->item(row);
+            const QString expected =
+                row < levels.size() ? levels[row] : subdirectories[row - levels.size()];
+            QCOMPARE(item->data(DirList::PathRole).toString(), expected);
+            const int level = row < levels.size() ? row : int(levels.size());
+            QCOMPARE(item->data(DirList::LevelRole).toInt(), level);
+            QCOMPARE(item->text(), row == 0 ? QStringLiteral("/") : QFileInfo(expected).fileName());
+        }
+    }
+
+    void highlightingChangesNothingOpeningMovesEverything() {
+        frmSave dialog;
+        QSignalSpy changes(Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed);
+        const bool ran = Run(dialog, [this, &changes](frmSave* shown) {
+            const SaveControls c(shown);
+            // Highlighting alone: nothing moves.
+            QVERIFY(c.Highlight(Path("beta")));
+            QTest::keyClick(c.dirList, Qt::Key_Up);  // the arrow keys only highlight
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.dirList->path(), root_);
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            QCOMPARE(changes.count(), 0);
+
+            // A double-click opens.
+            QVERIFY(c.DoubleClick(Path("alpha")));
+            QCOMPARE(changes.count(), 1);
+            QCOMPARE(c.dirList->path(), Path("alpha"));
+            QCOMPARE(QDir::currentPath(), Path("alpha"));
+            QCOMPARE(c.lblDirs->text(), Path("alpha"));
+            QVERIFY(c.dirList->itemForPath(Path("alpha/one")) != nullptr);
+            QVERIFY(c.dirList->itemForPath(Path("beta")) == nullptr);
+            // The label sizes itself to the path; its place and height stay.
+            QCOMPARE(c.lblDirs->pos(), QPoint(8, 59));
+            QCOMPARE(c.lblDirs->height(), 13);
+            QVERIFY(c.lblDirs->width() >=
+                    c.lblDirs->fontMetrics().horizontalAdvance(Path("alpha")));
+
+            // Enter opens the highlighted entry.
+            QVERIFY(c.Enter(Path("alpha/two")));
+            QCOMPARE(QDir::currentPath(), Path("alpha/two"));
+            QCOMPARE(c.lblDirs->text(), Path("alpha/two"));
+
+            // Opening an upper level of the path goes back up.
+            QVERIFY(c.DoubleClick(root_));
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.dirList->path(), root_);
+
+            // Opening the list's own path is no change.
+            const int before = int(changes.count());
+            QVERIFY(c.DoubleClick(root_));
+            QCOMPARE(changes.count(), before);
+
+            QVERIFY(c.DoubleClick(Path("beta")));
+            QCOMPARE(QDir::currentPath(), Path("beta"));
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        // Cancel leaves the current directory where the browsing ended.
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+        QCOMPARE(QDir::currentPath(), Path("beta"));
+    }
+
+    void saveLeavesTheTypedNameAndTheDirectory() {
+        frmSave dialog;
+        const bool ran = Run(dialog, [this](frmSave* shown) {
+            const SaveControls c(shown);
+            QVERIFY(c.DoubleClick(Path("alpha")));
+            QVERIFY(c.DoubleClick(Path("alpha/one")));
+            c.TypeName(QStringLiteral(" my tile.BMP "));
+            QTest::mouseClick(c.cmdSave, Qt::LeftButton);
+        });
+        QVERIFY(ran);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.ending(), frmSave::Ending::Save);
+        QCOMPARE(dialog.savedText(), QStringLiteral(" my tile.BMP "));
+        QCOMPARE(ClipboardText(), QStringLiteral(" my tile.BMP "));
+        QCOMPARE(QDir::currentPath(), Path("alpha/one"));
+
+        // The next dialog shows "Grass01.bmp" again, and opens where this one ended.
+        frmSave second;
+        const bool ranAgain = Run(second, [this](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
+            QCOMPARE(c.dirList->path(), Path("alpha/one"));
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            QTest::mouseClick(c.cmdSave, Qt::LeftButton);
+        });
+        QVERIFY(ranAgain);
+        QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
+        QCOMPARE(QDir::currentPath(), Path("alpha/one"));
+    }
+
+    void saveWithAnEmptyNameOrAbortSaving() {
+        for (const QString& name :
+             {QString(), QStringLiteral("AbortSaving"), QStringLiteral("abortsaving")}) {
+            frmSave dialog;
+            const bool ran = Run(dialog, [&name](frmSave* shown) {
+                const SaveControls c(shown);
+                c.TypeName(name);
+                QCOMPARE(c.txtFilName->text(), name);
+                c.cmdSave->click();
+            });
+            QVERIFY(ran);
+            QVERIFY(!dialog.isVisible());
+            QCOMPARE(dialog.ending(), frmSave::Ending::Save);
+            QCOMPARE(ClipboardText(), name);
+        }
+    }
+
+    void enterRightAfterOpeningPressesCancel() {
+        frmSave dialog;
+        const bool ran = Run(dialog, [](frmSave* shown) {
+            QCOMPARE(QApplication::focusWidget(), SaveControls(shown).cmdCancel);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+        QCOMPARE(QDir::currentPath(), root_);
+    }
+
+    void spaceRightAfterOpeningPressesCancel() {
+        frmSave dialog;
+        const bool ran = Run(dialog, [](frmSave* /*shown*/) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
+    void enterActsOnlyOnTheFocusedButton() {
+        frmSave dialog;
+        const bool ran = Run(dialog, [](frmSave* shown) {
+            const SaveControls c(shown);
+            // In the name box Enter does nothing: there is no default button.
+            c.txtFilName->setFocus();
+            QTest::keyClick(c.txtFilName, Qt::Key_Return);
+            QTest::keyClick(c.txtFilName, Qt::Key_Enter, Qt::KeypadModifier);
+            QVERIFY(shown->isVisible());
+            // On the drive list neither.
+            c.drvList->setFocus();
+            QTest::keyClick(c.drvList, Qt::Key_Return);
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->ending(), frmSave::Ending::None);
+            // On Save, Enter (of the keypad, too) presses Save.
+            c.cmdSave->setFocus();
+            QTest::keyClick(c.cmdSave, Qt::Key_Enter, Qt::KeypadModifier);
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Save);
+        QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
+    }
+
+    void escapeDoesNotClose() {
+        frmSave dialog;
+        bool stillOpen = false;
+        const bool ran = Run(dialog, [&stillOpen](frmSave* shown) {
+            const SaveControls c(shown);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            c.txtFilName->setFocus();
+            QTest::keyClick(c.txtFilName, Qt::Key_Escape);
+            c.dirList->setFocus();
+            QTest::keyClick(c.dirList, Qt::Key_Escape);
+            QTest::keyClick(shown, Qt::Key_Escape);
+            QApplication::processEvents();
+            stillOpen = shown->isVisible() && shown->ending() == frmSave::Ending::None;
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QVERIFY(stillOpen);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
+    void closingThroughTheFrameGivesNoAnswer() {
+        frmSave dialog;
+        const bool ran = Run(dialog, [this](frmSave* shown) {
+            QVERIFY(SaveControls(shown).DoubleClick(Path("beta")));
+            QVERIFY(shown->close());
+        });
+        QVERIFY(ran);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.ending(), frmSave::Ending::None);
+        QCOMPARE(dialog.savedText(), QString());
+        QCOMPARE(ClipboardText(), QStringLiteral("before"));
+        QCOMPARE(QDir::currentPath(), Path("beta"));
+    }
+
+    void driveChangeRemembersEachDrivesDirectory() {
+        // Three "drives": the root and two directories of the tree standing for mount points.
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("diskA/work/deeper")));
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("diskB/photos")));
+        const QString diskA = Path("diskA");
+        const QString diskB = Path("diskB");
+        CurrentDrives::Process().SetTable(
+            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), diskA, diskB}));
+        QVERIFY(QDir::setCurrent(Path("diskA/work")));
+
+        frmSave dialog;
+        QStringList log;
+        connect(
+            Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed, this,
+            [&log]() { log.append(QStringLiteral("dirList changed: ") + QDir::currentPath()); });
+        const bool ran = Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.drvList->count(), 3);
+            QCOMPARE(c.drvList->itemText(0), QStringLiteral("/"));
+            QCOMPARE(c.drvList->drive(), diskA);
+            QCOMPARE(c.dirList->path(), Path("diskA/work"));
+
+            // To drive B, first time: its root.
+            QVERIFY(c.SelectDrive(diskB));
+            QCOMPARE(log, QStringList{QStringLiteral("dirList changed: ") + diskB});
+            QCOMPARE(QDir::currentPath(), diskB);
+            QCOMPARE(c.dirList->path(), diskB);
+            QCOMPARE(c.lblDirs->text(), diskB);
+            QCOMPARE(CurrentDrives::Process().CurrentDrive(), diskB);
+
+            QVERIFY(c.DoubleClick(Path("diskB/photos")));
+            QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
+
+            // Back to A: where A was left.
+            QVERIFY(c.SelectDrive(diskA));
+            QCOMPARE(QDir::currentPath(), Path("diskA/work"));
+            QCOMPARE(c.dirList->path(), Path("diskA/work"));
+            QCOMPARE(c.lblDirs->text(), Path("diskA/work"));
+            QVERIFY(c.DoubleClick(Path("diskA/work/deeper")));
+
+            // And B again: where B was left.
+            QVERIFY(c.SelectDrive(diskB));
+            QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
+            QCOMPARE(c.lblDirs->text(), Path("diskB/photos"));
+
+            // The root drive, first time: "/".
+            QVERIFY(c.SelectDrive(QStringLiteral("/")));
+            QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
+            QCOMPARE(c.dirList->path(), QStringLiteral("/"));
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("/"));
+            QVERIFY(c.SelectDrive(diskA));
+            QCOMPARE(QDir::currentPath(), Path("diskA/work/deeper"));
+            c.cmdSave->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Save);
+        QCOMPARE(QDir::currentPath(), Path("diskA/work/deeper"));
+
+        // The drives remember across dialogs, as the process does.
+        frmSave second;
+        const bool ranAgain = Run(second, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.drvList->drive(), diskA);
+            QVERIFY(c.SelectDrive(diskB));
+            QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
+            c.cmdCancel->click();
+        });
+        QVERIFY(ranAgain);
+        QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
+    }
+
+    void aDirectoryThatCannotBeOpenedIsReported() {
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("doomed")));
+        frmSave dialog;
+        MessageCatcher messages;
+        const bool ran = Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            // Removed while the dialog is open: the entry is still listed.
+            QVERIFY(QDir(Path("doomed")).removeRecursively());
+            QVERIFY(c.DoubleClick(Path("doomed")));
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.texts[0].contains(Path("doomed")), qPrintable(messages.texts[0]));
+            QVERIFY(shown->isVisible());
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.dirList->path(), root_);
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            // Browsing goes on from where it was.
+            QVERIFY(c.DoubleClick(Path("beta")));
+            QCOMPARE(QDir::currentPath(), Path("beta"));
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
+    void aDriveThatCannotBeOpenedIsReported() {
+        const QString missing = Path("no-medium");
+        CurrentDrives::Process().SetTable(
+            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), root_, missing}));
+        frmSave dialog;
+        MessageCatcher messages;
+        const bool ran = Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.drvList->drive(), root_);
+            c.drvList->setFocus();
+            QTest::keyClick(c.drvList, Qt::Key_Down);
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.texts[0].contains(missing), qPrintable(messages.texts[0]));
+            QVERIFY(shown->isVisible());
+            QCOMPARE(c.drvList->drive(), root_);
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.dirList->path(), root_);
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+    }
+
+    void aClipboardThatCannotBeWrittenIsReported() {
+        frmSave::SetClipboardWriter([](const QString&) { return false; });
+        frmSave dialog;
+        MessageCatcher messages;
+        const bool ran = Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            c.cmdSave->click();
+            QCOMPARE(messages.texts.size(), 1);
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->ending(), frmSave::Ending::None);
+            c.cmdCancel->click();
+            QCOMPARE(messages.texts.size(), 2);
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->ending(), frmSave::Ending::None);
+            frmSave::SetClipboardWriter(nullptr);
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+    }
+};
+
+GRASS_SAVE_TEST_MAIN(TestFrmSave)
+#include "test_frmsave.moc"

@@ -1,0 +1,161 @@
+#include "save/dirlist.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+#include "save/drives.h"
+
+namespace {
+
+constexpr int kIndentPerLevel = 8;
+
+/// Draws each entry indented by its level, as a directory list box does.
+class IndentDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem indented = option;
+        indented.rect.adjust(Indent(index), 0, 0, 0);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(Indent(index), 0);
+    }
+
+  private:
+    static int Indent(const QModelIndex& index) {
+        return index.data(DirList::LevelRole).toInt() * kIndentPerLevel;
+    }
+};
+
+/// The directories from the root down to `path`, `path` last.
+QStringList Levels(const QString& path) {
+    QStringList levels;
+    QString level = path;
+    while (true) {
+        levels.prepend(level);
+        if (QDir(level).isRoot()) {
+            break;
+        }
+        const QString up = QFileInfo(level).path();
+        if (up == level || up.isEmpty() || levels.size() > 4096) {
+            break;
+        }
+        level = up;
+    }
+    return levels;
+}
+
+QString EntryName(const QString& directory) {
+    const QString name = QFileInfo(directory).fileName();
+    return name.isEmpty() ? QDir::toNativeSeparators(directory) : name;
+}
+
+}  // namespace
+
+DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), drives_(drives) {
+    setItemDelegate(new IndentDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
+    QString ignored;
+    if (!Fill(QDir::currentPath(), &ignored)) {
+        path_ = QDir::currentPath();
+    }
+}
+
+bool DirList::Fill(const QString& path, QString* error) {
+    const QString problem = DirectoryProblem(path);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!problem.isEmpty() || canonical.isEmpty()) {
+        *error = problem.isEmpty() ? DirectoryProblem(canonical) : problem;
+        return false;
+    }
+    const QStringList subdirectories =
+        QDir(canonical).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+
+    clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QStringList levels = Levels(canonical);
+    for (int level = 0; level < levels.size(); ++level) {
+        auto* item = new QListWidgetItem(open, EntryName(levels[level]), this);
+        item->setData(PathRole, levels[level]);
+        item->setData(LevelRole, level);
+    }
+    QListWidgetItem* const current = item(count() - 1);
+    const QDir directory(canonical);
+    for (const QString& name : subdirectories) {
+        auto* item = new QListWidgetItem(closed, name, this);
+        item->setData(PathRole, QDir::cleanPath(directory.absoluteFilePath(name)));
+        item->setData(LevelRole, static_cast<int>(levels.size()));
+    }
+    setCurrentItem(current);
+    scrollToItem(current);
+    path_ = canonical;
+    return true;
+}
+
+bool DirList::setPath(const QString& path, QString* error) {
+    const QString before = path_;
+    if (!Fill(QDir::cleanPath(QDir(path).absolutePath()), error)) {
+        return false;
+    }
+    if (path_ != before) {
+        emit changed();
+    }
+    return true;
+}
+
+bool DirList::setDrive(const QString& drive, QString* error) {
+    return setPath(drives_.DirectoryOf(drive), error);
+}
+
+void DirList::restorePath(const QString& path) {
+    QString ignored;
+    if (!Fill(path, &ignored)) {
+        path_ = path;
+    }
+}
+
+QListWidgetItem* DirList::itemForPath(const QString& path) const {
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->data(PathRole).toString() == path) {
+            return item(row);
+        }
+    }
+    return nullptr;
+}
+
+void DirList::openItem(QListWidgetItem* item) {
+    if (item == nullptr) {
+        return;
+    }
+    const QString target = item->data(PathRole).toString();
+    if (target == path_) {
+        return;
+    }
+    QString error;
+    if (!setPath(target, &error)) {
+        emit openFailed(error);
+    }
+}
+
+void DirList::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat()) {
+            openItem(currentItem());
+        }
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}

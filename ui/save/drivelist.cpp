@@ -1,0 +1,31 @@
+#include "save/drivelist.h"
+
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include "save/drives.h"
+
+DriveList::DriveList(CurrentDrives& drives, QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const QString& name : drives.Drives()) {
+        addItem(icon, name);
+    }
+    const int current = findText(drives.CurrentDrive(), Qt::MatchExactly);
+    setCurrentIndex(current >= 0 ? current : 0);
+    accepted_ = currentIndex();
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0 && index != accepted_) {
+            emit changed();
+        }
+    });
+}
+
+void DriveList::accept() {
+    accepted_ = currentIndex();
+}
+
+void DriveList::revert() {
+    const QSignalBlocker blocker(this);
+    setCurrentIndex(accepted_);
+}

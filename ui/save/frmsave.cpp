@@ -1,0 +1,247 @@
+#include "save/frmsave.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "save/dirlist.h"
+#include "save/drivelist.h"
+#include "save/drives.h"
+
+namespace {
+
+/// Twips to pixels, to the nearest pixel (15 is odd, so no value lies halfway).
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+/// A place and size of the layout table, in twips, as a rectangle in pixels.
+QRect Twips(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+/// "MS Sans Serif" stands in the layout table; Linux has none, so every control uses
+/// Liberation Sans at the pixel size of the point size at 96 dpi, as the main window does:
+/// 8.25 pt is 11 px, 9.75 pt is 13 px, 12 pt is 16 px.
+QFont ControlFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+/// A button of the dialog: never a default button, clicked by Enter as well as by the space
+/// bar when it has the focus.
+class DialogButton final : public QPushButton {
+  public:
+    DialogButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+        // In a QDialog a push button is an "auto default" button unless told otherwise.
+        setAutoDefault(false);
+        setDefault(false);
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!event->isAutoRepeat()) {
+                click();
+            }
+            event->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+frmSave::ClipboardWriter& ProcessClipboardWriter() {
+    static frmSave::ClipboardWriter writer = &frmSave::WriteSystemClipboard;
+    return writer;
+}
+
+}  // namespace
+
+frmSave::frmSave(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      drives_(CurrentDrives::Process()) {
+    setObjectName(QStringLiteral("frmSave"));
+    setWindowTitle(tr("Save Bitmap Picture"));
+    // The main window's icon, which is the program's.
+    setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : QApplication::windowIcon());
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    setPalette(background);
+    setFont(ControlFont(11, false));  // "default": 8.25 pt regular
+
+    // The client area, 7110 × 6570 twips, at 2565, 1440 twips from the screen's top left.
+    setFixedSize(Px(7110), Px(6570));
+    setGeometry(Px(2565), Px(1440), Px(7110), Px(6570));
+
+    CreateControls();
+
+    // Cancel, Save, the drives, the directories, the name; and round again.
+    setTabOrder(cmdCancel, cmdSave);
+    setTabOrder(cmdSave, drvList);
+    setTabOrder(drvList, dirList);
+    setTabOrder(dirList, txtFilName);
+
+    connect(drvList, &DriveList::changed, this, &frmSave::drvList_Change);
+    connect(dirList, &DirList::changed, this, &frmSave::dirList_Change);
+    connect(dirList, &DirList::openFailed, this, &frmSave::Tell);
+    connect(cmdSave, &QPushButton::clicked, this, &frmSave::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
+
+    cmdCancel->setFocus();  // the focus at opening
+}
+
+void frmSave::CreateControls() {
+    const QFont large = ControlFont(16, true);   // 12 pt bold
+    const QFont bold = ControlFont(11, true);    // 8.25 pt bold
+    const QFont button = ControlFont(13, true);  // 9.75 pt bold
+
+    const auto label = [this](const char* name, const QString& caption, const QRect& place,
+                              const QFont& font) {
+        auto* control = new QLabel(caption, this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(place);
+        control->setFont(font);
+        control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        control->setWordWrap(false);
+        control->setFocusPolicy(Qt::NoFocus);
+        return control;
+    };
+    const auto pushButton = [this](const char* name, const QString& caption, const QRect& place,
+                                   const QFont& font) {
+        auto* control = new DialogButton(caption, this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(place);
+        control->setFont(font);
+        return control;
+    };
+
+    // Top of the window first.
+    Label1 = label("Label1", tr("Select the Output Directory."), Twips(120, 120, 3375, 300), large);
+    lblDirsLabel = label("lblDirsLabel", tr("The Selected Output Directory:"),
+                         Twips(120, 600, 2670, 195), bold);
+    lblDirs = label("lblDirs", tr("Browse here:"), Twips(120, 885, 1125, 195), bold);
+
+    dirList = new DirList(drives_, this);
+    dirList->setObjectName(QStringLiteral("dirList"));
+    dirList->setGeometry(Twips(120, 1200, 2500, 4365));
+
+    lblFileName = label("lblFileName", tr("Output File Name (without path):"),
+                        Twips(2800, 4200, 2775, 195), bold);
+
+    txtFilName = new QLineEdit(QStringLiteral("Grass01.bmp"), this);
+    txtFilName->setObjectName(QStringLiteral("txtFilName"));
+    txtFilName->setGeometry(Twips(2800, 4500, 4200, 285));
+
+    cmdSave = pushButton("cmdSave", tr("Save"), Twips(3400, 5180, 1200, 400), button);
+    cmdCancel = pushButton("cmdCancel", tr("Cancel"), Twips(5160, 5180, 1200, 400), button);
+
+    Label5 = label("Label5", tr("Drives:"), Twips(120, 5865, 615, 195), bold);
+
+    drvList = new DriveList(drives_, this);
+    drvList->setObjectName(QStringLiteral("drvList"));
+    drvList->setGeometry(Twips(120, 6100, 2500, 315));
+
+    lblAuthor = label("lblAuthor", QStringLiteral("Quillby"), Twips(6200, 6260, 840, 195), font());
+    QPalette author = lblAuthor->palette();
+    author.setColor(QPalette::WindowText, QColor::fromRgb(128, 128, 128));
+    author.setColor(QPalette::Window, QColor::fromRgb(192, 192, 192));
+    lblAuthor->setPalette(author);
+    lblAuthor->setAutoFillBackground(true);
+}
+
+void frmSave::drvList_Change() {
+    QString error;
+    // 1. The selected drive becomes the process's current drive.
+    if (!drives_.MakeCurrent(drvList->drive(), &error)) {
+        drvList->revert();
+        Tell(error);
+        return;
+    }
+    // 2. The directory list moves to the drive; dirList_Change runs inside this step when the
+    // list's path changes.
+    const QString before = dirList->path();
+    if (!dirList->setDrive(drvList->drive(), &error)) {
+        // Back where the dialog was: the directory that the list still shows.
+        QString ignored;
+        SetCurrentDirectory(before, &ignored);
+        drvList->revert();
+        Tell(error);
+        return;
+    }
+    drvList->accept();
+}
+
+void frmSave::dirList_Change() {
+    QString error;
+    // 1. The list's path becomes the process's current directory.
+    if (!SetCurrentDirectory(dirList->path(), &error)) {
+        dirList->restorePath(QDir::currentPath());
+        Tell(error);
+        return;
+    }
+    // 2. The label shows the path, and sizes itself to it.
+    lblDirs->setText(QDir::toNativeSeparators(dirList->path()));
+    lblDirs->resize(lblDirs->sizeHint().width(), lblDirs->height());
+}
+
+void frmSave::cmdSave_Click() {
+    const QString text = txtFilName->text();
+    // 1. The typed name, unchanged, on the clipboard.
+    if (!ProcessClipboardWriter()(text)) {
+        Tell(tr("The file name could not be put on the clipboard."));
+        return;
+    }
+    ending_ = Ending::Save;
+    savedText_ = text;
+    // 2. Close.
+    done(QDialog::Accepted);
+}
+
+void frmSave::cmdCancel_Click() {
+    // 1. "AbortSaving" on the clipboard.
+    if (!ProcessClipboardWriter()(kAbortSaving)) {
+        Tell(tr("The clipboard could not be written."));
+        return;
+    }
+    ending_ = Ending::Cancel;
+    savedText_.clear();
+    // 2. Close.
+    done(QDialog::Rejected);
+}
+
+void frmSave::keyPressEvent(QKeyEvent* event) {
+    // No cancel button: Esc does not close the dialog.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmSave::Tell(const QString& message) {
+    QMessageBox::warning(this, windowTitle(), message);
+}
+
+void frmSave::SetClipboardWriter(ClipboardWriter writer) {
+    ProcessClipboardWriter() = writer ? std::move(writer) : &frmSave::WriteSystemClipboard;
+}
+
+bool frmSave::WriteSystemClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    clipboard->setText(text, QClipboard::Clipboard);
+    return clipboard->text(QClipboard::Clipboard) == text;
+}

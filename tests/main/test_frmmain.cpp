@@ -157,6 +157,7 @@ class TestFrmMain : public QObject {
     void focusOrder();
     void keysAtStart_data();
     void keysAtStart();
+    void enterAgainStartsAnotherRun();
     void enterActsOnlyOnTheFocusedButton();
     void pictureBoxStaysSharpWhenScaled();
     void icon();
@@ -425,6 +426,25 @@ void TestFrmMain::keysAtStart() {
     QCOMPARE(Widget(window, "picGrass")->isVisible(), starts);
     QCOMPARE(Widget(window, "txtIntro")->isVisible(), !starts);
     QVERIFY(window.isVisible());
+}
+
+void TestFrmMain::enterAgainStartsAnotherRun() {
+    /// Counts the runs: each one reseeds its source once.
+    class CountingSource : public RandomSource {
+      public:
+        float Next() override { return 0.5f; }
+        void Reseed(float) override { ++runs; }
+        int runs = 0;
+    };
+    frmMain window;
+    CountingSource random;
+    window.SetRandomSource(random);
+    QVERIFY(ShowActive(window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(random.runs, 2);
+    QVERIFY(window.isVisible());
+    QCOMPARE(QApplication::focusWidget(), Widget(window, "cmdRandom"));
 }
 
 void TestFrmMain::enterActsOnlyOnTheFocusedButton() {

@@ -373,12 +373,18 @@ void frmMain::ShowSettings() {
 }
 
 void frmMain::RunStarted() {
+    // Hiding the focused button passes the focus on to "Exit"; a second Enter would then end
+    // the program and lose the tile, so the focus comes back with the button.
+    randomHadFocus_ = cmdRandom->hasFocus();
     cmdRandom->hide();
     ShowSettings();
 }
 
 void frmMain::RunEnded() {
     cmdRandom->show();
+    if (randomHadFocus_) {
+        cmdRandom->setFocus();
+    }
 }
 
 ColorColumn frmMain::ReadColumnBoxes(int index) const {

@@ -84,6 +84,7 @@ class frmMain : public QWidget, private RunObserver {
 
     StandardRandomSource standardRandom_;
     RandomSource* random_ = &standardRandom_;
+    bool randomHadFocus_ = false;  // whether "Random Grass" had the focus when a run hid it
 
     // The controls, in the order of the layout table, top of the stack first. All are
     // children of the window, which owns them.

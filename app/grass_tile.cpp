@@ -24,14 +24,19 @@ float FirstSeed(const TileOptions& options) {
     return options.seed ? *options.seed : TimeOfDaySeed();
 }
 
-int Make(const TileOptions& options) {
-    const float seed = FirstSeed(options);
+bool MakeWithProgress(const TileOptions& options, float seed, QString* error) {
+    // The progress line is cleared when it goes out of scope, before anything else is printed.
     ProgressLine progress(stderr);
-    QString error;
-    const bool made = MakeTiles(
+    return MakeTiles(
         options, *VariantSeeds(seed, options.count), WriteImageFile,
         [&progress](int done, int total) { progress.Update(done, total); }, DefaultWorkerCount(),
-        &error);
+        error);
+}
+
+int Make(const TileOptions& options) {
+    const float seed = FirstSeed(options);
+    QString error;
+    const bool made = MakeWithProgress(options, seed, &error);
     if (!made) {
         Complain(error);
         return kFailure;

@@ -1,5 +1,6 @@
 #include "tile_batch.h"
 
+#include <QCoreApplication>
 #include <QTime>
 #include <algorithm>
 #include <atomic>
@@ -75,13 +76,12 @@ class Batch {
     }
 
     bool Run(int workers, QString* error) {
-        {
-            std::vector<std::jthread> threads;
-            for (int i = 1; i < std::min(workers, options_.count); ++i) {
-                threads.emplace_back([this] { Work(); });
-            }
-            Work();
+        if (!SheetsReady()) {
+            *error = QCoreApplication::translate("grass-tile",
+                                                 "There is not enough memory for the sheet.");
+            return false;
         }
+        RunWorkers(workers);
         if (failedAt_ == kNoFailure && packed()) {
             RecordFailure(options_.count, WriteSheetsOrWhy());
         }
@@ -97,6 +97,19 @@ class Batch {
 
     QString NameOf(const QString& path, int index) const {
         return options_.numbered ? VariantFileName(path, index + 1, options_.count) : path;
+    }
+
+    bool SheetsReady() const {
+        return !packed() || (!tileSheet_.isNull() && (!wantsPreview() || !previewSheet_.isNull()));
+    }
+
+    /// This thread and workers - 1 more, until every variant is made or one has failed.
+    void RunWorkers(int workers) {
+        std::vector<std::jthread> threads;
+        for (int i = 1; i < std::min(workers, options_.count); ++i) {
+            threads.emplace_back([this] { Work(); });
+        }
+        Work();
     }
 
     void Work() {
@@ -162,10 +175,9 @@ class Batch {
     }
 
     void ReportProgress() {
-        const int done = ++done_;
         if (progress_) {
             const std::lock_guard lock(mutex_);
-            progress_(done, options_.count);
+            progress_(++done_, options_.count);
         }
     }
 
@@ -178,7 +190,7 @@ class Batch {
     SheetPixels tilePixels_;
     SheetPixels previewPixels_;
     std::atomic<int> next_ = 0;
-    std::atomic<int> done_ = 0;
+    int done_ = 0;  // guarded by mutex_
     std::atomic<bool> stopped_ = false;
     std::mutex mutex_;
     int failedAt_ = kNoFailure;

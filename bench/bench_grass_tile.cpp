@@ -1,0 +1,80 @@
+// Tiles per second of grass-tile's batch: each variant drawn and encoded, the files kept in
+// memory so that the disk does not take part.
+#include <benchmark/benchmark.h>
+
+#include <QBuffer>
+#include <QImageWriter>
+
+#include "tile_batch.h"
+
+namespace {
+
+constexpr int kTilesPerBatch = 1000;
+
+/// Encodes each image as the file would hold it, and forgets it.
+bool EncodeInMemory(const QImage& image, const QString&, const char* format, QString* error) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        *error = writer.errorString();
+        return false;
+    }
+    benchmark::DoNotOptimize(buffer.data().size());
+    return true;
+}
+
+TileOptions BatchOptions(const char* output) {
+    TileOptions options;
+    options.output = QString::fromLatin1(output);
+    options.columns = DefaultColumns();
+    options.count = kTilesPerBatch;
+    options.numbered = true;
+    return options;
+}
+
+void RunBatch(benchmark::State& state, const TileOptions& options, int workers) {
+    const std::vector<float> seeds = *VariantSeeds(1.0f, options.count);
+    QString error;
+    for (auto _ : state) {
+        if (!MakeTiles(options, seeds, EncodeInMemory, nullptr, workers, &error)) {
+            state.SkipWithError(error.toLocal8Bit().constData());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * options.count);
+}
+
+/// Argument: the number of worker threads.
+void BM_BmpTiles(benchmark::State& state) {
+    RunBatch(state, BatchOptions("Grass.bmp"), static_cast<int>(state.range(0)));
+}
+
+void BM_PngTiles(benchmark::State& state) {
+    RunBatch(state, BatchOptions("Grass.png"), static_cast<int>(state.range(0)));
+}
+
+void BM_BmpTilesWithPreviews(benchmark::State& state) {
+    TileOptions options = BatchOptions("Grass.bmp");
+    options.preview = QStringLiteral("Preview.bmp");
+    RunBatch(state, options, static_cast<int>(state.range(0)));
+}
+
+void BM_PngSheet(benchmark::State& state) {
+    TileOptions options = BatchOptions("Sheet.png");
+    options.numbered = false;
+    options.sheetColumns = 40;
+    RunBatch(state, options, static_cast<int>(state.range(0)));
+}
+
+void WorkerCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1)->Arg(DefaultWorkerCount())->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BmpTiles)->Apply(WorkerCounts);
+BENCHMARK(BM_PngTiles)->Apply(WorkerCounts);
+BENCHMARK(BM_BmpTilesWithPreviews)->Apply(WorkerCounts);
+BENCHMARK(BM_PngSheet)->Apply(WorkerCounts);
+BENCHMARK_MAIN();

@@ -1,10 +1,7 @@
 // The tile's image and its BMP file: 24 bits, exactly the canvas's ColorValues, read back with
 // the tests' own decoder; failed writes and an existing file that survives them.
 
-#include <csignal>
 #include <memory>
-
-#include <sys/resource.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +10,7 @@
 
 #include "bmp_decoder.h"
 #include "canvas.h"
+#include "file_size_limit.h"
 #include "save/tile_image.h"
 
 namespace {
@@ -35,29 +33,6 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-/// Limits the size of a file this process writes, as a full disk would; SIGXFSZ is ignored so
-/// that the write fails with EFBIG instead.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 }  // namespace
 

@@ -1,0 +1,309 @@
+// The save command "Save (1X1 @ 100%)" on the main window: the dialog it opens, what it reads
+// back from the clipboard, the BMP file it writes (read with the tests' own decoder), and its
+// failures.
+
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "bmp_decoder.h"
+#include "color_column.h"
+#include "file_size_limit.h"
+#include "main/frmmain.h"
+#include "main/picturebox.h"
+#include "save_test_support.h"
+
+using namespace savetest;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestSaveCommand : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<ProcessStateGuard> guard_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<frmMain> window_;
+    std::unique_ptr<MessageCatcher> messages_;
+    QString root_;
+
+    QString Path(const QString& relative) const { return root_ + u'/' + relative; }
+
+    /// The names in `directory`, in the order of their characters' codes.
+    QStringList Entries(const QString& directory) const {
+        QStringList names = QDir(directory).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted);
+        names.sort(Qt::CaseSensitive);
+        return names;
+    }
+
+    const Canvas& Tile() const {
+        return Control<PictureBox>(window_.get(), QStringLiteral("picOutput"))->canvas();
+    }
+
+    void ClickMain(const char* name) {
+        auto* button =
+            window_->findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        QVERIFY(button != nullptr);
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    /// Clicks "Save (1X1 @ 100%)" and runs `inDialog` while its dialog is open; true when the
+    /// dialog opened.
+    bool Save(const std::function<void(frmSave*)>& inDialog) {
+        bool seen = false;
+        WhenModal<frmSave>(inDialog, &seen);
+        ClickMain("cmdSave");
+        return seen;
+    }
+
+    /// Saves under `name`, typed into the dialog, in the directory the dialog opens in.
+    bool SaveAs(const QString& name) {
+        return Save([name](frmSave* dialog) {
+            const SaveControls c(dialog);
+            c.TypeName(name);
+            QTest::mouseClick(c.cmdSave, Qt::LeftButton);
+        });
+    }
+
+    /// Checks that `path` is a 32 × 32, 24-bit BMP holding exactly the tile.
+    void VerifyHoldsTheTile(const QString& path) {
+        const QByteArray data = ReadAll(path);
+        const bmp::Decoded decoded = bmp::Decode(data);
+        QVERIFY2(decoded.ok, qPrintable(path + QStringLiteral(": ") + decoded.problem));
+        QCOMPARE(qsizetype(decoded.fileSize), data.size());
+        QCOMPARE(decoded.width, kTileSize);
+        QCOMPARE(decoded.height, kTileSize);
+        QCOMPARE(decoded.bitsPerPixel, 24);
+        QCOMPARE(decoded.compression, 0u);
+        const auto tile = Tile().RetainedImage();
+        QCOMPARE(decoded.pixels.size(), tile.size());
+        for (std::size_t i = 0; i < tile.size(); ++i) {
+            if (decoded.pixels[i] != tile[i]) {
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, the tile's %4")
+                                     .arg(i % kTileSize)
+                                     .arg(i / kTileSize)
+                                     .arg(decoded.pixels[i], 6, 16, QChar(u'0'))
+                                     .arg(tile[i], 6, 16, QChar(u'0'))));
+            }
+        }
+    }
+
+  private slots:
+    void init() {
+        guard_ = std::make_unique<ProcessStateGuard>();
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        root_ = Canonical(dir_->path());
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("out")));
+        QVERIFY(QDir::setCurrent(root_));
+        SetClipboardText(QStringLiteral("before"));
+        window_ = std::make_unique<frmMain>();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        ClickMain("cmdClear");  // the settings view, with "Save (1X1 @ 100%)"
+        messages_ = std::make_unique<MessageCatcher>();
+    }
+
+    void cleanup() {
+        messages_.reset();
+        window_.reset();
+        guard_.reset();
+        dir_.reset();
+    }
+
+    void cancelWritesNothing() {
+        QVERIFY(Save([this](frmSave* dialog) {
+            const SaveControls c(dialog);
+            QVERIFY(c.DoubleClick(Path("out")));
+            c.TypeName(QStringLiteral("typed but cancelled.bmp"));
+            QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
+        }));
+        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+        QCOMPARE(QDir::currentPath(), Path("out"));
+        QCOMPARE(Entries(Path("out")), QStringList());
+        QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
+        QCOMPARE(messages_->texts, QStringList());
+    }
+
+    void saveWritesTheTileUnderTheTypedName_data() {
+        QTest::addColumn<QString>("typed");  // null: the name box as it opens
+        QTest::addColumn<QString>("file");
+        QTest::newRow("unchanged") << QString() << QStringLiteral("Grass01.bmp");
+        QTest::newRow("differs from AbortSaving in case")
+            << QStringLiteral("abortsaving") << QStringLiteral("abortsaving");
+        QTest::newRow("AbortSaving with an extension")
+            << QStringLiteral("AbortSaving.bmp") << QStringLiteral("AbortSaving.bmp");
+        QTest::newRow("no extension") << QStringLiteral("tile") << QStringLiteral("tile");
+        QTest::newRow("another extension")
+            << QStringLiteral("tile.png") << QStringLiteral("tile.png");
+        QTest::newRow("blanks kept") << QStringLiteral(" my tile ") << QStringLiteral(" my tile ");
+    }
+
+    void saveWritesTheTileUnderTheTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, file);
+        QVERIFY(Save([this, typed](frmSave* dialog) {
+            const SaveControls c(dialog);
+            QVERIFY(c.DoubleClick(Path("out")));
+            if (!typed.isNull()) {
+                c.TypeName(typed);
+            }
+            QTest::mouseClick(c.cmdSave, Qt::LeftButton);
+        }));
+        QCOMPARE(messages_->texts, QStringList());
+        QCOMPARE(ClipboardText(), file);
+        // In the directory that the dialog opened, under exactly that name.
+        QCOMPARE(Entries(Path("out")), QStringList{file});
+        VerifyHoldsTheTile(Path("out/") + file);
+    }
+
+    void afterClearIntroTheTileIsAllBackground() {
+        QVERIFY(SaveAs(QStringLiteral("cleared.bmp")));
+        const bmp::Decoded decoded = bmp::DecodeFile(Path("cleared.bmp"));
+        QVERIFY2(decoded.ok, qPrintable(decoded.problem));
+        const ColorValue background =
+            PackColor(ColumnDefaults[4].red, ColumnDefaults[4].green, ColumnDefaults[4].blue);
+        QCOMPARE(background, ColorValue(48 + 256 * 119 + 65536 * 48));
+        for (const std::uint32_t pixel : decoded.pixels) {
+            QCOMPARE(pixel, background);
+        }
+    }
+
+    void afterARunTheFileHoldsTheTileAndReplacesAnOldOne() {
+        QFile old(Path("Grass01.bmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'o'));
+        old.close();
+        ClickMain("cmdRandom");
+        const auto tile = Tile().RetainedImage();
+        QVERIFY(std::any_of(tile.begin(), tile.end(), [&](ColorValue c) { return c != tile[0]; }));
+
+        QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+        QCOMPARE(messages_->texts, QStringList());
+        VerifyHoldsTheTile(Path("Grass01.bmp"));
+        QCOMPARE(Entries(root_),
+                 (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("out")}));
+    }
+
+    void twoSavesWithoutARunWriteTheSameImage() {
+        ClickMain("cmdRandom");
+        QVERIFY(Save([this](frmSave* dialog) {
+            const SaveControls c(dialog);
+            QVERIFY(c.DoubleClick(Path("out")));
+            c.TypeName(QStringLiteral("first.bmp"));
+            c.cmdSave->click();
+        }));
+        QVERIFY(Save([this](frmSave* dialog) {
+            const SaveControls c(dialog);
+            // The name box starts afresh; the list where the first save left it.
+            QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
+            QCOMPARE(c.dirList->path(), Path("out"));
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            c.cmdSave->click();
+        }));
+        QCOMPARE(messages_->texts, QStringList());
+        QCOMPARE(Entries(Path("out")),
+                 (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("first.bmp")}));
+        QCOMPARE(ReadAll(Path("out/Grass01.bmp")), ReadAll(Path("out/first.bmp")));
+        VerifyHoldsTheTile(Path("out/Grass01.bmp"));
+    }
+
+    void typedAbortSavingWritesNothing() {
+        QVERIFY(SaveAs(QStringLiteral("AbortSaving")));
+        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+        QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
+        QCOMPARE(messages_->texts, QStringList());
+    }
+
+    void closingTheDialogThroughItsFrameWritesNothing() {
+        // A plausible name on the clipboard, left there by an earlier save.
+        SetClipboardText(QStringLiteral("Grass01.bmp"));
+        QVERIFY(Save([](frmSave* dialog) { dialog->close(); }));
+        QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
+        QCOMPARE(messages_->texts, QStringList());
+        QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
+    }
+
+    void aClipboardChangedBehindTheDialogWritesNothing_data() {
+        QTest::addColumn<QString>("intruder");
+        QTest::newRow("another name") << QStringLiteral("Other.bmp");
+        QTest::newRow("the cancel text") << QStringLiteral("AbortSaving");
+        QTest::newRow("emptied") << QString();
+    }
+
+    void aClipboardChangedBehindTheDialogWritesNothing() {
+        QFETCH(QString, intruder);
+        QVERIFY(Save([intruder](frmSave* dialog) {
+            // Another program takes the clipboard as soon as the dialog has closed.
+            connect(dialog, &QDialog::finished, dialog,
+                    [intruder]() { SetClipboardText(intruder); });
+            SaveControls(dialog).cmdSave->click();
+        }));
+        QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
+        QCOMPARE(messages_->texts.size(), 1);
+        QVERIFY2(messages_->texts[0].contains(QStringLiteral("clipboard")) &&
+                     messages_->texts[0].contains(QStringLiteral("Grass01.bmp")),
+                 qPrintable(messages_->texts[0]));
+    }
+
+    void aFailedWriteIsReported_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty name") << QString() << QStringLiteral("empty");
+        QTest::newRow("a directory") << QStringLiteral("out") << QStringLiteral("directory");
+        QTest::newRow("no such directory")
+            << QStringLiteral("missing/tile.bmp") << QStringLiteral("No such file or directory");
+        QTest::newRow("parent is a file")
+            << QStringLiteral("plain.txt/tile.bmp") << QStringLiteral("Not a directory");
+    }
+
+    void aFailedWriteIsReported() {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFile plain(Path("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(SaveAs(name));
+        QCOMPARE(ClipboardText(), name);
+        QCOMPARE(messages_->texts.size(), 1);
+        const QString message = messages_->texts[0];
+        QVERIFY2(message.contains(reason, Qt::CaseInsensitive), qPrintable(message));
+        QVERIFY2(message.contains(name), qPrintable(message));
+        QCOMPARE(Entries(root_), (QStringList{QStringLiteral("out"), QStringLiteral("plain.txt")}));
+        QCOMPARE(Entries(Path("out")), QStringList());
+    }
+
+    void anExistingFileSurvivesAFailedReplace() {
+        QFile old(Path("Grass01.bmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        const QByteArray content(1000, 'k');
+        old.write(content);
+        old.close();
+        {
+            // Room for the old file, not for the new one: a disk that is full.
+            FileSizeLimit limit(1024);
+            QVERIFY(limit.ok());
+            QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+        }
+        QCOMPARE(messages_->texts.size(), 1);
+        QVERIFY2(messages_->texts[0].contains(QStringLiteral("Grass01.bmp")) &&
+                     messages_->texts[0].contains(QStringLiteral("too large")),
+                 qPrintable(messages_->texts[0]));
+        QCOMPARE(ReadAll(Path("Grass01.bmp")), content);
+        QCOMPARE(Entries(root_),
+                 (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("out")}));
+    }
+};
+
+GRASS_SAVE_TEST_MAIN(TestSaveCommand)
+#include "test_save_command.moc"

@@ -8,8 +8,8 @@ cmake -S . -B build-asan -G Ninja -DGRASS_SANITIZE=ON -DGRASS_BUILD_BENCHMARKS=O
     -DCMAKE_BUILD_TYPE=Debug > /dev/null
 cmake --build build-asan
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE package
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE install

@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
+# Whole runs under the fuzzer for a bounded time, and the Debian package installed and started.
+scripts/run-fuzz.sh
+scripts/check-package.sh build
+
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
@@ -26,3 +30,6 @@ if ! xdpyinfo -display "$xvfb_display" >/dev/null 2>&1; then
 fi
 QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" \
     ctest --test-dir build --output-on-failure -L window
+
+# Everything once more, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+scripts/run-sanitized-tests.sh

@@ -1,5 +1,6 @@
 #include "main/frmmain.h"
 
+#include <limits>
 #include <string>
 
 #include <QApplication>
@@ -197,7 +198,7 @@ void frmMain::CreateControls() {
     const QColor blue = Rgb(0, 0, 255);
     const QColor green = Rgb(0, 128, 0);
     const QColor red = Rgb(255, 0, 0);
-    const int unlimited = 32767;  // QLineEdit's largest length: no limit in practice
+    const int unlimited = std::numeric_limits<int>::max();  // the percent boxes take any length
     for (int i = kColumnCount - 1; i >= 0; --i) {
         const ColumnDefaultRow& row = ColumnDefaults[i];
         const auto text = [](int value) { return QString::fromStdString(NumberText(value)); };

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Drives the real program on its own X server, only with keys and clicks from outside:
+# Enter starts a run, "Save (1X1 @ 100%)" opens the dialog, the dialog browses into a fresh
+# directory, a file name is typed and saved, and "Exit" ends the program. Then the file must be
+# a 32 × 32 24-bit BMP whose pixels are the preview's top-left tile as the screen shows it.
+set -euo pipefail
+program=$(realpath "$1")
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_x_server() {
+    for number in $(seq 140 199); do
+        [ -e "/tmp/.X${number}-lock" ] && continue
+        Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            if xdpyinfo -display ":${number}" > /dev/null 2>&1; then
+                export DISPLAY=":${number}"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    done
+    fail "no X server could be started"
+}
+
+# Waits for a visible window with exactly this title and prints its id.
+wait_for_window() {
+    for _ in $(seq 100); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no window \"$1\" appeared: $(cat "$work/program.log" 2>/dev/null)"
+}
+
+# Clicks the middle of a control given by its place and size in pixels within the window.
+click_control() {
+    local window=$1 left=$2 top=$3 width=$4 height=$5
+    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
+}
+
+# A little-endian whole number of `2` or `4` bytes at `offset` in a file.
+read_le() {
+    od -An -t "u$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '
+}
+
+start_x_server
+mkdir -p "$work/start/target"
+cd "$work/start"
+QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
+program_pid=$!
+
+main=$(wait_for_window "Draw Grass Randomly")
+xdotool windowfocus --sync "$main" 2>/dev/null || true
+sleep 0.5
+xdotool key Return  # "Random Grass" has the focus at start
+sleep 1
+import -window "$main" "$work/window.png"
+
+click_control "$main" 383 320 90 40  # "Save (1X1 @ 100%)"
+dialog=$(wait_for_window "Save Bitmap Picture")
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+sleep 0.5
+# Cancel has the focus; Save, the drive list and then the directory list follow it.
+xdotool key Tab Tab Tab
+xdotool key End Return  # open the last entry, the only subdirectory "target"
+sleep 0.3
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "tile.bmp"
+click_control "$dialog" 227 345 80 27  # "Save"
+
+for _ in $(seq 50); do
+    [ -f "$work/start/target/tile.bmp" ] && break
+    sleep 0.1
+done
+[ -f "$work/start/target/tile.bmp" ] || fail "the tile was not saved into the opened directory"
+
+click_control "$main" 483 320 77 40  # "Exit"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+
+bitmap="$work/start/target/tile.bmp"
+[ "$(head -c 2 "$bitmap")" = "BM" ] || fail "not a BMP file"
+[ "$(read_le "$bitmap" 18 4)" -eq 32 ] || fail "width is not 32"
+[ "$(read_le "$bitmap" 22 4)" -eq 32 ] || fail "height is not 32"
+[ "$(read_le "$bitmap" 28 2)" -eq 24 ] || fail "not 24 bits per pixel"
+
+# The preview's inside starts 2 pixels into its sunken border at (300, 40).
+convert "$work/window.png" -crop 32x32+302+42 +repage "$work/preview-tile.png"
+different=$(compare -metric AE "$work/preview-tile.png" "$bitmap" null: 2>&1 || true)
+[ "$different" = "0" ] || fail "$different pixels of the saved tile differ from the preview"

@@ -1,0 +1,252 @@
+// Whatever a user types into whichever box, "OK", "Random Grass", "Re- set" and
+// "Save (1X1 @ 100%)" keep working: no crash, the window usable afterwards, "Random Grass"
+// back after every run, and a clear message where a run cannot draw.
+
+#include <limits>
+#include <memory>
+
+#include <QTemporaryDir>
+
+#include "bmp_decoder.h"
+#include "color_column.h"
+#include "main/picturebox.h"
+#include "save_test_support.h"
+#include "window_test_support.h"
+
+namespace {
+
+constexpr int kMost = std::numeric_limits<int>::max();
+constexpr int kLeast = std::numeric_limits<int>::min();
+
+const QStringList kBoxKinds = {"txtRed", "txtGreen", "txtBlue", "txtPercent"};
+
+/// The colour of column `column` with the box of `kind` (0 red, 1 green, 2 blue) at `value`.
+ColorValue ColumnColorWith(int column, int kind, int value) {
+    const ColumnDefaultRow& row = ColumnDefaults[column];
+    int components[3] = {row.red, row.green, row.blue};
+    if (kind < 3) {
+        components[kind] = value;
+    }
+    return PackColor(components[0], components[1], components[2]);
+}
+
+QString Box(const QString& kind, int column) {
+    return kind + QString::number(column);
+}
+
+/// The text "Re- set" puts back into the box of `kind` (0 red … 3 percent) of `column`.
+QString DefaultText(int column, int kind) {
+    const ColumnDefaultRow& row = ColumnDefaults[column];
+    const int values[4] = {row.red, row.green, row.blue, row.percent};
+    return QString::fromStdString(NumberText(values[kind]));
+}
+
+/// Replaces the whole text of a box as a user would: typed, characters beyond ASCII included,
+/// or pasted with Ctrl+V when it is too long to type.
+void TypeAnyText(const QWidget& window, const QString& box, const QString& text) {
+    auto* edit = Control<QLineEdit>(window, box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (text.size() > 100) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        return;
+    }
+    for (const QChar character : text) {
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+    }
+}
+
+/// Whether the preview shows the tile repeated 8 × 8.
+bool PreviewRepeatsTile(const QWidget& window) {
+    const Canvas& tile = CanvasOf(window, "picOutput");
+    const Canvas& preview = CanvasOf(window, "picGrass");
+    for (int y = 0; y < preview.height(); ++y) {
+        for (int x = 0; x < preview.width(); ++x) {
+            if (preview.Pixel(x, y) != tile.Pixel(x % kTileSize, y % kTileSize)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+class TestEveryText : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+    void textInEveryBox_data();
+    void textInEveryBox();
+    void wholeColumnSets_data();
+    void wholeColumnSets();
+
+  private:
+    /// Presses a button of the window by clicking it.
+    void Press(const char* name) { Click(*window_, QString::fromLatin1(name)); }
+    /// Clicks "Random Grass"; true when it drew, false when it said why it could not.
+    bool RunAndCatch(QStringList* messages);
+    /// Saves through the dialog into the temporary directory and checks the file.
+    void SaveAndCheck();
+
+    std::unique_ptr<savetest::ProcessStateGuard> processState_;
+    std::unique_ptr<QTemporaryDir> directory_;
+    std::unique_ptr<frmMain> window_;
+};
+
+void TestEveryText::init() {
+    processState_ = std::make_unique<savetest::ProcessStateGuard>();
+    directory_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory_->isValid());
+    QVERIFY(QDir::setCurrent(directory_->path()));
+    window_ = std::make_unique<frmMain>();
+    QVERIFY(ShowActive(*window_));
+    Press("cmdClear");
+}
+
+void TestEveryText::cleanup() {
+    window_.reset();
+    processState_.reset();
+    directory_.reset();
+}
+
+bool TestEveryText::RunAndCatch(QStringList* messages) {
+    savetest::MessageCatcher catcher;
+    Press("cmdRandom");
+    *messages = catcher.texts;
+    return catcher.texts.isEmpty();
+}
+
+void TestEveryText::SaveAndCheck() {
+    const QString path = directory_->filePath(QStringLiteral("tile.bmp"));
+    QFile::remove(path);
+    bool seen = false;
+    savetest::WhenModal<frmSave>(
+        [](frmSave* dialog) {
+            const savetest::SaveControls controls(dialog);
+            controls.TypeName(QStringLiteral("tile.bmp"));
+            QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
+        },
+        &seen);
+    Press("cmdSave");
+    QVERIFY(seen);
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    const bmp::Decoded decoded = bmp::Decode(file.readAll());
+    QVERIFY2(decoded.ok, qPrintable(decoded.problem));
+    const auto tile = CanvasOf(*window_, "picOutput").RetainedImage();
+    QVERIFY(std::equal(tile.begin(), tile.end(), decoded.pixels.begin(), decoded.pixels.end()));
+}
+
+void TestEveryText::textInEveryBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("component");    // what a colour box reads, after its 3-character limit
+    QTest::addColumn<int>("percent");      // what a percent box reads
+    QTest::addColumn<bool>("grassDraws");  // the run, with it as Col. 1's percent
+    QTest::addColumn<bool>("backgroundDraws");  // the run, with it as the background percent
+    QTest::newRow("empty") << "" << 0 << 0 << true << true;
+    QTest::newRow("blanks only") << "   " << 0 << 0 << true << true;
+    QTest::newRow("blanks around") << " 12 " << 12 << 12 << true << true;
+    QTest::newRow("trailing letters") << "12abc" << 12 << 12 << true << true;
+    QTest::newRow("letters") << "abc" << 0 << 0 << true << true;
+    QTest::newRow("negative") << "-5" << 0 << -5 << true << true;
+    QTest::newRow("plus sign") << "+7" << 7 << 7 << true << true;
+    QTest::newRow("3.5 to even") << "3.5" << 4 << 4 << true << true;
+    QTest::newRow("2.5 to even") << "2.5" << 2 << 2 << true << true;
+    QTest::newRow("exponent") << "1e2" << 100 << 100 << true << true;
+    QTest::newRow("too large") << "1e309" << 255 << kMost << true << true;
+    QTest::newRow("too large negative") << "-1e309" << 0 << kLeast << true << true;
+    QTest::newRow("nan") << "nan" << 0 << 0 << true << true;
+    QTest::newRow("inf") << "inf" << 0 << 0 << true << true;
+    QTest::newRow("hexadecimal") << "0x1F" << 0 << 0 << true << true;
+    QTest::newRow("full-width digits") << QString::fromUtf8("２５５") << 0 << 0 << true << true;
+    QTest::newRow("999") << "999" << 255 << 999 << true << true;
+    QTest::newRow("beyond 32 bits") << "2147483648" << 214 << kMost << true << true;
+    QTest::newRow("twenty digits") << "99999999999999999999" << 255 << kMost << true << true;
+    QTest::newRow("100,000 digits") << QString(100000, u'9') << 255 << kMost << true << true;
+}
+
+void TestEveryText::textInEveryBox() {
+    QFETCH(QString, text);
+    QFETCH(int, component);
+    QFETCH(int, percent);
+    QFETCH(bool, grassDraws);
+    QFETCH(bool, backgroundDraws);
+    for (int column : {0, kBackgroundColumn}) {
+        for (int kind = 0; kind < kBoxKinds.size(); ++kind) {
+            const QString box = Box(kBoxKinds[kind], column);
+            const QString where = box + QStringLiteral(" = \"") + text.left(20) + u'"';
+            TypeAnyText(*window_, box, text);
+            const bool percentBox = kind == 3;
+            QCOMPARE(Control<QLineEdit>(*window_, box)->text(), percentBox ? text : text.left(3));
+
+            Press(qPrintable(QStringLiteral("cmdSetOK%1").arg(column)));
+            const ColorValue swatch = CanvasOf(*window_, Box("picColor", column)).Pixel(0, 0);
+            QVERIFY2(swatch == ColumnColorWith(column, kind, component), qPrintable(where));
+
+            QStringList messages;
+            const bool expectDraws =
+                !percentBox || (column == kBackgroundColumn ? backgroundDraws : grassDraws);
+            QVERIFY2(RunAndCatch(&messages) == expectDraws, qPrintable(where));
+            QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
+            QVERIFY(PreviewRepeatsTile(*window_));
+            if (percentBox) {
+                QCOMPARE(ReadColumn("0", "0", "0", text.toStdString()).percent, percent);
+            }
+
+            SaveAndCheck();
+
+            Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));
+            QCOMPARE(Control<QLineEdit>(*window_, box)->text(), DefaultText(column, kind));
+            QStringList none;
+            QVERIFY2(RunAndCatch(&none), qPrintable(where + QStringLiteral(", after Re- set")));
+        }
+    }
+}
+
+void TestEveryText::wholeColumnSets_data() {
+    // The percent boxes of columns 0 to 4, and whether a run can draw with them.
+    QTest::addColumn<QStringList>("percents");
+    QTest::addColumn<bool>("draws");
+    QTest::newRow("all grass 0") << QStringList{"0", "0", "0", "0", "40"} << false;
+    QTest::newRow("grass 0 and background 0") << QStringList{"0", "0", "0", "0", "0"} << false;
+    QTest::newRow("background cancelling the grass")
+        << QStringList{"30", "20", "6", "4", "-60"} << false;
+    QTest::newRow("negative grass") << QStringList{"-30", "-20", "-6", "-4", "40"} << true;
+    QTest::newRow("all negative") << QStringList{"-30", "-20", "-6", "-4", "-40"} << true;
+    QTest::newRow("target above 16 bits") << QStringList{"100", "0", "0", "0", "-99"} << false;
+    QTest::newRow("target below 16 bits") << QStringList{"-100", "0", "0", "0", "99"} << false;
+    QTest::newRow("no background") << QStringList{"30", "20", "6", "4", "0"} << true;
+    QTest::newRow("grass texts that read 0")
+        << QStringList{"abc", "", "nan", "0x1F", "40"} << false;
+}
+
+void TestEveryText::wholeColumnSets() {
+    QFETCH(QStringList, percents);
+    QFETCH(bool, draws);
+    for (int column = 0; column < kColumnCount; ++column) {
+        TypeAnyText(*window_, Box("txtPercent", column), percents[column]);
+    }
+    QStringList messages;
+    QCOMPARE(RunAndCatch(&messages), draws);
+    QCOMPARE(messages.isEmpty(), draws);
+    for (const QString& message : messages) {
+        QVERIFY(message.contains(QStringLiteral("percentage")));
+    }
+    QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
+    QVERIFY(PreviewRepeatsTile(*window_));
+    SaveAndCheck();
+    // Usable afterwards: the defaults back in one column at a time, and a run that draws.
+    for (int column = 0; column < kColumnCount; ++column) {
+        Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));
+    }
+    QVERIFY(RunAndCatch(&messages));
+}
+
+GRASS_WINDOW_TEST_MAIN(TestEveryText)
+#include "test_every_text.moc"

@@ -1,0 +1,89 @@
+// A long session in one window does not grow: a thousand runs and fifty save dialogs.
+
+#include <memory>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "save_test_support.h"
+#include "window_test_support.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define GRASS_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GRASS_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+/// The process's resident memory in bytes, from /proc/self/statm.
+qint64 ResidentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+}
+
+}  // namespace
+
+class TestLongSession : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void manyRunsAndSavesKeepMemoryFlat();
+
+  private:
+    void Session(frmMain& window, QTemporaryDir& directory, int runs, int saves);
+};
+
+void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int runs, int saves) {
+    const int runsPerSave = runs / saves;
+    for (int run = 1; run <= runs; ++run) {
+        Click(window, QStringLiteral("cmdRandom"));
+        QCoreApplication::processEvents();
+        if (run % runsPerSave != 0) {
+            continue;
+        }
+        const QString name = QStringLiteral("tile%1.bmp").arg(run % 3);
+        bool seen = false;
+        savetest::WhenModal<frmSave>(
+            [name](frmSave* dialog) {
+                const savetest::SaveControls controls(dialog);
+                controls.TypeName(name);
+                QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
+            },
+            &seen);
+        Click(window, QStringLiteral("cmdSave"));
+        QVERIFY(seen);
+        QVERIFY(QFile::exists(directory.filePath(name)));
+    }
+}
+
+void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
+    savetest::ProcessStateGuard processState;
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    QVERIFY(QDir::setCurrent(directory.path()));
+    frmMain window;
+    QVERIFY(ShowActive(window));
+
+    // A first stretch fills the caches that live as long as the process (fonts, the clipboard).
+    Session(window, directory, 100, 5);
+    const qint64 before = ResidentBytes();
+    Session(window, directory, 1000, 50);
+    const qint64 after = ResidentBytes();
+    qInfo("resident memory: %lld KiB before, %lld KiB after", before / 1024, after / 1024);
+#ifndef GRASS_ADDRESS_SANITIZER
+    // Under AddressSanitizer freed memory stays in its quarantine; its leak checker judges there.
+    QVERIFY(before > 0);
+    QVERIFY2(after - before < 4 * 1024 * 1024, "resident memory grew by 4 MiB or more");
+#endif
+    QVERIFY(window.isVisible());
+}
+
+GRASS_WINDOW_TEST_MAIN(TestLongSession)
+#include "test_long_session.moc"

@@ -50,7 +50,7 @@ void Require(bool condition) {
 }
 
 class EventCheck : public RunObserver {
-public:
+  public:
     void RunStarted() override {
         Require(!started && !ended);
         started = true;

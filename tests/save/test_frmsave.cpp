@@ -361,13 +361,13 @@ class TestFrmSave : public QObject {
 
     void driveChangeRemembersEachDrivesDirectory() {
         // Three "drives": the root and two directories of the tree standing for mount points.
-        QVERIFY(QDir(root_).mkpath(QStringLiteral("diskA/work/deeper")));
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("diskA/projects/deeper")));
         QVERIFY(QDir(root_).mkpath(QStringLiteral("diskB/photos")));
         const QString diskA = Path("diskA");
         const QString diskB = Path("diskB");
         CurrentDrives::Process().SetTable(
             std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), diskA, diskB}));
-        QVERIFY(QDir::setCurrent(Path("diskA/work")));
+        QVERIFY(QDir::setCurrent(Path("diskA/projects")));
 
         frmSave dialog;
         QStringList log;
@@ -379,7 +379,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.drvList->count(), 3);
             QCOMPARE(c.drvList->itemText(0), QStringLiteral("/"));
             QCOMPARE(c.drvList->drive(), diskA);
-            QCOMPARE(c.dirList->path(), Path("diskA/work"));
+            QCOMPARE(c.dirList->path(), Path("diskA/projects"));
 
             // To drive B, first time: its root.
             QVERIFY(c.SelectDrive(diskB));
@@ -394,10 +394,10 @@ class TestFrmSave : public QObject {
 
             // Back to A: where A was left.
             QVERIFY(c.SelectDrive(diskA));
-            QCOMPARE(QDir::currentPath(), Path("diskA/work"));
-            QCOMPARE(c.dirList->path(), Path("diskA/work"));
-            QCOMPARE(c.lblDirs->text(), Path("diskA/work"));
-            QVERIFY(c.DoubleClick(Path("diskA/work/deeper")));
+            QCOMPARE(QDir::currentPath(), Path("diskA/projects"));
+            QCOMPARE(c.dirList->path(), Path("diskA/projects"));
+            QCOMPARE(c.lblDirs->text(), Path("diskA/projects"));
+            QVERIFY(c.DoubleClick(Path("diskA/projects/deeper")));
 
             // And B again: where B was left.
             QVERIFY(c.SelectDrive(diskB));
@@ -410,12 +410,12 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.dirList->path(), QStringLiteral("/"));
             QCOMPARE(c.lblDirs->text(), QStringLiteral("/"));
             QVERIFY(c.SelectDrive(diskA));
-            QCOMPARE(QDir::currentPath(), Path("diskA/work/deeper"));
+            QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
             c.cmdSave->click();
         });
         QVERIFY(ran);
         QCOMPARE(dialog.ending(), frmSave::Ending::Save);
-        QCOMPARE(QDir::currentPath(), Path("diskA/work/deeper"));
+        QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
         // The drives remember across dialogs, as the process does.
         frmSave second;

@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+source scripts/xvfb.sh
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -56,23 +57,6 @@ install_package() {
     prefix=/usr
 }
 
-start_x_server() {
-    for number in $(seq 200 259); do
-        [ -e "/tmp/.X${number}-lock" ] && continue
-        Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":${number}" > /dev/null 2>&1; then
-                export DISPLAY=":${number}"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
-    fail "no X server could be started"
-}
-
 check_grass_tile() {
     local program="$1/bin/grass-tile"
     local version
@@ -84,7 +68,7 @@ check_grass_tile() {
 
 check_window() {
     local program="$1/bin/draw-grass"
-    start_x_server
+    start_private_xvfb || fail "no X server could be started"
     QT_QPA_PLATFORM=xcb "$program" > "$work/window.log" 2>&1 &
     window_pid=$!
     for _ in $(seq 100); do

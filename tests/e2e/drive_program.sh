@@ -5,6 +5,7 @@
 # a 32 × 32 24-bit BMP whose pixels are the preview's top-left tile as the screen shows it.
 set -euo pipefail
 program=$(realpath "$1")
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -19,23 +20,6 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
-}
-
-start_x_server() {
-    for number in $(seq 140 199); do
-        [ -e "/tmp/.X${number}-lock" ] && continue
-        Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        for _ in $(seq 50); do
-            if xdpyinfo -display ":${number}" > /dev/null 2>&1; then
-                export DISPLAY=":${number}"
-                return 0
-            fi
-            kill -0 "$xvfb_pid" 2>/dev/null || break
-            sleep 0.1
-        done
-    done
-    fail "no X server could be started"
 }
 
 # Waits for a visible window with exactly this title and prints its id.
@@ -63,7 +47,7 @@ read_le() {
     od -An -t "u$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '
 }
 
-start_x_server
+start_private_xvfb || fail "no X server could be started"
 mkdir -p "$work/start/target"
 cd "$work/start"
 QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &

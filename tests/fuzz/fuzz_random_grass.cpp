@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../core/grass_fixture.h"
 #include "canvas.h"
 #include "random_grass.h"
 
@@ -63,17 +64,6 @@ class EventCheck : public RunObserver {
     bool ended = false;
 };
 
-bool PreviewRepeatsTile(const Canvas& tile, const Canvas& preview) {
-    for (int y = 0; y < preview.height(); ++y) {
-        for (int x = 0; x < preview.width(); ++x) {
-            if (preview.Pixel(x, y) != tile.Pixel(x % kTileSize, y % kTileSize)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 bool AllIn(const Canvas& canvas, ColorValue color) {
     const auto image = canvas.RetainedImage();
     return std::all_of(image.begin(), image.end(), [color](ColorValue p) { return p == color; });
@@ -101,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require((pixel >> 24) == 0 || pixel == kUntouched);
     }
     if (result.drawn) {
-        Require(PreviewRepeatsTile(tile, preview));
+        Require(fixture::PreviewRepeatsTile(tile, preview));
     } else {
         Require(AllIn(tile, kUntouched) && AllIn(preview, kUntouched));
     }

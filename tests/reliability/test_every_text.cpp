@@ -9,6 +9,7 @@
 
 #include "bmp_decoder.h"
 #include "color_column.h"
+#include "grass_fixture.h"
 #include "main/picturebox.h"
 #include "save_test_support.h"
 #include "window_test_support.h"
@@ -59,18 +60,9 @@ void TypeAnyText(const QWidget& window, const QString& box, const QString& text)
     }
 }
 
-/// Whether the preview shows the tile repeated 8 × 8.
+/// Whether the window's preview shows its tile repeated 8 × 8.
 bool PreviewRepeatsTile(const QWidget& window) {
-    const Canvas& tile = CanvasOf(window, "picOutput");
-    const Canvas& preview = CanvasOf(window, "picGrass");
-    for (int y = 0; y < preview.height(); ++y) {
-        for (int x = 0; x < preview.width(); ++x) {
-            if (preview.Pixel(x, y) != tile.Pixel(x % kTileSize, y % kTileSize)) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return fixture::PreviewRepeatsTile(CanvasOf(window, "picOutput"), CanvasOf(window, "picGrass"));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-/// A push button of the main window: never a default button, its caption centred and broken
+/// A push button of the windows: never a default button, its caption centred and broken
 /// at blanks onto further lines when it does not fit on one ("Re- set" stands on two lines),
 /// and clicked by Enter as well as by the space bar when it has the focus.
 class CommandButton : public QPushButton {

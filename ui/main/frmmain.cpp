@@ -19,42 +19,26 @@
 #include "main/introtextbox.h"
 #include "main/lineshape.h"
 #include "main/picturebox.h"
+#include "main/window_metrics.h"
 
 namespace {
-
-/// Twips to pixels, to the nearest pixel (15 is odd, so no value lies halfway).
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
-
-/// A place and size of the layout table, in twips, as a rectangle in pixels.
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
 
 /// The left edges of the five columns, L(0) … L(4), in twips.
 constexpr std::array<int, kColumnCount> kColumnLeft = {1200, 1800, 2400, 3000, 3800};
 constexpr int kColumnWidth = 460;
 
-/// "MS Sans Serif" stands in the layout table; Linux has none, so every control uses
-/// Liberation Sans (Debian's fonts-liberation2) at the pixel size of the point size at 96 dpi,
-/// the same on every machine: 8.25 pt is 11 px, 9.75 pt is 13 px.
-QFont ControlFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+/// The window's "default" font, 8.25 pt regular.
 QFont DefaultFont() {
     return ControlFont(11, false);
-}  // "default": 8.25 pt regular
+}
+/// 9.75 pt bold.
 QFont BoldFont() {
     return ControlFont(13, true);
-}  // 9.75 pt bold
+}
+/// 9.75 pt regular.
 QFont LargeRegularFont() {
     return ControlFont(13, false);
-}  // 9.75 pt regular
+}
 
 /// txtIntro's font, 9.75 pt regular. The introduction's 150 leading blanks set the credit against
 /// the box's right edge in the original font; Liberation Sans runs wider than

@@ -9,56 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "main/commandbutton.h"
+#include "main/window_metrics.h"
 #include "save/dirlist.h"
 #include "save/drivelist.h"
 #include "save/drives.h"
 
 namespace {
-
-/// Twips to pixels, to the nearest pixel (15 is odd, so no value lies halfway).
-constexpr int Px(int twips) {
-    return (twips + 7) / 15;
-}
-
-/// A place and size of the layout table, in twips, as a rectangle in pixels.
-QRect Twips(int left, int top, int width, int height) {
-    return {Px(left), Px(top), Px(width), Px(height)};
-}
-
-/// "MS Sans Serif" stands in the layout table; Linux has none, so every control uses
-/// Liberation Sans at the pixel size of the point size at 96 dpi, as the main window does:
-/// 8.25 pt is 11 px, 9.75 pt is 13 px, 12 pt is 16 px.
-QFont ControlFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
-/// A button of the dialog: never a default button, clicked by Enter as well as by the space
-/// bar when it has the focus.
-class DialogButton final : public QPushButton {
-  public:
-    DialogButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
-        // In a QDialog a push button is an "auto default" button unless told otherwise.
-        setAutoDefault(false);
-        setDefault(false);
-    }
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            if (!event->isAutoRepeat()) {
-                click();
-            }
-            event->accept();
-            return;
-        }
-        QPushButton::keyPressEvent(event);
-    }
-};
 
 frmSave::ClipboardWriter& ProcessClipboardWriter() {
     static frmSave::ClipboardWriter writer = &frmSave::WriteSystemClipboard;
@@ -119,7 +76,7 @@ void frmSave::CreateControls() {
     };
     const auto pushButton = [this](const char* name, const QString& caption, const QRect& place,
                                    const QFont& font) {
-        auto* control = new DialogButton(caption, this);
+        auto* control = new CommandButton(caption, this);
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(place);
         control->setFont(font);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+// Both windows are laid out in twips, 15 to a pixel, and set in one font on every machine.
+
+/// Twips to pixels, to the nearest pixel (15 is odd, so no value lies halfway).
+constexpr int Px(int twips) {
+    return (twips + 7) / 15;
+}
+
+/// A place and size given in twips, as a rectangle in pixels.
+inline QRect Twips(int left, int top, int width, int height) {
+    return {Px(left), Px(top), Px(width), Px(height)};
+}
+
+/// The controls' font. "MS Sans Serif" is not on Linux, so every control uses Liberation Sans
+/// (Debian's fonts-liberation2) at the pixel size of the point size at 96 dpi: 8.25 pt is
+/// 11 px, 9.75 pt is 13 px, 12 pt is 16 px.
+QFont ControlFont(int pixelSize, bool bold);

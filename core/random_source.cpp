@@ -3,10 +3,13 @@
 #include <bit>
 #include <cstdint>
 
+float UnitFloatFromBits(std::uint32_t bits) {
+    // 24 bits fit a float's mantissa exactly; converting more of them could round up to 1.0.
+    return static_cast<float>(bits >> 8) * 0x1.0p-24f;
+}
+
 float StandardRandomSource::Next() {
-    // 24 bits fit a float's mantissa exactly, so the largest value is 1 - 2^-24, never 1.0.
-    const std::uint32_t bits = static_cast<std::uint32_t>(engine_()) >> 8;
-    return static_cast<float>(bits) * 0x1.0p-24f;
+    return UnitFloatFromBits(static_cast<std::uint32_t>(engine_()));
 }
 
 void StandardRandomSource::Reseed(float seed) {

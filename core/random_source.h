@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -13,13 +14,17 @@ class RandomSource {
     virtual void Reseed(float seed) = 0;
 };
 
+/// A single-precision value in [0, 1) from the top 24 bits of a 32-bit engine output: the
+/// value is exact, and the largest is 1 - 2^-24, never 1.0.
+float UnitFloatFromBits(std::uint32_t bits);
+
 /// The program's own source: a Mersenne Twister whose state comes from the seed's bits.
 class StandardRandomSource final : public RandomSource {
   public:
     StandardRandomSource() = default;
     explicit StandardRandomSource(float seed) { Reseed(seed); }
 
-    /// Built from the top 24 bits of one engine output, so the value is exact and never 1.0.
+    /// UnitFloatFromBits of one engine output.
     float Next() override;
     void Reseed(float seed) override;
 

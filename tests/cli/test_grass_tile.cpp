@@ -164,6 +164,9 @@ class TestGrassTile : public QObject {
         row("scale 17", {"--scale", "17", "a.bmp"}, 2, "17");
         row("sheet wider than the count", {"--count", "3", "--sheet", "4", "a.bmp"}, 2, "--sheet");
         row("sheet too large", {"--count", "600", "--sheet", "600", "a.bmp"}, 2, "19200");
+        row("sheet beyond 32 bits",
+            {"--count", "1000000", "--sheet", "1", "--scale", "16", "--preview", "p.bmp", "a.bmp"},
+            2, "4096000000");
         row("preview sheet too large",
             {"--count", "100", "--sheet", "100", "--preview", "p.bmp", "a.bmp"}, 2, "25600");
         row("column index 5", {"--column", "5=1,2,3,4", "a.bmp"}, 2, "5=1,2,3,4");

@@ -9,12 +9,34 @@ class TestRandomSource : public QObject {
     Q_OBJECT
 
   private slots:
+    void unitFloatFromBits_data();
+    void unitFloatFromBits();
     void standardValuesLieInTheUnitInterval();
     void standardSourceRepeatsAfterTheSameSeed();
     void differentSeedsGiveDifferentValues();
     void replayGivesItsValuesInOrderAndStartsOverOnReseed();
     void replayKeepsEveryValueInTheUnitInterval();
 };
+
+void TestRandomSource::unitFloatFromBits_data() {
+    QTest::addColumn<quint32>("bits");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("zero") << quint32(0) << 0.0f;
+    QTest::newRow("below the lowest step") << quint32(0xFF) << 0.0f;
+    QTest::newRow("the lowest step") << quint32(0x100) << 0x1.0p-24f;
+    QTest::newRow("a half") << quint32(0x80000000) << 0.5f;
+    // A plain conversion of these to float rounds up to 1.0.
+    QTest::newRow("all bits") << quint32(0xFFFFFFFF) << 1.0f - 0x1.0p-24f;
+    QTest::newRow("the top 24 bits") << quint32(0xFFFFFF00) << 1.0f - 0x1.0p-24f;
+    QTest::newRow("just below the top") << quint32(0xFFFFFF80) << 1.0f - 0x1.0p-24f;
+}
+
+void TestRandomSource::unitFloatFromBits() {
+    QFETCH(quint32, bits);
+    QFETCH(float, expected);
+    QCOMPARE(UnitFloatFromBits(bits), expected);
+    QVERIFY(UnitFloatFromBits(bits) < 1.0f);
+}
 
 void TestRandomSource::standardValuesLieInTheUnitInterval() {
     StandardRandomSource random(12345.5f);

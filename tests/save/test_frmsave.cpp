@@ -411,6 +411,14 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.lblDirs->text(), QStringLiteral("/"));
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
+
+            // Opening a level above drive A's mount point is a move onto the root drive: the
+            // drive list follows it, and drive A keeps where it was left.
+            QVERIFY(c.DoubleClick(root_));
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.drvList->drive(), QStringLiteral("/"));
+            QVERIFY(c.SelectDrive(diskA));
+            QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
             c.cmdSave->click();
         });
         QVERIFY(ran);

@@ -29,3 +29,12 @@ void DriveList::revert() {
     const QSignalBlocker blocker(this);
     setCurrentIndex(accepted_);
 }
+
+void DriveList::follow(const QString& drive) {
+    const QSignalBlocker blocker(this);
+    const int index = findText(drive, Qt::MatchExactly);
+    if (index >= 0) {
+        setCurrentIndex(index);
+    }
+    accepted_ = currentIndex();
+}

@@ -21,6 +21,8 @@ class DriveList : public QComboBox {
     void accept();
     /// Selects the drive of the last accept (or of the start) again, without a Change event.
     void revert();
+    /// Selects and accepts `drive`, without a Change event: the directory list has moved there.
+    void follow(const QString& drive);
 
   signals:
     void changed();

@@ -194,6 +194,13 @@ bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
     return true;
 }
 
+void CurrentDrives::NoteMove(const QString& previous) {
+    const QString left = DriveOf(previous);
+    if (left != CurrentDrive()) {
+        remembered_.insert(left, previous);
+    }
+}
+
 QString DirectoryProblem(const QString& path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {

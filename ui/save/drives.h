@@ -91,6 +91,9 @@ class CurrentDrives {
     /// remembered directory has gone). Nothing changes when `drive` is current already. On
     /// failure the current directory stays where it was and `error` says why, for the user.
     bool MakeCurrent(const QString& drive, QString* error);
+    /// The current directory has moved on from `previous`; when that left its drive, the drive
+    /// remembers `previous` as its directory.
+    void NoteMove(const QString& previous);
 
   private:
     std::shared_ptr<const DriveTable> table_;

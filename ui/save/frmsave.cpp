@@ -141,12 +141,17 @@ void frmSave::drvList_Change() {
 
 void frmSave::dirList_Change() {
     QString error;
+    const QString previous = QDir::currentPath();
     // 1. The list's path becomes the process's current directory.
     if (!SetCurrentDirectory(dirList->path(), &error)) {
         dirList->restorePath(QDir::currentPath());
         Tell(error);
         return;
     }
+    // Opening a level above a drive's mount point moves onto another drive: the drive list
+    // follows, and the drive left behind remembers where it was left.
+    drives_.NoteMove(previous);
+    drvList->follow(drives_.CurrentDrive());
     // 2. The label shows the path, and sizes itself to it.
     lblDirs->setText(QDir::toNativeSeparators(dirList->path()));
     lblDirs->resize(lblDirs->sizeHint().width(), lblDirs->height());

@@ -27,22 +27,14 @@ namespace {
 constexpr std::array<int, kColumnCount> kColumnLeft = {1200, 1800, 2400, 3000, 3800};
 constexpr int kColumnWidth = 460;
 
-/// The window's "default" font, 8.25 pt regular.
-QFont DefaultFont() {
-    return ControlFont(11, false);
-}
-/// 9.75 pt bold.
-QFont BoldFont() {
-    return ControlFont(13, true);
-}
 /// 9.75 pt regular.
 QFont LargeRegularFont() {
     return ControlFont(13, false);
 }
 
-/// txtIntro's font, 9.75 pt regular. The introduction's 150 leading blanks set the credit against
-/// the box's right edge in the original font; Liberation Sans runs wider than
-/// MS Sans Serif there, so the characters are set closer just enough for that line to fit.
+/// txtIntro's font, 9.75 pt regular. The introduction's 150 leading blanks are meant to set the
+/// credit against the box's right edge; Liberation Sans runs a little wide for that, so the
+/// characters are set closer just enough for that line to fit.
 QFont IntroFont(const QPlainTextEdit& box) {
     QFont font = LargeRegularFont();
     const QString creditLine = QString(150, QLatin1Char(' ')) + QStringLiteral("Quillby");
@@ -122,8 +114,8 @@ void frmMain::CreateControls() {
         control->setFont(font);
         control->setWordWrap(kind != Caption::SizedToCaption);
         if (kind == Caption::SizedToCaption) {
-            // The table's size is the caption's in the original font; where the caption is
-            // wider in ours, the label grows to it, as a label sized to its caption does.
+            // The given size fits the caption in a narrower font; where the caption is wider
+            // in ours, the label grows to it, as a label sized to its caption does.
             control->setGeometry(
                 QRect(place.topLeft(), place.size().expandedTo(control->sizeHint())));
         } else {
@@ -148,7 +140,7 @@ void frmMain::CreateControls() {
         return QString::fromLatin1(family) + digits.at(index);
     };
 
-    // In the order of the layout table, top of the stack first.
+    // Top of the stack first.
     cmdClear = button("cmdClear", tr("Clear Intro"), Twips(1440, 4800, 1160, 600), BoldFont());
 
     txtIntro = new IntroTextBox(IntroductionText(), this);
@@ -228,8 +220,8 @@ void frmMain::CreateControls() {
     lblWarning1 = label("lblWarning1", HintText(), Twips(300, 4875, 3570, 580), DefaultFont(),
                         Caption::Wraps, false);
     SetColor(lblWarning1, QPalette::WindowText, red);
-    // The hint must wrap to three lines in its 39 pixels, as in the original font; Liberation
-    // Sans is a little wider, so the label's font is narrowed slightly.
+    // The hint must wrap to three lines in its 39 pixels; Liberation Sans is a little wide
+    // for that, so the label's font is narrowed slightly.
     QFont hintFont = DefaultFont();
     hintFont.setStretch(94);
     lblWarning1->setFont(hintFont);
@@ -267,8 +259,8 @@ void frmMain::CreateControls() {
 
 void frmMain::SetStackingOrder() {
     // Buttons, text boxes and picture boxes lie above the labels and the line; within each
-    // group the first row of the table is on top, and of a family the higher index. Lowering
-    // each control in table order leaves the first one lowered on top.
+    // group the controls listed first are on top, and of a family the higher index. Lowering
+    // each control in this order leaves the first one lowered on top.
     std::vector<QWidget*> controls = {cmdClear,  txtIntro,  cmdSetOK4, cmdSetOK3,
                                       cmdSetOK2, cmdSetOK1, cmdSetOK0, cmdReset4,
                                       cmdReset3, cmdReset2, cmdReset1, cmdReset0};
@@ -299,7 +291,7 @@ void frmMain::SetStackingOrder() {
 }
 
 void frmMain::SetFocusOrder() {
-    // Ascending Tab numbers of the layout table; hidden controls are passed over.
+    // The controls in ascending Tab order; hidden controls are passed over.
     std::vector<QWidget*> order = {picGrassBox, cmdSave, cmdRandom, cmdExit, picOutputBox};
     order.insert(order.end(), picColorBox.begin(), picColorBox.end());
     for (int i = 0; i < kColumnCount; ++i) {

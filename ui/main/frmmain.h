@@ -16,8 +16,8 @@ class QLineEdit;
 class QPlainTextEdit;
 
 /// The start-up window: the introduction view over the settings area, the five
-/// colour columns, the preview and the buttons. Every control sits at the fixed place and size
-/// of the layout table (twips ÷ 15 = pixels) and carries its name as its objectName; nothing
+/// colour columns, the preview and the buttons. Every control sits at a fixed place and size
+/// given in twips (twips ÷ 15 = pixels) and carries its name as its objectName; nothing
 /// moves when the window is resized. Each button runs its handler, and nothing else runs.
 ///
 /// Handlers by concern: frmmain.cpp builds the window and holds ShowSettings, "Random Grass"
@@ -86,7 +86,7 @@ class frmMain : public QWidget, private RunObserver {
     RandomSource* random_ = &standardRandom_;
     bool randomHadFocus_ = false;  // whether "Random Grass" had the focus when a run hid it
 
-    // The controls, in the order of the layout table, top of the stack first. All are
+    // The controls, top of the stack first. All are
     // children of the window, which owns them.
     CommandButton* cmdClear = nullptr;
     QPlainTextEdit* txtIntro = nullptr;

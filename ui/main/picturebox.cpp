@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "save/tile_image.h"
+
 PictureBox::PictureBox(const Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
     // Picture boxes take the focus by Tab and by click, like the other focusable controls.
     setFocusPolicy(Qt::StrongFocus);
@@ -22,17 +24,7 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     // highlight and light on the bottom and right.
     qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
 
-    // ColorValue is red in the low byte; QImage::Format_RGB32 wants 0xffRRGGBB.
-    QImage image(canvas_.width(), canvas_.height(), QImage::Format_RGB32);
-    const auto pixels = canvas_.RetainedImage();
-    for (int y = 0; y < canvas_.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < canvas_.width(); ++x) {
-            const ColorValue color = pixels[static_cast<std::size_t>(y) * canvas_.width() + x];
-            line[x] = qRgb(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
-                           static_cast<int>((color >> 16) & 0xFF));
-        }
-    }
+    const QImage image = CanvasImage(canvas_);
     const QRect inside = rect().adjusted(kBorder, kBorder, -kBorder, -kBorder);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     // The image keeps its pixel size; only a box resized beyond it would clip, never scale.

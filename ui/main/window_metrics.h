@@ -19,3 +19,12 @@ inline QRect Twips(int left, int top, int width, int height) {
 /// (Debian's fonts-liberation2) at the pixel size of the point size at 96 dpi: 8.25 pt is
 /// 11 px, 9.75 pt is 13 px, 12 pt is 16 px.
 QFont ControlFont(int pixelSize, bool bold);
+
+/// 8.25 pt regular, the font of every control that names none.
+inline QFont DefaultFont() {
+    return ControlFont(11, false);
+}
+/// 9.75 pt bold, the buttons' and the captions' font.
+inline QFont BoldFont() {
+    return ControlFont(13, true);
+}

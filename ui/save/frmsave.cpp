@@ -35,7 +35,7 @@ frmSave::frmSave(QWidget* parent)
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
-    setFont(ControlFont(11, false));  // "default": 8.25 pt regular
+    setFont(DefaultFont());
 
     // The client area, 7110 × 6570 twips, at 2565, 1440 twips from the screen's top left.
     setFixedSize(Px(7110), Px(6570));
@@ -59,9 +59,9 @@ frmSave::frmSave(QWidget* parent)
 }
 
 void frmSave::CreateControls() {
-    const QFont large = ControlFont(16, true);   // 12 pt bold
-    const QFont bold = ControlFont(11, true);    // 8.25 pt bold
-    const QFont button = ControlFont(13, true);  // 9.75 pt bold
+    const QFont large = ControlFont(16, true);  // 12 pt bold
+    const QFont bold = ControlFont(11, true);   // 8.25 pt bold
+    const QFont button = BoldFont();
 
     const auto label = [this](const char* name, const QString& caption, const QRect& place,
                               const QFont& font) {

@@ -20,7 +20,7 @@ inline constexpr QLatin1String kAbortSaving("AbortSaving");
 /// process's current ones at once, and types a file name; Save leaves that name on the system
 /// clipboard as plain text, Cancel leaves "AbortSaving", and either closes the dialog.
 ///
-/// Every control of the layout table carries its name as its objectName and sits at its place
+/// Every control carries its name as its objectName and sits at a fixed place given in twips
 /// (twips ÷ 15 = pixels); nothing moves with the window. Neither button is a default button:
 /// Enter clicks the focused button only, and Esc does nothing (closing through the frame still
 /// closes the dialog, without an answer). No handler runs at opening.

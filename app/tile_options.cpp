@@ -159,7 +159,7 @@ void CheckDistinctFiles(const TileOptions& options) {
 TileOptions ReadOptions(const QCommandLineParser& parser, const Options& known) {
     TileOptions options;
     options.output = OnlyOutput(parser.positionalArguments());
-    options.columns = DefaultColumns();
+    options.columns = DefaultColorColumns();
     for (const QString& column : parser.values(known.column)) {
         ReadColumnOption(column, options.columns);
     }
@@ -189,17 +189,6 @@ TileOptions ReadOptions(const QCommandLineParser& parser, const Options& known) 
 }
 
 }  // namespace
-
-std::array<ColorColumn, kColumnCount> DefaultColumns() {
-    std::array<ColorColumn, kColumnCount> columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        const ColumnDefaultRow& row = ColumnDefaults[static_cast<std::size_t>(i)];
-        columns[static_cast<std::size_t>(i)] = {static_cast<double>(row.red),
-                                                static_cast<double>(row.green),
-                                                static_cast<double>(row.blue), row.percent};
-    }
-    return columns;
-}
 
 ParsedCommandLine ParseTileCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;

@@ -32,6 +32,3 @@ struct ParsedCommandLine {
 
 /// Parses grass-tile's arguments (the program name first, as in argv).
 ParsedCommandLine ParseTileCommandLine(const QStringList& arguments);
-
-/// The columns as the window opens with them.
-std::array<ColorColumn, kColumnCount> DefaultColumns();

@@ -27,7 +27,7 @@ bool EncodeInMemory(const QImage& image, const QString&, const char* format, QSt
 TileOptions BatchOptions(const char* output) {
     TileOptions options;
     options.output = QString::fromLatin1(output);
-    options.columns = DefaultColumns();
+    options.columns = DefaultColorColumns();
     options.count = kTilesPerBatch;
     options.numbered = true;
     return options;

@@ -31,11 +31,7 @@ std::vector<float> WorstCaseValues() {
 
 /// The default grass with no background share: the target of 1024 pixels is never reached.
 std::array<ColorColumn, kColumnCount> NoBackgroundColumns() {
-    std::array<ColorColumn, kColumnCount> columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        const ColumnDefaultRow& row = ColumnDefaults[i];
-        columns[i] = {double(row.red), double(row.green), double(row.blue), row.percent};
-    }
+    std::array<ColorColumn, kColumnCount> columns = DefaultColorColumns();
     columns[kBackgroundColumn].percent = 0;
     return columns;
 }
@@ -88,9 +84,7 @@ void BM_DefaultRun(benchmark::State& state) {
     Canvas tile(kTileSize, kTileSize);
     Canvas preview(kPreviewSize, kPreviewSize);
     StandardRandomSource random;
-    std::array<ColorColumn, kColumnCount> columns = NoBackgroundColumns();
-    columns[kBackgroundColumn].percent = ColumnDefaults[kBackgroundColumn].percent;
-    const ColumnReader reader = FixedColumns(columns);
+    const ColumnReader reader = FixedColumns(DefaultColorColumns());
     float seed = 0;
     for (auto _ : state) {
         DrawRandomGrass(reader, tile, preview, nullptr, random, seed, nullptr);

@@ -96,6 +96,15 @@ bool IsOverflow(std::string_view number) {
 
 }  // namespace
 
+std::array<ColorColumn, kColumnCount> DefaultColorColumns() {
+    std::array<ColorColumn, kColumnCount> columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const ColumnDefaultRow& row = ColumnDefaults[i];
+        columns[i] = {double(row.red), double(row.green), double(row.blue), row.percent};
+    }
+    return columns;
+}
+
 double ReadNumber(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size() && IsBlank(text[start])) {

@@ -39,6 +39,9 @@ inline constexpr std::array<ColumnDefaultRow, kColumnCount> ColumnDefaults = {{
     {48, 119, 48, 40},
 }};
 
+/// The five columns as the defaults read.
+std::array<ColorColumn, kColumnCount> DefaultColorColumns();
+
 /// Reads the longest leading decimal number of `text` (blanks before it skipped, an optional
 /// sign, digits with an optional fraction and exponent). Text with no leading number reads 0;
 /// a number too large for a double reads as ±infinity, one too small as 0.

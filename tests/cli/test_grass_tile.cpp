@@ -23,16 +23,6 @@ struct Outcome {
     QString err;
 };
 
-Columns DefaultColumns() {
-    Columns columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        const ColumnDefaultRow& row = ColumnDefaults[static_cast<std::size_t>(i)];
-        columns[static_cast<std::size_t>(i)] = {double(row.red), double(row.green),
-                                                double(row.blue), row.percent};
-    }
-    return columns;
-}
-
 /// A tile and preview drawn here, as the window's run draws them with `seed` as time of day.
 struct Expected {
     Canvas tile{kTileSize, kTileSize};
@@ -256,7 +246,7 @@ class TestGrassTile : public QObject {
         QFETCH(QStringList, columnOptions);
         QFETCH(float, seed);
         QFETCH(QString, seedText);
-        Columns columns = DefaultColumns();
+        Columns columns = DefaultColorColumns();
         for (qsizetype i = 1; i < columnOptions.size(); i += 2) {
             const QStringList parts = columnOptions[i].split(u'=');
             const QStringList values = parts[1].split(u',');
@@ -340,7 +330,7 @@ class TestGrassTile : public QObject {
     void variantsFollowTheirSeeds() {
         QCOMPARE(Run({"--seed", "0.5", "--count", "3", "v.bmp"}).exitCode, 0);
         QCOMPARE(Run({"--seed", "2.5", "alone.bmp"}).exitCode, 0);
-        const Columns columns = DefaultColumns();
+        const Columns columns = DefaultColorColumns();
         for (int k = 1; k <= 3; ++k) {
             const cli::Picture picture = ReadBmpFile(In(QStringLiteral("v0%1.bmp").arg(k)));
             QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, 0.5f + float(k - 1)).tile, 1),
@@ -352,7 +342,7 @@ class TestGrassTile : public QObject {
 
     void previewRepeatsTheTile() {
         QCOMPARE(Run({"--seed", "8", "--preview", "p.bmp", "t.bmp"}).exitCode, 0);
-        const Expected expected = Draw(DefaultColumns(), 8.0f);
+        const Expected expected = Draw(DefaultColorColumns(), 8.0f);
         const cli::Picture preview = ReadBmpFile(In("p.bmp"));
         QCOMPARE(preview.width, kPreviewSize);
         QCOMPARE(preview.height, kPreviewSize);
@@ -371,7 +361,7 @@ class TestGrassTile : public QObject {
         QFETCH(int, scale);
         const QString k = QString::number(scale);
         QCOMPARE(Run({"--seed", "4", "--scale", k, "--preview", "p.bmp", "t.bmp"}).exitCode, 0);
-        const Expected expected = Draw(DefaultColumns(), 4.0f);
+        const Expected expected = Draw(DefaultColorColumns(), 4.0f);
         const cli::Picture tile = ReadBmpFile(In("t.bmp"));
         QCOMPARE(tile.width, kTileSize * scale);
         QCOMPARE(tile.height, kTileSize * scale);
@@ -423,7 +413,7 @@ class TestGrassTile : public QObject {
             QCOMPARE(previews.height, rows * previewCell);
         }
         for (int index = 0; index < count; ++index) {
-            const Expected expected = Draw(DefaultColumns(), 10.0f + float(index));
+            const Expected expected = Draw(DefaultColorColumns(), 10.0f + float(index));
             const int column = index % columns;
             const int row = index / columns;
             QCOMPARE(Mismatch(sheet, column * tileCell, row * tileCell, expected.tile, scale),
@@ -462,7 +452,7 @@ class TestGrassTile : public QObject {
             QVERIFY2(!chunks.contains(QString::fromLatin1(colourSpace)),
                      qPrintable(chunks.join(u' ')));
         }
-        const Expected expected = Draw(DefaultColumns(), 21.0f);
+        const Expected expected = Draw(DefaultColorColumns(), 21.0f);
         const cli::Picture picture = ReadPngFile(In(file));
         QCOMPARE(picture.height, size);
         QCOMPARE(Mismatch(picture, 0, 0, size == kTileSize ? expected.tile : expected.preview, 1),

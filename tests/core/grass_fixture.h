@@ -16,12 +16,7 @@ using Pixel = std::pair<int, int>;
 using PixelSet = std::set<Pixel>;
 
 inline std::array<ColorColumn, kColumnCount> DefaultColumns() {
-    std::array<ColorColumn, kColumnCount> columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        const ColumnDefaultRow& row = ColumnDefaults[i];
-        columns[i] = {double(row.red), double(row.green), double(row.blue), row.percent};
-    }
-    return columns;
+    return DefaultColorColumns();
 }
 
 /// The default colours with other percentages.

@@ -5,6 +5,7 @@
 #include "progress_line.h"
 #include "save/tile_image.h"
 #include "tile_batch.h"
+#include "time_of_day.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ void Complain(const QString& reason) {
 
 /// The first seed: the one asked for, or the time of day as the window takes it.
 float FirstSeed(const TileOptions& options) {
-    return options.seed ? *options.seed : TimeOfDaySeed();
+    return options.seed ? *options.seed : TimeOfDaySeconds();
 }
 
 bool MakeWithProgress(const TileOptions& options, float seed, QString* error) {

@@ -1,7 +1,6 @@
 #include "tile_batch.h"
 
 #include <QCoreApplication>
-#include <QTime>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -216,10 +215,6 @@ QString SeedText(float seed) {
     char text[32];
     const auto result = std::to_chars(std::begin(text), std::end(text), seed);
     return QString::fromLatin1(text, result.ptr - text);
-}
-
-float TimeOfDaySeed() {
-    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
 }
 
 QString VariantFileName(const QString& path, int number, int count) {

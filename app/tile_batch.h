@@ -21,9 +21,6 @@ std::optional<std::vector<float>> VariantSeeds(float first, int count);
 /// The shortest text that reads back as exactly `seed`.
 QString SeedText(float seed);
 
-/// The seed the window would use now: the time of day in seconds.
-float TimeOfDaySeed();
-
 /// `path` with variant `number` (from 1) before its extension, in as many digits as `count`
 /// needs and at least two: "Grass.bmp", 3 of 12 gives "Grass03.bmp".
 QString VariantFileName(const QString& path, int number, int count);

@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <QTime>
 
 #include "main/commandbutton.h"
 #include "main/grassicon.h"
@@ -20,6 +19,7 @@
 #include "main/lineshape.h"
 #include "main/picturebox.h"
 #include "main/window_metrics.h"
+#include "time_of_day.h"
 
 namespace {
 
@@ -387,12 +387,9 @@ void frmMain::ShowCanvases() {
 void frmMain::cmdRandom_Click() {
     const SwatchCanvases swatches = {&picColor[0], &picColor[1], &picColor[2], &picColor[3],
                                      &picColor[4]};
-    // The time of day in seconds since midnight, in single precision, seeds the run.
-    const float timeOfDay =
-        static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
     const RunResult result =
         DrawRandomGrass([this](int index) { return ReadColumnBoxes(index); }, picOutput, picGrass,
-                        &swatches, *random_, timeOfDay, this);
+                        &swatches, *random_, TimeOfDaySeconds(), this);
     ShowCanvases();
     if (!result.drawn) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.problem));

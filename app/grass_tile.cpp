@@ -26,10 +26,19 @@ float FirstSeed(const TileOptions& options) {
 }
 
 bool MakeWithProgress(const TileOptions& options, float seed, QString* error) {
+    const std::optional<std::vector<float>> seeds = VariantSeeds(seed, options.count);
+    if (!seeds) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "The seed %1 is too large to give %2 variants "
+                                             "seeds of their own.")
+                     .arg(SeedText(seed))
+                     .arg(options.count);
+        return false;
+    }
     // The progress line is cleared when it goes out of scope, before anything else is printed.
     ProgressLine progress(stderr);
     return MakeTiles(
-        options, *VariantSeeds(seed, options.count), WriteImageFile,
+        options, *seeds, WriteImageFile,
         [&progress](int done, int total) { progress.Update(done, total); }, DefaultWorkerCount(),
         error);
 }

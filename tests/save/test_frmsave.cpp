@@ -131,8 +131,10 @@ class TestFrmSave : public QObject {
     void openingStateAndFocusOrder() {
         frmSave dialog;
         const QString clipboardBefore = ClipboardText();
-        const bool ran = Run(dialog, [this](frmSave* shown) {
+        const bool ran = Run(dialog, [this, &clipboardBefore](frmSave* shown) {
             const SaveControls c(shown);
+            // Opening runs no handler: the clipboard and the directory are as they were.
+            QCOMPARE(ClipboardText(), clipboardBefore);
             QCOMPARE(shown->geometry().topLeft(), QPoint(171, 96));
             QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
             QCOMPARE(c.dirList->path(), root_);
@@ -152,7 +154,6 @@ class TestFrmSave : public QObject {
         });
         QVERIFY(ran);
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
-        Q_UNUSED(clipboardBefore);
     }
 
     void listShowsThePathFromTheRootDownAndTheSubdirectories() {

@@ -119,6 +119,7 @@ void frmSave::CreateControls() {
 
 void frmSave::drvList_Change() {
     QString error;
+    const QString previousDrive = drives_.CurrentDrive();
     // 1. The selected drive becomes the process's current drive.
     if (!drives_.MakeCurrent(drvList->drive(), &error)) {
         drvList->revert();
@@ -127,11 +128,11 @@ void frmSave::drvList_Change() {
     }
     // 2. The directory list moves to the drive; dirList_Change runs inside this step when the
     // list's path changes.
-    const QString before = dirList->path();
     if (!dirList->setDrive(drvList->drive(), &error)) {
-        // Back where the dialog was: the directory that the list still shows.
+        // Back where the dialog was: the drive left, at the directory that the list still
+        // shows, with the drives' memory as it was.
         QString ignored;
-        SetCurrentDirectory(before, &ignored);
+        drives_.MakeCurrent(previousDrive, &ignored);
         drvList->revert();
         Tell(error);
         return;

@@ -463,6 +463,29 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
+    void aCurrentDirectoryThatHasGoneIsReportedAtOpening() {
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("doomed")));
+        QVERIFY(QDir::setCurrent(Path("doomed")));
+        QVERIFY(QDir(Path("doomed")).removeRecursively());
+        MessageCatcher messages;
+        frmSave dialog;
+        const bool ran = Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QTRY_COMPARE(messages.texts.size(), 1);
+            QVERIFY2(messages.texts[0].contains(QStringLiteral("does not exist")),
+                     qPrintable(messages.texts[0]));
+            // The list shows the drive's root, and browsing from there works.
+            QCOMPARE(c.dirList->path(), QStringLiteral("/"));
+            const QString topLevel = u'/' + root_.section(u'/', 1, 1);
+            QVERIFY(c.DoubleClick(topLevel));
+            QCOMPARE(QDir::currentPath(), topLevel);
+            QCOMPARE(c.lblDirs->text(), topLevel);
+            c.cmdCancel->click();
+        });
+        QVERIFY(ran);
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
     void aDriveThatCannotBeOpenedIsReported() {
         const QString missing = Path("no-medium");
         CurrentDrives::Process().SetTable(

@@ -65,9 +65,13 @@ DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
-    QString ignored;
-    if (!Fill(QDir::currentPath(), &ignored)) {
-        path_ = QDir::currentPath();
+    // A current directory that has gone or cannot be read would leave nothing to browse: the
+    // list shows its drive's root instead, and the dialog says why.
+    if (!Fill(QDir::currentPath(), &openingProblem_)) {
+        QString ignored;
+        if (!Fill(drives_.DriveOf(QDir::currentPath()), &ignored)) {
+            path_ = QDir::currentPath();
+        }
     }
 }
 

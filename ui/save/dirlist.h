@@ -37,6 +37,10 @@ class DirList : public QListWidget {
     /// followed through.
     void restorePath(const QString& path);
 
+    /// Why the current directory could not be listed when the list was made (it then lists its
+    /// drive's root instead); empty when it could.
+    QString openingProblem() const { return openingProblem_; }
+
     /// The entry that stands for `path`, or nullptr.
     QListWidgetItem* itemForPath(const QString& path) const;
 
@@ -58,4 +62,5 @@ class DirList : public QListWidget {
 
     CurrentDrives& drives_;
     QString path_;
+    QString openingProblem_;
 };

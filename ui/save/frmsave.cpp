@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "main/commandbutton.h"
 #include "main/window_metrics.h"
@@ -56,6 +57,13 @@ frmSave::frmSave(QWidget* parent)
     connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
 
     cmdCancel->setFocus();  // the focus at opening
+    if (!dirList->openingProblem().isEmpty()) {
+        // Told once the dialog is on the screen, over it.
+        QTimer::singleShot(0, this, [this]() {
+            Tell(tr("The current directory cannot be shown: %1\nChoose another directory.")
+                     .arg(dirList->openingProblem()));
+        });
+    }
 }
 
 void frmSave::CreateControls() {
@@ -194,6 +202,7 @@ void frmSave::keyPressEvent(QKeyEvent* event) {
 
 void frmSave::Tell(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
+    activateWindow();  // the keyboard back to the dialog, where the user goes on
 }
 
 void frmSave::SetClipboardWriter(ClipboardWriter writer) {

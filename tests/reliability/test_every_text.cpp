@@ -21,16 +21,6 @@ constexpr int kLeast = std::numeric_limits<int>::min();
 
 const QStringList kBoxKinds = {"txtRed", "txtGreen", "txtBlue", "txtPercent"};
 
-/// The colour of column `column` with the box of `kind` (0 red, 1 green, 2 blue) at `value`.
-ColorValue ColumnColorWith(int column, int kind, int value) {
-    const ColumnDefaultRow& row = ColumnDefaults[column];
-    int components[3] = {row.red, row.green, row.blue};
-    if (kind < 3) {
-        components[kind] = value;
-    }
-    return PackColor(components[0], components[1], components[2]);
-}
-
 QString Box(const QString& kind, int column) {
     return kind + QString::number(column);
 }
@@ -60,6 +50,29 @@ void TypeAnyText(const QWidget& window, const QString& box, const QString& text)
     }
 }
 
+/// The default columns with the box of `kind` (0 red … 3 percent) of `column` reading `value`.
+std::array<ColorColumn, kColumnCount> ColumnsWith(int column, int kind, int value) {
+    std::array<ColorColumn, kColumnCount> columns = DefaultColorColumns();
+    ColorColumn& changed = columns[static_cast<std::size_t>(column)];
+    double* const components[3] = {&changed.red, &changed.green, &changed.blue};
+    if (kind < 3) {
+        *components[kind] = value;
+    } else {
+        changed.percent = value;
+    }
+    return columns;
+}
+
+/// The random values every run of these tests replays.
+std::vector<float> ReplayedValues() {
+    StandardRandomSource source(1234.5f);
+    std::vector<float> values(6000);
+    for (float& value : values) {
+        value = source.Next();
+    }
+    return values;
+}
+
 /// Whether the window's preview shows its tile repeated 8 × 8.
 bool PreviewRepeatsTile(const QWidget& window) {
     return fixture::PreviewRepeatsTile(CanvasOf(window, "picOutput"), CanvasOf(window, "picGrass"));
@@ -86,10 +99,24 @@ class TestEveryText : public QObject {
     /// Saves through the dialog into the temporary directory and checks the file.
     void SaveAndCheck();
 
+    /// Whether the window's tile is what a run with `columns` draws from the replayed values.
+    bool TileIsAsDrawnWith(const std::array<ColorColumn, kColumnCount>& columns) const;
+
     std::unique_ptr<savetest::ProcessStateGuard> processState_;
     std::unique_ptr<QTemporaryDir> directory_;
+    ReplayRandomSource random_{ReplayedValues()};
     std::unique_ptr<frmMain> window_;
 };
+
+bool TestEveryText::TileIsAsDrawnWith(const std::array<ColorColumn, kColumnCount>& columns) const {
+    Canvas tile(kTileSize, kTileSize);
+    Canvas preview(kPreviewSize, kPreviewSize);
+    ReplayRandomSource random(ReplayedValues());
+    DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, random, 0.0f, nullptr);
+    const auto expected = tile.RetainedImage();
+    const auto actual = CanvasOf(*window_, "picOutput").RetainedImage();
+    return std::equal(expected.begin(), expected.end(), actual.begin(), actual.end());
+}
 
 void TestEveryText::init() {
     processState_ = std::make_unique<savetest::ProcessStateGuard>();
@@ -97,6 +124,7 @@ void TestEveryText::init() {
     QVERIFY(directory_->isValid());
     QVERIFY(QDir::setCurrent(directory_->path()));
     window_ = std::make_unique<frmMain>();
+    window_->SetRandomSource(random_);
     QVERIFY(ShowActive(*window_));
     Press("cmdClear");
 }
@@ -141,34 +169,32 @@ void TestEveryText::textInEveryBox_data() {
     QTest::addColumn<int>("percent");      // what a percent box reads
     QTest::addColumn<bool>("grassDraws");  // the run, with it as Col. 1's percent
     QTest::addColumn<bool>("backgroundDraws");  // the run, with it as the background percent
-    QTest::newRow("empty") << "" << 0 << 0 << true << true;
-    QTest::newRow("blanks only") << "   " << 0 << 0 << true << true;
-    QTest::newRow("blanks around") << " 12 " << 12 << 12 << true << true;
-    QTest::newRow("trailing letters") << "12abc" << 12 << 12 << true << true;
-    QTest::newRow("letters") << "abc" << 0 << 0 << true << true;
-    QTest::newRow("negative") << "-5" << 0 << -5 << true << true;
-    QTest::newRow("plus sign") << "+7" << 7 << 7 << true << true;
-    QTest::newRow("3.5 to even") << "3.5" << 4 << 4 << true << true;
-    QTest::newRow("2.5 to even") << "2.5" << 2 << 2 << true << true;
-    QTest::newRow("exponent") << "1e2" << 100 << 100 << true << true;
-    QTest::newRow("too large") << "1e309" << 255 << kMost << true << true;
-    QTest::newRow("too large negative") << "-1e309" << 0 << kLeast << true << true;
-    QTest::newRow("nan") << "nan" << 0 << 0 << true << true;
-    QTest::newRow("inf") << "inf" << 0 << 0 << true << true;
-    QTest::newRow("hexadecimal") << "0x1F" << 0 << 0 << true << true;
-    QTest::newRow("full-width digits") << QString::fromUtf8("２５５") << 0 << 0 << true << true;
-    QTest::newRow("999") << "999" << 255 << 999 << true << true;
-    QTest::newRow("beyond 32 bits") << "2147483648" << 214 << kMost << true << true;
-    QTest::newRow("twenty digits") << "99999999999999999999" << 255 << kMost << true << true;
-    QTest::newRow("100,000 digits") << QString(100000, u'9') << 255 << kMost << true << true;
+    QTest::newRow("empty") << "" << 0 << 0;
+    QTest::newRow("blanks only") << "   " << 0 << 0;
+    QTest::newRow("blanks around") << " 12 " << 12 << 12;
+    QTest::newRow("trailing letters") << "12abc" << 12 << 12;
+    QTest::newRow("letters") << "abc" << 0 << 0;
+    QTest::newRow("negative") << "-5" << 0 << -5;
+    QTest::newRow("plus sign") << "+7" << 7 << 7;
+    QTest::newRow("3.5 to even") << "3.5" << 4 << 4;
+    QTest::newRow("2.5 to even") << "2.5" << 2 << 2;
+    QTest::newRow("exponent") << "1e2" << 100 << 100;
+    QTest::newRow("too large") << "1e309" << 255 << kMost;
+    QTest::newRow("too large negative") << "-1e309" << 0 << kLeast;
+    QTest::newRow("nan") << "nan" << 0 << 0;
+    QTest::newRow("inf") << "inf" << 0 << 0;
+    QTest::newRow("hexadecimal") << "0x1F" << 0 << 0;
+    QTest::newRow("full-width digits") << QString::fromUtf8("２５５") << 0 << 0;
+    QTest::newRow("999") << "999" << 255 << 999;
+    QTest::newRow("beyond 32 bits") << "2147483648" << 214 << kMost;
+    QTest::newRow("twenty digits") << "99999999999999999999" << 255 << kMost;
+    QTest::newRow("100,000 digits") << QString(100000, u'9') << 255 << kMost;
 }
 
 void TestEveryText::textInEveryBox() {
     QFETCH(QString, text);
     QFETCH(int, component);
     QFETCH(int, percent);
-    QFETCH(bool, grassDraws);
-    QFETCH(bool, backgroundDraws);
     for (int column : {0, kBackgroundColumn}) {
         for (int kind = 0; kind < kBoxKinds.size(); ++kind) {
             const QString box = Box(kBoxKinds[kind], column);
@@ -179,17 +205,17 @@ void TestEveryText::textInEveryBox() {
 
             Press(qPrintable(QStringLiteral("cmdSetOK%1").arg(column)));
             const ColorValue swatch = CanvasOf(*window_, Box("picColor", column)).Pixel(0, 0);
-            QVERIFY2(swatch == ColumnColorWith(column, kind, component), qPrintable(where));
+            const ColorColumn read = ColumnsWith(column, kind, component)[column];
+            QVERIFY2(swatch == PackColor(read.red, read.green, read.blue), qPrintable(where));
 
+            // The run reads the box as the table says: it draws what a run with that value
+            // draws from the same random values.
             QStringList messages;
-            const bool expectDraws =
-                !percentBox || (column == kBackgroundColumn ? backgroundDraws : grassDraws);
-            QVERIFY2(RunAndCatch(&messages) == expectDraws, qPrintable(where));
+            QVERIFY2(RunAndCatch(&messages), qPrintable(where));
             QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
             QVERIFY(PreviewRepeatsTile(*window_));
-            if (percentBox) {
-                QCOMPARE(ReadColumn("0", "0", "0", text.toStdString()).percent, percent);
-            }
+            QVERIFY2(TileIsAsDrawnWith(ColumnsWith(column, kind, percentBox ? percent : component)),
+                     qPrintable(where));
 
             SaveAndCheck();
 

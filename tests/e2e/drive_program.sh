@@ -36,6 +36,29 @@ wait_for_window() {
     fail "no window \"$1\" appeared: $(cat "$work/program.log" 2>/dev/null)"
 }
 
+# Gives a window the keyboard focus and waits until the X server says it has it.
+focus_window() {
+    for _ in $(seq 50); do
+        xdotool windowfocus "$1" 2>/dev/null || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "window $1 did not get the keyboard focus"
+}
+
+# Waits until the window shows a drawn preview (more than one colour inside its border at
+# (302, 42)), and leaves that screenshot in $work/window.png.
+wait_for_preview() {
+    for _ in $(seq 50); do
+        import -window "$1" "$work/window.png"
+        local colours
+        colours=$(convert "$work/window.png" -crop 256x256+302+42 +repage -format %k info:)
+        [ "$colours" -gt 1 ] && return 0
+        sleep 0.1
+    done
+    fail "no preview was drawn"
+}
+
 # Clicks the middle of a control given by its place and size in pixels within the window.
 click_control() {
     local window=$1 left=$2 top=$3 width=$4 height=$5
@@ -54,16 +77,13 @@ QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
 program_pid=$!
 
 main=$(wait_for_window "Draw Grass Randomly")
-xdotool windowfocus --sync "$main" 2>/dev/null || true
-sleep 0.5
+focus_window "$main"
 xdotool key Return  # "Random Grass" has the focus at start
-sleep 1
-import -window "$main" "$work/window.png"
+wait_for_preview "$main"
 
 click_control "$main" 383 320 90 40  # "Save (1X1 @ 100%)"
 dialog=$(wait_for_window "Save Bitmap Picture")
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.5
+focus_window "$dialog"
 # Cancel has the focus; Save, the drive list and then the directory list follow it.
 xdotool key Tab Tab Tab
 xdotool key End Return  # open the last entry, the only subdirectory "target"

@@ -8,7 +8,8 @@
 #include <QtTest>
 #include <array>
 
-#include "bmp_reader.h"
+#include "bmp_decoder.h"
+#include "picture.h"
 #include "canvas.h"
 #include "random_grass.h"
 #include "random_source.h"
@@ -38,17 +39,12 @@ Expected Draw(const Columns& columns, float seed) {
 }
 
 cli::Picture ReadBmpFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("cannot open %s", qPrintable(path));
+    const bmp::Decoded decoded = bmp::DecodeFile(path);
+    if (!decoded.ok) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(decoded.problem));
         return {};
     }
-    cli::Picture picture;
-    QString error;
-    if (!cli::ReadBmp(file.readAll(), &picture, &error)) {
-        qWarning("%s: %s", qPrintable(path), qPrintable(error));
-    }
-    return picture;
+    return {decoded.width, std::abs(decoded.height), decoded.pixels};
 }
 
 cli::Picture ReadPngFile(const QString& path) {

@@ -551,5 +551,5 @@ void TestFrmMain::closing() {
     QVERIFY(!window.isVisible());
 }
 
-GRASS_WINDOW_TEST_MAIN(TestFrmMain)
+GRASS_QT_TEST_MAIN(TestFrmMain)
 #include "test_frmmain.moc"

@@ -52,32 +52,6 @@ ColorColumn ColumnNow(const QWidget& window, int column) {
                       texts[3].toStdString());
 }
 
-/// Closes the next message box that the window opens, keeping its text.
-class MessageCatcher : public QObject {
-  public:
-    MessageCatcher() {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                text_ = box->text();
-                icon_ = box->icon();
-                parent_ = box->parentWidget();
-                box->close();
-                timer_.stop();
-            }
-        });
-        timer_.start(10);
-    }
-    QString text() const { return text_; }
-    QMessageBox::Icon icon() const { return icon_; }
-    QWidget* parent() const { return parent_; }
-
-  private:
-    QTimer timer_;
-    QString text_;
-    QMessageBox::Icon icon_ = QMessageBox::NoIcon;
-    QWidget* parent_ = nullptr;
-};
-
 QColor ScreenColor(ColorValue value) {
     return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
             static_cast<int>((value >> 16) & 0xFF)};
@@ -289,9 +263,10 @@ void TestFrmMainCommands::runThatCannotDraw() {
     const MessageCatcher message;
     Click(window, "cmdRandom");
 
-    QVERIFY(!message.text().isEmpty());
-    QCOMPARE(message.icon(), QMessageBox::Warning);
-    QCOMPARE(message.parent(), &window);
+    QCOMPARE(message.texts.size(), 1);
+    QVERIFY(!message.texts[0].isEmpty());
+    QCOMPARE(message.icons[0], QMessageBox::Warning);
+    QCOMPARE(message.parents[0], &window);
     QVERIFY(Widget(window, "cmdRandom")->isVisible());
     QVERIFY(AllPixels(CanvasOf(window, "picOutput"), kDefaultBackground));
     QVERIFY(AllPixels(CanvasOf(window, "picGrass"), kDefaultBackground));
@@ -329,5 +304,5 @@ void TestFrmMainCommands::pictureBoxesShowTheCanvases() {
     }
 }
 
-GRASS_WINDOW_TEST_MAIN(TestFrmMainCommands)
+GRASS_QT_TEST_MAIN(TestFrmMainCommands)
 #include "test_frmmain_commands.moc"

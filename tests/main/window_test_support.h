@@ -7,15 +7,12 @@
 
 #include "main/frmmain.h"
 #include "main/picturebox.h"
+#include "qt_test_support.h"
 
-/// Looks a control of the window up by its name; fails the test when there is none.
+/// Looks a control of the window up by its name; ends the test program when there is none.
 template <typename T>
 T* Control(const QWidget& window, const QString& name) {
-    T* control = window.findChild<T*>(name);
-    if (control == nullptr) {
-        qFatal("no control named %s", qPrintable(name));
-    }
-    return control;
+    return Control<T>(&window, name);
 }
 
 inline QWidget* Widget(const QWidget& window, const QString& name) {
@@ -45,18 +42,3 @@ inline void Type(const QWidget& window, const QString& box, const QString& text)
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
 }
-
-/// The offscreen platform unless the caller chose one or there is a display to use.
-inline void UseOffscreenWithoutDisplay() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
-#define GRASS_WINDOW_TEST_MAIN(TestClass)       \
-    int main(int argc, char** argv) {           \
-        UseOffscreenWithoutDisplay();           \
-        QApplication application(argc, argv);   \
-        TestClass test;                         \
-        return QTest::qExec(&test, argc, argv); \
-    }

@@ -266,5 +266,5 @@ void TestEveryText::wholeColumnSets() {
     QVERIFY(RunAndCatch(&messages));
 }
 
-GRASS_WINDOW_TEST_MAIN(TestEveryText)
+GRASS_QT_TEST_MAIN(TestEveryText)
 #include "test_every_text.moc"

@@ -85,5 +85,5 @@ void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
     QVERIFY(window.isVisible());
 }
 
-GRASS_WINDOW_TEST_MAIN(TestLongSession)
+GRASS_QT_TEST_MAIN(TestLongSession)
 #include "test_long_session.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the save tests: acting on a modal dialog while the call that shows it waits,
-// catching message boxes, and putting the process's current directory back.
+// Helpers of the save tests: the dialog's controls, and putting the process's current
+// directory back.
 
 #include <functional>
 #include <memory>
@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "qt_test_support.h"
 #include "save/dirlist.h"
 #include "save/drivelist.h"
 #include "save/drives.h"
@@ -28,79 +29,9 @@
 
 namespace savetest {
 
-/// Looks a control up by its name; ends the test program when there is none.
-template <typename T>
-T* Control(const QWidget* window, const QString& name) {
-    T* control = window->findChild<T*>(name);
-    if (control == nullptr) {
-        qFatal("no control named %s", qPrintable(name));
-    }
-    return control;
-}
-
-/// Runs `action` once a visible, active widget of type T is the application's active modal
-/// widget: from a timer, so inside the modal loop of whatever showed it. When the action has
-/// run and the widget is still shown, it is closed (through its frame, as it were), so that a
-/// failed check inside the action never leaves the test hanging. `seen`, when given, becomes
-/// true when the action ran.
-template <typename T>
-void WhenModal(std::function<void(T*)> action, bool* seen = nullptr, int timeoutMs = 10000) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, seen, timeoutMs]() {
-        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget != nullptr && widget->isVisible() && widget->isActiveWindow()) {
-            timer->stop();
-            timer->deleteLater();
-            if (seen != nullptr) {
-                *seen = true;
-            }
-            QPointer<T> guard(widget);
-            action(widget);
-            if (guard && guard->isVisible()) {
-                guard->close();
-            }
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("WhenModal: no %s became the active modal widget",
-                     T::staticMetaObject.className());
-        }
-    });
-    timer->start();
-}
-
-/// Catches every message box shown while it lives: writes down its text and closes it.
-class MessageCatcher {
-  public:
-    MessageCatcher() {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this]() {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box != nullptr && box->isVisible() && !handled_.contains(box)) {
-                handled_.append(box);
-                texts.append(box->text());
-                const auto buttons = box->buttons();
-                if (!buttons.isEmpty()) {
-                    buttons.first()->click();
-                } else {
-                    box->close();
-                }
-            }
-        });
-        timer_.start();
-    }
-
-    QStringList texts;
-
-  private:
-    QTimer timer_;
-    QList<QPointer<QMessageBox>> handled_;
-};
+using ::Control;
+using ::MessageCatcher;
+using ::WhenModal;
 
 /// Puts the process's current directory, the drive table and the clipboard writer back as they
 /// were when it was made.
@@ -212,19 +143,4 @@ struct SaveControls {
     DriveList* drvList;
 };
 
-/// The offscreen platform unless the caller chose one or there is a display to use.
-inline void UseOffscreenWithoutDisplay() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 }  // namespace savetest
-
-#define GRASS_SAVE_TEST_MAIN(TestClass)         \
-    int main(int argc, char** argv) {           \
-        savetest::UseOffscreenWithoutDisplay(); \
-        QApplication application(argc, argv);   \
-        TestClass test;                         \
-        return QTest::qExec(&test, argc, argv); \
-    }

@@ -532,5 +532,5 @@ class TestFrmSave : public QObject {
     }
 };
 
-GRASS_SAVE_TEST_MAIN(TestFrmSave)
+GRASS_QT_TEST_MAIN(TestFrmSave)
 #include "test_frmsave.moc"

@@ -305,5 +305,5 @@ class TestSaveCommand : public QObject {
     }
 };
 
-GRASS_SAVE_TEST_MAIN(TestSaveCommand)
+GRASS_QT_TEST_MAIN(TestSaveCommand)
 #include "test_save_command.moc"

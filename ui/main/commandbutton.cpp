@@ -12,6 +12,15 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent)
     setDefault(false);
 }
 
+CommandButton* CommandButton::Create(QWidget* parent, const char* name, const QString& caption,
+                                     const QRect& place, const QFont& font) {
+    auto* button = new CommandButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setFont(font);
+    return button;
+}
+
 void CommandButton::keyPressEvent(QKeyEvent* event) {
     // QPushButton answers Enter only when it is a default button; these buttons are not, yet
     // Enter clicks the focused one, as the space bar does.

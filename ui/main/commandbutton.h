@@ -10,6 +10,10 @@ class CommandButton : public QPushButton {
   public:
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
 
+    /// A new button on `parent`, named `name` (its objectName), at `place`, in `font`.
+    static CommandButton* Create(QWidget* parent, const char* name, const QString& caption,
+                                 const QRect& place, const QFont& font);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -88,11 +88,7 @@ frmMain::~frmMain() {
 void frmMain::CreateControls() {
     const auto button = [this](const char* name, const QString& caption, const QRect& place,
                                const QFont& font) {
-        auto* control = new CommandButton(caption, this);
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(place);
-        control->setFont(font);
-        return control;
+        return CommandButton::Create(this, name, caption, place, font);
     };
     const auto textBox = [this](const QString& name, const QString& text, const QRect& place,
                                 int maxLength, const QColor* textColor) {

@@ -84,11 +84,7 @@ void frmSave::CreateControls() {
     };
     const auto pushButton = [this](const char* name, const QString& caption, const QRect& place,
                                    const QFont& font) {
-        auto* control = new CommandButton(caption, this);
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(place);
-        control->setFont(font);
-        return control;
+        return CommandButton::Create(this, name, caption, place, font);
     };
 
     // Top of the window first.

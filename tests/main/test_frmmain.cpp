@@ -146,6 +146,8 @@ class TestFrmMain : public QObject {
     void stacking_data();
     void stacking();
     void captionsFit();
+    void captionLines_data();
+    void captionLines();
     void labelColors_data();
     void labelColors();
     void introductionText();
@@ -275,6 +277,38 @@ void TestFrmMain::stacking() {
     QFETCH(QString, lower);
     frmMain window;
     QVERIFY(StackIndex(Widget(window, upper)) > StackIndex(Widget(window, lower)));
+}
+
+void TestFrmMain::captionLines_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("Random Grass, narrowed onto one line") << "cmdRandom" << 1;
+    QTest::newRow("Exit") << "cmdExit" << 1;
+    QTest::newRow("Clear Intro") << "cmdClear" << 1;
+    QTest::newRow("Save (1X1 @ 100%), broken at a blank") << "cmdSave" << 2;
+    QTest::newRow("Re- set, broken at its blank") << "cmdReset2" << 2;
+}
+
+void TestFrmMain::captionLines() {
+    // Counted on the button as it paints itself: the bands of rows that hold dark text pixels.
+    QFETCH(QString, button);
+    QFETCH(int, lines);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    const QImage image = Widget(window, button)->grab().toImage();
+    const int border = 4;  // the bevel and focus frame stay out of the count
+    int bands = 0;
+    bool inText = false;
+    for (int y = border; y < image.height() - border; ++y) {
+        bool dark = false;
+        for (int x = border; x < image.width() - border && !dark; ++x) {
+            dark = qGray(image.pixel(x, y)) < 96;
+        }
+        bands += dark && !inText ? 1 : 0;
+        inText = dark;
+    }
+    QCOMPARE(bands, lines);
 }
 
 void TestFrmMain::captionsFit() {

@@ -36,6 +36,21 @@ void CommandButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
+QFont CommandButton::CaptionFont(const QString& caption, int width) const {
+    // A caption just a little too wide for one line ("Random Grass" in Liberation Sans) is set
+    // a little narrower rather than broken; one far too wide ("Re- set") breaks at its blank.
+    QFont narrowed = font();
+    const int room = width - 2 * kCaptionPadding;
+    const int oneLine = fontMetrics().horizontalAdvance(caption);
+    if (oneLine > room && room > 0) {
+        const int stretch = 100 * room / oneLine;
+        if (stretch >= kNarrowestStretch) {
+            narrowed.setStretch(stretch);
+        }
+    }
+    return narrowed;
+}
+
 void CommandButton::paintEvent(QPaintEvent* /*event*/) {
     QStylePainter painter(this);
     QStyleOptionButton option;
@@ -53,5 +68,6 @@ void CommandButton::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    painter.setFont(CaptionFont(caption, area.width()));
     painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
 }

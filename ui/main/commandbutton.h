@@ -6,6 +6,11 @@
 /// at blanks onto further lines when it does not fit on one ("Re- set" stands on two lines),
 /// and clicked by Enter as well as by the space bar when it has the focus.
 class CommandButton : public QPushButton {
+    /// How far, in percent of its width, a caption may be narrowed to stay on one line.
+    static constexpr int kNarrowestStretch = 85;
+    /// Pixels kept free on either side of a narrowed caption.
+    static constexpr int kCaptionPadding = 4;
+
     Q_OBJECT
   public:
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
@@ -16,5 +21,7 @@ class CommandButton : public QPushButton {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    /// The font the caption is drawn in within `width` pixels.
+    QFont CaptionFont(const QString& caption, int width) const;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -9,8 +9,8 @@
 #include <array>
 
 #include "bmp_decoder.h"
-#include "picture.h"
 #include "canvas.h"
+#include "picture.h"
 #include "random_grass.h"
 #include "random_source.h"
 

@@ -46,14 +46,18 @@ focus_window() {
     fail "window $1 did not get the keyboard focus"
 }
 
-# Waits until the window shows a drawn preview (more than one colour inside its border at
-# (302, 42)), and leaves that screenshot in $work/window.png.
+# Waits until the window shows a drawn preview: at (302, 42), inside its border, more than one
+# colour, repeating every 32 pixels across and down (what stood there before, the introduction's
+# text, does not repeat). Leaves that screenshot in $work/window.png.
 wait_for_preview() {
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         import -window "$1" "$work/window.png"
-        local colours
-        colours=$(convert "$work/window.png" -crop 256x256+302+42 +repage -format %k info:)
-        [ "$colours" -gt 1 ] && return 0
+        convert "$work/window.png" -crop 224x224+302+42 +repage "$work/first.png"
+        convert "$work/window.png" -crop 224x224+334+74 +repage "$work/shifted.png"
+        local colours different
+        colours=$(convert "$work/first.png" -format %k info:)
+        different=$(compare -metric AE "$work/first.png" "$work/shifted.png" null: 2>&1 || true)
+        [ "$colours" -gt 1 ] && [ "$different" = "0" ] && return 0
         sleep 0.1
     done
     fail "no preview was drawn"

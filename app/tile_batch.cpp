@@ -127,7 +127,7 @@ class Batch {
     QString MakeVariantOrWhy(int index, VariantCanvases& canvases) {
         const RunResult run =
             DrawVariant(options_.columns, seeds_[static_cast<std::size_t>(index)], canvases);
-        if (!run.drawn) {
+        if (!run.drawn()) {
             return QString::fromStdString(run.problem);
         }
         const QImage tile = ScaledImage(CanvasImage(canvases.tile), options_.scale);

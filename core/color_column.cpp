@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,75 +24,70 @@ std::size_t DigitRun(std::string_view text, std::size_t from) {
     return end - from;
 }
 
-/// The longest leading part of `text` of the form [sign] digits [. digits] [e [sign] digits].
-std::string_view LeadingNumber(std::string_view text) {
+/// A leading decimal number, [sign] whole [. fraction] [e [sign] exponent], in its parts.
+struct LeadingDecimal {
+    bool negative = false;
+    std::string_view unsignedText;  // everything after the sign, as from_chars reads it
+    std::string_view whole;
+    std::string_view fraction;
+    bool negativeExponent = false;
+    std::string_view exponent;  // its digits, without the sign
+};
+
+/// The longest leading part of `text` that is a decimal number; none when it starts with none.
+std::optional<LeadingDecimal> ScanLeadingDecimal(std::string_view text) {
+    LeadingDecimal number;
     std::size_t at = 0;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        number.negative = text[at] == '-';
         ++at;
     }
-    const std::size_t wholeDigits = DigitRun(text, at);
-    at += wholeDigits;
-    std::size_t fractionDigits = 0;
+    const std::size_t start = at;
+    number.whole = text.substr(at, DigitRun(text, at));
+    at += number.whole.size();
     if (at < text.size() && text[at] == '.') {
-        fractionDigits = DigitRun(text, at + 1);
-        if (wholeDigits > 0 || fractionDigits > 0) {
-            at += 1 + fractionDigits;
+        number.fraction = text.substr(at + 1, DigitRun(text, at + 1));
+        if (!number.whole.empty() || !number.fraction.empty()) {
+            at += 1 + number.fraction.size();
         }
     }
-    if (wholeDigits == 0 && fractionDigits == 0) {
-        return {};
+    if (number.whole.empty() && number.fraction.empty()) {
+        return std::nullopt;
     }
     if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
         std::size_t exponent = at + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+        const bool hasSign =
+            exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-');
+        if (hasSign) {
             ++exponent;
         }
-        const std::size_t exponentDigits = DigitRun(text, exponent);
-        if (exponentDigits > 0) {
-            at = exponent + exponentDigits;
+        const std::size_t digits = DigitRun(text, exponent);
+        if (digits > 0) {
+            number.negativeExponent = hasSign && text[exponent - 1] == '-';
+            number.exponent = text.substr(exponent, digits);
+            at = exponent + digits;
         }
     }
-    return text.substr(0, at);
+    number.unsignedText = text.substr(start, at - start);
+    return number;
 }
 
-/// For a number that a double cannot hold: whether it is too large (rather than too small).
-bool IsOverflow(std::string_view number) {
-    // The decimal exponent of the first non-zero digit decides; it saturates, so an exponent of
-    // any length is safe.
-    std::size_t at = (number[0] == '+' || number[0] == '-') ? 1 : 0;
-    long long leadingExponent = 0;
-    bool seenNonZero = false;
-    bool inFraction = false;
-    for (; at < number.size() && number[at] != 'e' && number[at] != 'E'; ++at) {
-        const char c = number[at];
-        if (c == '.') {
-            inFraction = true;
-        } else if (!seenNonZero && c != '0') {
-            seenNonZero = true;
-            if (inFraction) {
-                --leadingExponent;
-            }
-        } else if (seenNonZero && !inFraction) {
-            ++leadingExponent;
-        } else if (!seenNonZero && inFraction) {
-            --leadingExponent;
-        }
+/// For a number that a double cannot hold: whether it is too large rather than too small. The
+/// decimal place of its first non-zero digit decides; the exponent saturates, so one of any
+/// length is safe.
+bool IsOverflow(const LeadingDecimal& number) {
+    long long place = 0;
+    const std::size_t firstWhole = number.whole.find_first_not_of('0');
+    if (firstWhole != std::string_view::npos) {
+        place = static_cast<long long>(number.whole.size() - firstWhole) - 1;
+    } else {
+        place = -static_cast<long long>(number.fraction.find_first_not_of('0')) - 1;
     }
     long long exponent = 0;
-    if (at < number.size()) {
-        ++at;
-        const bool negative = number[at] == '-';
-        if (number[at] == '+' || number[at] == '-') {
-            ++at;
-        }
-        for (; at < number.size(); ++at) {
-            exponent = std::min(exponent * 10 + (number[at] - '0'), 1'000'000'000LL);
-        }
-        if (negative) {
-            exponent = -exponent;
-        }
+    for (const char digit : number.exponent) {
+        exponent = std::min(exponent * 10 + (digit - '0'), 1'000'000'000LL);
     }
-    return leadingExponent + exponent > 0;
+    return place + (number.negativeExponent ? -exponent : exponent) > 0;
 }
 
 }  // namespace
@@ -110,20 +106,18 @@ double ReadNumber(std::string_view text) {
     while (start < text.size() && IsBlank(text[start])) {
         ++start;
     }
-    std::string_view number = LeadingNumber(text.substr(start));
-    if (number.empty()) {
+    const std::optional<LeadingDecimal> number = ScanLeadingDecimal(text.substr(start));
+    if (!number) {
         return 0;
     }
-    const bool negative = number[0] == '-';
-    // from_chars takes no '+' and is independent of the locale, unlike strtod.
-    std::string_view unsigned_number = (number[0] == '+' || negative) ? number.substr(1) : number;
+    // from_chars is independent of the locale, unlike strtod.
+    const std::string_view digits = number->unsignedText;
     double value = 0;
-    const auto [end, error] = std::from_chars(
-        unsigned_number.data(), unsigned_number.data() + unsigned_number.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        value = IsOverflow(number) ? std::numeric_limits<double>::infinity() : 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = IsOverflow(*number) ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    return negative ? -value : value;
+    return number->negative ? -value : value;
 }
 
 ColorColumn ReadColumn(std::string_view red, std::string_view green, std::string_view blue,

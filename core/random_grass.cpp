@@ -192,20 +192,20 @@ GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) 
             shares.weights[i] = columns[i].percent / static_cast<double>(shares.grassTotal);
         }
     }
-    const std::int64_t whole = shares.grassTotal + columns[kBackgroundColumn].percent;
-    if (whole != 0) {
-        shares.target =
-            static_cast<double>(shares.grassTotal * kTilePixels) / static_cast<double>(whole);
+    shares.tileTotal = shares.grassTotal + columns[kBackgroundColumn].percent;
+    if (shares.tileTotal != 0) {
+        shares.target = static_cast<double>(shares.grassTotal * kTilePixels) /
+                        static_cast<double>(shares.tileTotal);
     }
     return shares;
 }
 
-std::string SharesProblem(const GrassShares& shares, std::int32_t backgroundPercent) {
+std::string SharesProblem(const GrassShares& shares) {
     if (shares.grassTotal == 0) {
         return "There is no grass to draw: the percentages of Col. 1 to Col. 4 add up to 0. "
                "Give at least one grass colour a percentage above 0.";
     }
-    if (shares.grassTotal + backgroundPercent == 0) {
+    if (shares.tileTotal == 0) {
         return "The grass has no share of the tile: the grass percentages and the background "
                "percentage add up to 0. Use percentages from 0 to 100.";
     }
@@ -222,10 +222,8 @@ RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& pre
     const RunScope scope(observer);
     const auto read = ReadColumnsAndPaintSwatches(columns, swatches);
     const GrassShares shares = ComputeShares(read);
-    RunResult result;
-    result.problem = SharesProblem(shares, read[kBackgroundColumn].percent);
-    result.drawn = result.problem.empty();
-    if (result.drawn) {
+    const RunResult result{SharesProblem(shares)};
+    if (result.drawn()) {
         ScatterTufts(read, shares, tile, preview, random, timeOfDay);
     }
     return result;

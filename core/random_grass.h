@@ -41,13 +41,15 @@ using SwatchCanvases = std::array<Canvas*, kColumnCount>;
 
 /// How a run ended. A run that cannot draw says why in `problem`, in words for the user.
 struct RunResult {
-    bool drawn = true;
     std::string problem;
+
+    bool drawn() const { return problem.empty(); }
 };
 
 /// The numbers a run derives from the percentages before it draws.
 struct GrassShares {
     std::int64_t grassTotal = 0;
+    std::int64_t tileTotal = 0;  // the grass total and the background percentage
     std::array<double, kGrassColumnCount> weights{};
     double target = 0;  // before it is taken to 16 bits
 };
@@ -56,7 +58,7 @@ struct GrassShares {
 GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns);
 
 /// Checks that a run with these shares can draw; the empty text when it can.
-std::string SharesProblem(const GrassShares& shares, std::int32_t backgroundPercent);
+std::string SharesProblem(const GrassShares& shares);
 
 /// Whether a blade at angle θ (radians, 0 ≤ θ < 2π) steps along x rather than along y.
 bool BladeStepsAlongX(double theta);

@@ -31,16 +31,10 @@ ReplayRandomSource::ReplayRandomSource(std::vector<float> values) : values_(std:
 }
 
 float ReplayRandomSource::Next() {
-    ++drawn_;
-    if (values_.empty()) {
-        return 0.0f;
-    }
-    const float value = values_[next_];
-    next_ = (next_ + 1) % values_.size();
-    return value;
+    const std::size_t at = drawn_++;
+    return values_.empty() ? 0.0f : values_[at % values_.size()];
 }
 
 void ReplayRandomSource::Reseed(float) {
-    next_ = 0;
     drawn_ = 0;
 }

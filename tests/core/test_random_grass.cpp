@@ -79,7 +79,7 @@ void TestRandomGrass::sharesAndTarget() {
     const GrassShares shares = ComputeShares(WithPercents(percents));
     QCOMPARE(shares.grassTotal, grassTotal);
     QCOMPARE(int(RoundToInt16(shares.target)), target);
-    QVERIFY(SharesProblem(shares, percents[4]).empty());
+    QVERIFY(SharesProblem(shares).empty());
 }
 
 void TestRandomGrass::percentagesThatCannotDraw_data() {
@@ -100,7 +100,7 @@ void TestRandomGrass::percentagesThatCannotDraw() {
     ReplayRandomSource random({0.5f});
     RunLog log;
     const RunResult result = canvases.Run(WithPercents(percents), random, &log);
-    QVERIFY(!result.drawn);
+    QVERIFY(!result.drawn());
     QVERIFY(!result.problem.empty());
     QCOMPARE(log.events, (std::vector<std::string>{"started", "ended"}));
     // The swatches are painted, then nothing further.
@@ -141,7 +141,7 @@ void TestRandomGrass::bladeShapes() {
     Canvases canvases;
     ReplayRandomSource random(RepeatedBlade(x0, y0, AngleValue(theta), LengthValue(length)));
     const auto columns = WithPercents({1, 0, 0, 0, 0});
-    QVERIFY(canvases.Run(columns, random).drawn);
+    QVERIFY(canvases.Run(columns, random).drawn());
     QCOMPARE(PaintedPixels(canvases.tile, ColorOf(columns[4])), pixels);
     for (const Pixel& pixel : pixels) {
         QCOMPARE(canvases.tile.Pixel(pixel.first, pixel.second), ColorOf(columns[0]));
@@ -198,7 +198,7 @@ void TestRandomGrass::colorChoice() {
     Canvases canvases;
     const auto columns = WithPercents(percents);
     ReplayRandomSource random(RepeatedBlade(7, 9, 0.0f, 0.99f, color));
-    QVERIFY(canvases.Run(columns, random).drawn);
+    QVERIFY(canvases.Run(columns, random).drawn());
     // The run ends after the first tile dot, with its 64 preview dots.
     QCOMPARE(PaintedPixels(canvases.tile, ColorOf(columns[4])), (PixelSet{{7, 9}}));
     QCOMPARE(canvases.tile.Pixel(7, 9), ColorOf(columns[column]));
@@ -211,7 +211,7 @@ void TestRandomGrass::runStopsInTheMiddleOfABlade() {
     Canvases canvases;
     const auto columns = WithPercents({3, 0, 0, 0, 1021});  // T = 3
     ReplayRandomSource random(RepeatedBlade(30, 5, AngleValue(0.5), LengthValue(8)));
-    QVERIFY(canvases.Run(columns, random).drawn);
+    QVERIFY(canvases.Run(columns, random).drawn());
     QCOMPARE(PaintedPixels(canvases.tile, ColorOf(columns[4])),
              (PixelSet{{30, 5}, {31, 6}, {0, 6}}));
     QCOMPARE(PaintedPixels(canvases.preview, ColorOf(columns[4])).size(), std::size_t(3 * 64));
@@ -237,7 +237,7 @@ void TestRandomGrass::runStopsWhenTheGrassCoversItsShare() {
     const auto columns = WithPercents(percents);
     QVERIFY(DrawRandomGrass(FixedColumns(columns), canvases.tile, canvases.preview, nullptr, random,
                             seed, nullptr)
-                .drawn);
+                .drawn());
     // Every grass pixel is counted once, so exactly T tile pixels have left the background.
     QCOMPARE(int(PaintedPixels(canvases.tile, ColorOf(columns[4])).size()), covered);
     QVERIFY(PreviewRepeatsTile(canvases.tile, canvases.preview));
@@ -247,7 +247,7 @@ void TestRandomGrass::runWithoutBackgroundShareEndsAfter128Tufts() {
     Canvases canvases;
     ReplayRandomSource random(RepeatedBlade(4, 4, 0.0f, 0.0f));
     RunLog log;
-    QVERIFY(canvases.Run(WithPercents({30, 20, 6, 4, 0}), random, &log).drawn);
+    QVERIFY(canvases.Run(WithPercents({30, 20, 6, 4, 0}), random, &log).drawn());
     // Three draws a tuft and three a blade, nine blades a tuft.
     QCOMPARE(random.drawn(), std::size_t(128 * (3 + 9 * 3)));
     QCOMPARE(log.events.back(), std::string("ended"));
@@ -340,7 +340,7 @@ void TestRandomGrass::awkwardTextsThroughWholeRuns() {
     StandardRandomSource random;
     RunLog log;
     const RunResult result = canvases.Run(columns, random, &log);
-    QCOMPARE(result.drawn, drawn);
+    QCOMPARE(result.drawn(), drawn);
     QCOMPARE(result.problem.empty(), drawn);
     QCOMPARE(log.events.back(), std::string("ended"));
     if (drawn) {

@@ -86,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunResult result =
         DrawRandomGrass(columns, tile, preview, nullptr, random, 0.0f, &events);
     Require(events.started && events.ended);
-    Require(result.drawn == result.problem.empty());
+    Require(result.drawn() == result.problem.empty());
     for (ColorValue pixel : tile.RetainedImage()) {
         Require((pixel >> 24) == 0 || pixel == kUntouched);
     }
-    if (result.drawn) {
+    if (result.drawn()) {
         Require(fixture::PreviewRepeatsTile(tile, preview));
     } else {
         Require(AllIn(tile, kUntouched) && AllIn(preview, kUntouched));

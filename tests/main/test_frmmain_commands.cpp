@@ -212,7 +212,7 @@ void TestFrmMainCommands::runWithReplayedValues() {
     ReplayRandomSource sameValues(kReplayed);
     const RunResult direct =
         DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, sameValues, 0.0f, nullptr);
-    QVERIFY(direct.drawn);
+    QVERIFY(direct.drawn());
     QVERIFY(random.drawn() > 0);
     QCOMPARE(random.drawn(), sameValues.drawn());
     QCOMPARE(Image(CanvasOf(window, "picOutput")), Image(tile));

@@ -387,7 +387,7 @@ void frmMain::cmdRandom_Click() {
         DrawRandomGrass([this](int index) { return ReadColumnBoxes(index); }, picOutput, picGrass,
                         &swatches, *random_, TimeOfDaySeconds(), this);
     ShowCanvases();
-    if (!result.drawn) {
+    if (!result.drawn()) {
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.problem));
     }
 }

@@ -12,21 +12,24 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent)
     setDefault(false);
 }
 
-CommandButton* CommandButton::Create(QWidget* parent, const char* name, const QString& caption,
+CommandButton* CommandButton::Create(QWidget* parent, const QString& name, const QString& caption,
                                      const QRect& place, const QFont& font) {
     auto* button = new CommandButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    button->setObjectName(name);
     button->setGeometry(place);
     button->setFont(font);
     return button;
 }
 
+bool IsPlainEnter(const QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 void CommandButton::keyPressEvent(QKeyEvent* event) {
     // QPushButton answers Enter only when it is a default button; these buttons are not, yet
     // Enter clicks the focused one, as the space bar does.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (enter && modifiers == Qt::NoModifier) {
+    if (IsPlainEnter(*event)) {
         if (!event->isAutoRepeat()) {
             click();
         }

@@ -2,6 +2,11 @@
 
 #include <QPushButton>
 
+class QKeyEvent;
+
+/// Whether a key is Enter, on the main keys or the keypad, with no other modifier.
+bool IsPlainEnter(const QKeyEvent& event);
+
 /// A push button of the windows: never a default button, its caption centred and broken
 /// at blanks onto further lines when it does not fit on one ("Re- set" stands on two lines),
 /// and clicked by Enter as well as by the space bar when it has the focus.
@@ -16,7 +21,7 @@ class CommandButton : public QPushButton {
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
 
     /// A new button on `parent`, named `name` (its objectName), at `place`, in `font`.
-    static CommandButton* Create(QWidget* parent, const char* name, const QString& caption,
+    static CommandButton* Create(QWidget* parent, const QString& name, const QString& caption,
                                  const QRect& place, const QFont& font);
 
   protected:

@@ -86,10 +86,6 @@ frmMain::~frmMain() {
 }
 
 void frmMain::CreateControls() {
-    const auto button = [this](const char* name, const QString& caption, const QRect& place,
-                               const QFont& font) {
-        return CommandButton::Create(this, name, caption, place, font);
-    };
     const auto textBox = [this](const QString& name, const QString& text, const QRect& place,
                                 int maxLength, const QColor* textColor) {
         auto* control = new QLineEdit(text, this);
@@ -131,13 +127,13 @@ void frmMain::CreateControls() {
         control->hide();
         return control;
     };
-    const QString digits = QStringLiteral("01234");
-    const auto indexed = [&digits](const char* family, int index) {
-        return QString::fromLatin1(family) + digits.at(index);
+    const auto indexed = [](const char* family, int index) {
+        return QString::fromLatin1(family) + QString::number(index);
     };
 
     // Top of the stack first.
-    cmdClear = button("cmdClear", tr("Clear Intro"), Twips(1440, 4800, 1160, 600), BoldFont());
+    cmdClear = CommandButton::Create(this, "cmdClear", tr("Clear Intro"),
+                                     Twips(1440, 4800, 1160, 600), BoldFont());
 
     txtIntro = new IntroTextBox(IntroductionText(), this);
     txtIntro->setObjectName(QStringLiteral("txtIntro"));
@@ -147,13 +143,15 @@ void frmMain::CreateControls() {
     std::array<CommandButton*, kColumnCount> setOK{};
     std::array<CommandButton*, kColumnCount> reset{};
     for (int i = kColumnCount - 1; i >= 0; --i) {
-        setOK[i] = button(indexed("cmdSetOK", i).toLatin1().constData(), tr("OK"),
-                          Twips(kColumnLeft[i], 3600, kColumnWidth, 400), DefaultFont());
+        setOK[i] =
+            CommandButton::Create(this, indexed("cmdSetOK", i), tr("OK"),
+                                  Twips(kColumnLeft[i], 3600, kColumnWidth, 400), DefaultFont());
         setOK[i]->hide();
     }
     for (int i = kColumnCount - 1; i >= 0; --i) {
-        reset[i] = button(indexed("cmdReset", i).toLatin1().constData(), tr("Re- set"),
-                          Twips(kColumnLeft[i], 4200, kColumnWidth, 600), DefaultFont());
+        reset[i] =
+            CommandButton::Create(this, indexed("cmdReset", i), tr("Re- set"),
+                                  Twips(kColumnLeft[i], 4200, kColumnWidth, 600), DefaultFont());
         reset[i]->hide();
     }
     cmdSetOK0 = setOK[0];
@@ -173,15 +171,14 @@ void frmMain::CreateControls() {
     const int unlimited = std::numeric_limits<int>::max();  // the percent boxes take any length
     for (int i = kColumnCount - 1; i >= 0; --i) {
         const ColumnDefaultRow& row = ColumnDefaults[i];
-        const auto text = [](int value) { return QString::fromStdString(NumberText(value)); };
         const int left = kColumnLeft[i];
-        txtPercent[i] = textBox(indexed("txtPercent", i), text(row.percent),
+        txtPercent[i] = textBox(indexed("txtPercent", i), BoxText(row.percent),
                                 Twips(left, 3000, kColumnWidth, 400), unlimited, nullptr);
-        txtBlue[i] = textBox(indexed("txtBlue", i), text(row.blue),
+        txtBlue[i] = textBox(indexed("txtBlue", i), BoxText(row.blue),
                              Twips(left, 2400, kColumnWidth, 400), 3, &blue);
-        txtGreen[i] = textBox(indexed("txtGreen", i), text(row.green),
+        txtGreen[i] = textBox(indexed("txtGreen", i), BoxText(row.green),
                               Twips(left, 1800, kColumnWidth, 400), 3, &green);
-        txtRed[i] = textBox(indexed("txtRed", i), text(row.red),
+        txtRed[i] = textBox(indexed("txtRed", i), BoxText(row.red),
                             Twips(left, 1200, kColumnWidth, 400), 3, &red);
     }
     for (int i = kColumnCount - 1; i >= 0; --i) {
@@ -190,9 +187,12 @@ void frmMain::CreateControls() {
     }
     picOutputBox = pictureBox(QStringLiteral("picOutput"), picOutput, Twips(4110, 0, 540, 540));
 
-    cmdExit = button("cmdExit", tr("Exit"), Twips(7250, 4800, 1160, 600), BoldFont());
-    cmdRandom = button("cmdRandom", tr("Random Grass"), Twips(4250, 4800, 1350, 600), BoldFont());
-    cmdSave = button("cmdSave", tr("Save (1X1 @ 100%)"), Twips(5750, 4800, 1350, 600), BoldFont());
+    cmdExit = CommandButton::Create(this, "cmdExit", tr("Exit"), Twips(7250, 4800, 1160, 600),
+                                    BoldFont());
+    cmdRandom = CommandButton::Create(this, "cmdRandom", tr("Random Grass"),
+                                      Twips(4250, 4800, 1350, 600), BoldFont());
+    cmdSave = CommandButton::Create(this, "cmdSave", tr("Save (1X1 @ 100%)"),
+                                    Twips(5750, 4800, 1350, 600), BoldFont());
     cmdSave->hide();
     picGrassBox = pictureBox(QStringLiteral("picGrass"), picGrass, Twips(4500, 600, 3900, 3900));
 
@@ -358,6 +358,16 @@ void frmMain::RunEnded() {
     if (randomHadFocus_) {
         cmdRandom->setFocus();
     }
+}
+
+QString frmMain::BoxText(int value) {
+    return QString::fromStdString(NumberText(value));
+}
+
+ColorValue frmMain::ReadColumnBoxesColor(int index) const {
+    return ReadColumnColor(txtRed[index]->text().toStdString(),
+                           txtGreen[index]->text().toStdString(),
+                           txtBlue[index]->text().toStdString());
 }
 
 ColorColumn frmMain::ReadColumnBoxes(int index) const {

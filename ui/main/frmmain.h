@@ -48,6 +48,10 @@ class frmMain : public QWidget, private RunObserver {
 
     /// ReadColumn on the four boxes of column `index`, at the moment it is called.
     ColorColumn ReadColumnBoxes(int index) const;
+    /// ReadColumnColor on the red, green and blue boxes of column `index`.
+    ColorValue ReadColumnBoxesColor(int index) const;
+    /// The text a box holds for a whole number.
+    static QString BoxText(int value);
     /// Shows or hides each picture box as its canvas says and repaints it from its image.
     void ShowCanvases();
 

@@ -11,9 +11,7 @@ void frmMain::cmdClear_Click() {
     ShowSettings();
     ColorValue background = 0;
     for (int i = 0; i < kColumnCount; ++i) {
-        const ColorValue color =
-            ReadColumnColor(txtRed[i]->text().toStdString(), txtGreen[i]->text().toStdString(),
-                            txtBlue[i]->text().toStdString());
+        const ColorValue color = ReadColumnBoxesColor(i);
         PaintSwatch(picColor[i], color);
         if (i == kBackgroundColumn) {
             background = color;
@@ -24,19 +22,16 @@ void frmMain::cmdClear_Click() {
 }
 
 void frmMain::SetColumnOK(int index) {
-    const ColorValue color =
-        ReadColumnColor(txtRed[index]->text().toStdString(), txtGreen[index]->text().toStdString(),
-                        txtBlue[index]->text().toStdString());
-    PaintSwatch(picColor[index], color);
+    PaintSwatch(picColor[index], ReadColumnBoxesColor(index));
     picColorBox[index]->update();
 }
 
 void frmMain::ResetColumn(int index) {
     const ColumnDefaultRow& row = ColumnDefaults[index];
-    txtRed[index]->setText(QString::fromStdString(NumberText(row.red)));
-    txtGreen[index]->setText(QString::fromStdString(NumberText(row.green)));
-    txtBlue[index]->setText(QString::fromStdString(NumberText(row.blue)));
-    txtPercent[index]->setText(QString::fromStdString(NumberText(row.percent)));
+    txtRed[index]->setText(BoxText(row.red));
+    txtGreen[index]->setText(BoxText(row.green));
+    txtBlue[index]->setText(BoxText(row.blue));
+    txtPercent[index]->setText(BoxText(row.percent));
     PaintSwatch(picColor[index], PackColor(row.red, row.green, row.blue));
     picColorBox[index]->update();
 }

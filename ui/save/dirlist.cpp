@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "main/commandbutton.h"
 #include "save/drives.h"
 
 namespace {
@@ -153,8 +154,7 @@ void DirList::openItem(QListWidgetItem* item) {
 }
 
 void DirList::keyPressEvent(QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (IsPlainEnter(*event)) {
         if (!event->isAutoRepeat()) {
             openItem(currentItem());
         }

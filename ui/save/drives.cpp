@@ -87,13 +87,14 @@ bool IsUserVolume(const MountEntry& entry) {
                                                   QStringLiteral("tmpfs")};
         return !kNotVolumes.contains(entry.type);
     }
-    static const QSet<QString> kNetwork = {
+    // Otherwise a network file system, or one that a user-space driver mounts.
+    static const QSet<QString> kOtherVolumes = {
         QStringLiteral("nfs"),        QStringLiteral("nfs4"),         QStringLiteral("cifs"),
         QStringLiteral("smb3"),       QStringLiteral("smbfs"),        QStringLiteral("sshfs"),
         QStringLiteral("fuse.sshfs"), QStringLiteral("fuse.rclone"),  QStringLiteral("davfs"),
         QStringLiteral("fuse.davfs"), QStringLiteral("exfat"),        QStringLiteral("fuseblk"),
         QStringLiteral("fuse.exfat"), QStringLiteral("fuse.ntfs-3g"), QStringLiteral("ntfs3")};
-    return kNetwork.contains(entry.type);
+    return kOtherVolumes.contains(entry.type);
 }
 
 QStringList DrivesOfMountTable(const QList<MountEntry>& entries) {
@@ -188,9 +189,8 @@ bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
             return false;
         }
     }
-    remembered_.insert(leaving, left);
-    // The drive's directory is the process's current one now, and follows it from here.
-    remembered_.remove(drive);
+    // The current drive's directory is the process's current one from here (DirectoryOf).
+    NoteMove(left);
     return true;
 }
 

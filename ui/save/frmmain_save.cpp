@@ -38,20 +38,17 @@ void frmMain::cmdSave_Click() {
 
     // 4. The answer.
     const QString answer = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-    // 5, 6. "AbortSaving", exactly: nothing is written.
-    if (answer == kAbortSaving) {
-        if (ending == frmSave::Ending::Save && given != answer) {
-            TellClipboardChanged(this, given);
-        }
-        return;
-    }
-    // A dialog closed through its frame, or cancelled, gave no name: nothing is written.
+    // A dialog cancelled or closed through its frame gave no name: nothing is written.
     if (ending != frmSave::Ending::Save) {
         return;
     }
     // A file is written only under the name that this dialog's Save put on the clipboard.
     if (answer != given) {
         TellClipboardChanged(this, given);
+        return;
+    }
+    // 5, 6. "AbortSaving", exactly, typed as the name: nothing is written.
+    if (answer == kAbortSaving) {
         return;
     }
     // 7. The tile, as a BMP file under the answer, relative to the current directory.

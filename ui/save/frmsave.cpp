@@ -82,10 +82,6 @@ void frmSave::CreateControls() {
         control->setFocusPolicy(Qt::NoFocus);
         return control;
     };
-    const auto pushButton = [this](const char* name, const QString& caption, const QRect& place,
-                                   const QFont& font) {
-        return CommandButton::Create(this, name, caption, place, font);
-    };
 
     // Top of the window first.
     Label1 = label("Label1", tr("Select the Output Directory."), Twips(120, 120, 3375, 300), large);
@@ -104,8 +100,10 @@ void frmSave::CreateControls() {
     txtFilName->setObjectName(QStringLiteral("txtFilName"));
     txtFilName->setGeometry(Twips(2800, 4500, 4200, 285));
 
-    cmdSave = pushButton("cmdSave", tr("Save"), Twips(3400, 5180, 1200, 400), button);
-    cmdCancel = pushButton("cmdCancel", tr("Cancel"), Twips(5160, 5180, 1200, 400), button);
+    cmdSave =
+        CommandButton::Create(this, "cmdSave", tr("Save"), Twips(3400, 5180, 1200, 400), button);
+    cmdCancel = CommandButton::Create(this, "cmdCancel", tr("Cancel"), Twips(5160, 5180, 1200, 400),
+                                      button);
 
     Label5 = label("Label5", tr("Drives:"), Twips(120, 5865, 615, 195), bold);
 

@@ -43,7 +43,10 @@ void PlaceCell(const SheetPixels& sheet, int index, const QImage& cell) {
 }
 
 QImage BlankSheet(int count, int columns, int cell) {
-    QImage sheet(SheetSize(count, columns, cell), QImage::Format_RGB888);
+    // The options have kept the sheet within an image's largest side.
+    const SheetExtent size = SheetSize(count, columns, cell);
+    QImage sheet(static_cast<int>(size.width), static_cast<int>(size.height),
+                 QImage::Format_RGB888);
     sheet.fill(Qt::black);
     return sheet;
 }
@@ -248,9 +251,9 @@ QImage ScaledImage(const QImage& image, int scale) {
     return scaled;
 }
 
-QSize SheetSize(int count, int columns, int cell) {
-    const int rows = (count + columns - 1) / columns;
-    return {columns * cell, rows * cell};
+SheetExtent SheetSize(int count, int columns, int cell) {
+    const qint64 rows = (qint64(count) + columns - 1) / columns;
+    return {qint64(columns) * cell, rows * cell};
 }
 
 RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,

@@ -31,8 +31,13 @@ const char* ImageFormatFor(const QString& path);
 /// `image` enlarged `scale` times, each pixel a scale × scale block.
 QImage ScaledImage(const QImage& image, int scale);
 
-/// The size of a sheet of `count` square cells of `cell` pixels in `columns` columns.
-QSize SheetSize(int count, int columns, int cell);
+/// The size of a sheet of `count` square cells of `cell` pixels in `columns` columns, in 64
+/// bits: a million 4096-pixel cells would overflow an int.
+struct SheetExtent {
+    qint64 width = 0;
+    qint64 height = 0;
+};
+SheetExtent SheetSize(int count, int columns, int cell);
 
 /// One variant's canvases, reused from variant to variant.
 struct VariantCanvases {

@@ -134,16 +134,12 @@ void CheckSheetSize(const TileOptions& options) {
                               .arg(options.sheetColumns)
                               .arg(options.count)};
     }
-    // In 64 bits: a million variants of 4096-pixel previews overflow an int.
-    const qint64 cell =
-        qint64(options.preview.isEmpty() ? kTileSize : kPreviewSize) * options.scale;
-    const qint64 rows = (qint64(options.count) + options.sheetColumns - 1) / options.sheetColumns;
-    const qint64 width = options.sheetColumns * cell;
-    const qint64 height = rows * cell;
-    if (width > kMostImageSide || height > kMostImageSide) {
+    const int cell = (options.preview.isEmpty() ? kTileSize : kPreviewSize) * options.scale;
+    const SheetExtent size = SheetSize(options.count, options.sheetColumns, cell);
+    if (size.width > kMostImageSide || size.height > kMostImageSide) {
         throw BadArgument{Tr("The sheet would be %1 x %2 pixels; the most is %3 on a side.")
-                              .arg(width)
-                              .arg(height)
+                              .arg(size.width)
+                              .arg(size.height)
                               .arg(kMostImageSide)};
     }
 }

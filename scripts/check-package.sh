@@ -8,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
 source scripts/xvfb.sh
+source scripts/package.sh
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -29,14 +30,10 @@ fail() {
 }
 
 build_package() {
-    cpack --config "$build/CPackConfig.cmake" -B "$work/package" > "$work/cpack.log" ||
-        { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-    local debs=("$work"/package/*.deb)
-    [ -f "${debs[0]}" ] || fail "cpack made no .deb"
-    deb="${debs[0]}"
+    mkdir -p "$work/package"
+    deb=$(build_debian_package "$build" "$work/package") || fail "no package"
     # apt's download user must be able to read the file.
-    chmod 755 "$work" "$work/package"
-    chmod 644 "$deb"
+    chmod 755 "$work"
 }
 
 # Installs the package; `prefix` is where its programs are then.

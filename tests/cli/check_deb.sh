@@ -15,11 +15,8 @@ fail() {
     exit 1
 }
 
-cpack --config "$build/CPackConfig.cmake" -B "$work" > "$work/cpack.log" ||
-    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
-debs=("$work"/*.deb)
-[ "${#debs[@]}" -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
-deb="${debs[0]}"
+source "$(dirname "$0")/../../scripts/package.sh"
+deb=$(build_debian_package "$build" "$work") || fail "no package"
 
 info=$(dpkg-deb --info "$deb")
 field() {

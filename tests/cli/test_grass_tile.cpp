@@ -10,6 +10,7 @@
 
 #include "bmp_decoder.h"
 #include "canvas.h"
+#include "file_bytes.h"
 #include "picture.h"
 #include "random_grass.h"
 #include "random_source.h"
@@ -72,11 +73,6 @@ QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& c
         }
     }
     return {};
-}
-
-QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -265,8 +261,8 @@ class TestGrassTile : public QObject {
         QCOMPARE(Run(options + QStringList{"a.bmp"}).exitCode, 0);
         QCOMPARE(Run(options + QStringList{"b.bmp"}).exitCode, 0);
         QCOMPARE(Run({"--seed", "99.5", "c.bmp"}).exitCode, 0);
-        QCOMPARE(Bytes(In("a.bmp")), Bytes(In("b.bmp")));
-        QVERIFY(Bytes(In("a.bmp")) != Bytes(In("c.bmp")));
+        QCOMPARE(FileBytes(In("a.bmp")), FileBytes(In("b.bmp")));
+        QVERIFY(FileBytes(In("a.bmp")) != FileBytes(In("c.bmp")));
     }
 
     /// Without --seed the clock seeds the run, and the printed seed makes the same file again.
@@ -281,8 +277,8 @@ class TestGrassTile : public QObject {
             QString());
         for (const char* number : {"01", "02"}) {
             const QString n = QString::fromLatin1(number);
-            QCOMPARE(Bytes(In("a" + n + ".bmp")), Bytes(In("b" + n + ".bmp")));
-            QCOMPARE(Bytes(In("p" + n + ".bmp")), Bytes(In("q" + n + ".bmp")));
+            QCOMPARE(FileBytes(In("a" + n + ".bmp")), FileBytes(In("b" + n + ".bmp")));
+            QCOMPARE(FileBytes(In("p" + n + ".bmp")), FileBytes(In("q" + n + ".bmp")));
         }
     }
 
@@ -332,8 +328,8 @@ class TestGrassTile : public QObject {
             QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, 0.5f + float(k - 1)).tile, 1),
                      QString());
         }
-        QCOMPARE(Bytes(In("v03.bmp")), Bytes(In("alone.bmp")));
-        QVERIFY(Bytes(In("v01.bmp")) != Bytes(In("v02.bmp")));
+        QCOMPARE(FileBytes(In("v03.bmp")), FileBytes(In("alone.bmp")));
+        QVERIFY(FileBytes(In("v01.bmp")) != FileBytes(In("v02.bmp")));
     }
 
     void previewRepeatsTheTile() {
@@ -442,7 +438,7 @@ class TestGrassTile : public QObject {
         QFETCH(QString, file);
         QFETCH(int, size);
         QCOMPARE(Run(QStringList{"--seed", "21"} + arguments).exitCode, 0);
-        const QStringList chunks = cli::PngChunkTypes(Bytes(In(file)));
+        const QStringList chunks = cli::PngChunkTypes(FileBytes(In(file)));
         QVERIFY2(!chunks.isEmpty(), "not a PNG");
         for (const char* colourSpace : {"gAMA", "cHRM", "iCCP", "sRGB"}) {
             QVERIFY2(!chunks.contains(QString::fromLatin1(colourSpace)),

@@ -8,6 +8,7 @@
 
 #include "bmp_decoder.h"
 #include "color_column.h"
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "main/frmmain.h"
 #include "main/picturebox.h"
@@ -15,14 +16,7 @@
 
 using namespace savetest;
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestSaveCommand : public QObject {
     Q_OBJECT
@@ -76,7 +70,7 @@ class TestSaveCommand : public QObject {
 
     /// Checks that `path` is a 32 × 32, 24-bit BMP holding exactly the tile.
     void VerifyHoldsTheTile(const QString& path) {
-        const QByteArray data = ReadAll(path);
+        const QByteArray data = FileBytes(path);
         const bmp::Decoded decoded = bmp::Decode(data);
         QVERIFY2(decoded.ok, qPrintable(path + QStringLiteral(": ") + decoded.problem));
         QCOMPARE(qsizetype(decoded.fileSize), data.size());
@@ -214,7 +208,7 @@ class TestSaveCommand : public QObject {
         QCOMPARE(messages_->texts, QStringList());
         QCOMPARE(Entries(Path("out")),
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("first.bmp")}));
-        QCOMPARE(ReadAll(Path("out/Grass01.bmp")), ReadAll(Path("out/first.bmp")));
+        QCOMPARE(FileBytes(Path("out/Grass01.bmp")), FileBytes(Path("out/first.bmp")));
         VerifyHoldsTheTile(Path("out/Grass01.bmp"));
     }
 
@@ -299,7 +293,7 @@ class TestSaveCommand : public QObject {
         QVERIFY2(messages_->texts[0].contains(QStringLiteral("Grass01.bmp")) &&
                      messages_->texts[0].contains(QStringLiteral("too large")),
                  qPrintable(messages_->texts[0]));
-        QCOMPARE(ReadAll(Path("Grass01.bmp")), content);
+        QCOMPARE(FileBytes(Path("Grass01.bmp")), content);
         QCOMPARE(Entries(root_),
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("out")}));
     }

@@ -10,6 +10,7 @@
 
 #include "bmp_decoder.h"
 #include "canvas.h"
+#include "file_bytes.h"
 #include "file_size_limit.h"
 #include "save/tile_image.h"
 
@@ -27,11 +28,6 @@ Canvas PatternCanvas(int width, int height) {
         }
     }
     return canvas;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -74,7 +70,7 @@ class TestTileImage : public QObject {
         QString error;
         QVERIFY2(WriteImageFile(CanvasImage(canvas), Path("tile.bmp"), "BMP", &error),
                  qPrintable(error));
-        const QByteArray data = ReadAll(Path("tile.bmp"));
+        const QByteArray data = FileBytes(Path("tile.bmp"));
         const bmp::Decoded decoded = bmp::Decode(data);
         QVERIFY2(decoded.ok, qPrintable(decoded.problem));
         QCOMPARE(decoded.signature, QByteArray("BM"));
@@ -136,7 +132,7 @@ class TestTileImage : public QObject {
         QString error;
         QVERIFY2(WriteImageFile(CanvasImage(canvas), Path("Grass01.bmp"), "BMP", &error),
                  qPrintable(error));
-        QCOMPARE(ReadAll(Path("Grass01.bmp")).size(), 54 + 96 * 32);
+        QCOMPARE(FileBytes(Path("Grass01.bmp")).size(), 54 + 96 * 32);
         QVERIFY(bmp::DecodeFile(Path("Grass01.bmp")).ok);
     }
 
@@ -188,7 +184,7 @@ class TestTileImage : public QObject {
                                     &error));
         }
         QVERIFY2(error.contains(Path("keep.bmp")), qPrintable(error));
-        QCOMPARE(ReadAll(Path("keep.bmp")), content);
+        QCOMPARE(FileBytes(Path("keep.bmp")), content);
         QCOMPARE(Entries(), QStringList{QStringLiteral("keep.bmp")});
     }
 };

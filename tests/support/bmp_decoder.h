@@ -7,8 +7,9 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
+
+#include "file_bytes.h"
 
 namespace bmp {
 
@@ -101,13 +102,7 @@ inline Decoded Decode(const QByteArray& data) {
 }
 
 inline Decoded DecodeFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Decoded result;
-        result.problem = QStringLiteral("cannot open ") + path;
-        return result;
-    }
-    return Decode(file.readAll());
+    return Decode(FileBytes(path));
 }
 
 }  // namespace bmp

@@ -13,6 +13,7 @@
 #include "file_bytes.h"
 #include "picture.h"
 #include "random_grass.h"
+#include "reference_file.h"
 #include "random_source.h"
 
 namespace {
@@ -254,6 +255,30 @@ class TestGrassTile : public QObject {
         QCOMPARE(picture.width, kTileSize);
         QCOMPARE(picture.height, kTileSize);
         QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, seed).tile, 1), QString());
+    }
+
+    /// What a fixed seed makes stays what it was when the reference files were made.
+    void outputIsPinned_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reference");
+        QTest::newRow("default tile") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                      << "grass_tile_seed_1.bmp";
+        QTest::newRow("sheet of four, doubled")
+            << QStringList{"--seed", "1", "--count", "4", "--sheet", "2", "--scale", "2", "s.png"}
+            << "s.png"
+            << "grass_tile_seed_1_count_4_sheet_2_scale_2.png";
+    }
+
+    void outputIsPinned() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, file);
+        QFETCH(QString, reference);
+        const Outcome outcome = Run(arguments);
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err, QString());
+        const QString mismatch = reference::Mismatch(reference, FileBytes(In(file)));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void sameSeedGivesTheSameBytes() {

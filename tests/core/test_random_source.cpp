@@ -1,9 +1,11 @@
 #include <QTest>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "random_source.h"
+#include "reference_file.h"
 
 class TestRandomSource : public QObject {
     Q_OBJECT
@@ -13,6 +15,7 @@ class TestRandomSource : public QObject {
     void unitFloatFromBits();
     void standardValuesLieInTheUnitInterval();
     void standardSourceRepeatsAfterTheSameSeed();
+    void standardValuesArePinned();
     void differentSeedsGiveDifferentValues();
     void replayGivesItsValuesInOrderAndStartsOverOnReseed();
     void replayKeepsEveryValueInTheUnitInterval();
@@ -61,6 +64,33 @@ void TestRandomSource::standardSourceRepeatsAfterTheSameSeed() {
     for (int i = 0; i < 100; ++i) {
         QCOMPARE(first.Next(), second.Next());
     }
+}
+
+namespace {
+
+QString ShortestText(float value) {
+    char text[32];
+    const auto result = std::to_chars(std::begin(text), std::end(text), value);
+    return QString::fromLatin1(text, result.ptr - text);
+}
+
+}  // namespace
+
+/// The first values after a few seeds, as this build makes them and as every earlier one did:
+/// "the same seed gives the same file" holds across builds only while these stay.
+void TestRandomSource::standardValuesArePinned() {
+    QString text;
+    for (const float seed : {0.0f, 1.0f, 43200.5f}) {
+        StandardRandomSource random(seed);
+        text += QStringLiteral("seed %1:").arg(ShortestText(seed));
+        for (int i = 0; i < 12; ++i) {
+            text += u' ' + ShortestText(random.Next());
+        }
+        text += u'\n';
+    }
+    const QString mismatch =
+        reference::Mismatch(QStringLiteral("standard_random_source.txt"), text.toLatin1());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 void TestRandomSource::differentSeedsGiveDifferentValues() {

@@ -9,6 +9,7 @@
 
 #include "main/grassicon.h"
 #include "main/introduction.h"
+#include "reference_file.h"
 #include "window_test_support.h"
 
 namespace {
@@ -354,6 +355,9 @@ void TestFrmMain::labelColors() {
 void TestFrmMain::introductionText() {
     const QString expected = ExpectedIntroduction();
     QCOMPARE(IntroductionText(), expected);
+    const QString mismatch =
+        reference::Mismatch(QStringLiteral("introduction.txt"), IntroductionText().toUtf8());
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
     frmMain window;
     const auto* box = Control<QPlainTextEdit>(window, "txtIntro");

@@ -12,6 +12,8 @@
 #include "file_size_limit.h"
 #include "main/frmmain.h"
 #include "main/picturebox.h"
+#include "random_source.h"
+#include "reference_file.h"
 #include "save_test_support.h"
 
 using namespace savetest;
@@ -24,6 +26,7 @@ class TestSaveCommand : public QObject {
   private:
     std::unique_ptr<ProcessStateGuard> guard_;
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<RandomSource> random_;  // outlives the window that draws from it
     std::unique_ptr<frmMain> window_;
     std::unique_ptr<MessageCatcher> messages_;
     QString root_;
@@ -187,6 +190,22 @@ class TestSaveCommand : public QObject {
         VerifyHoldsTheTile(Path("Grass01.bmp"));
         QCOMPARE(Entries(root_),
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("out")}));
+    }
+
+    /// A run on a replayed sequence, saved: the file stays what it was when the reference files
+    /// were made, byte for byte.
+    void aReplayedRunSavesThePinnedFile() {
+        random_ = std::make_unique<ReplayRandomSource>(
+            std::vector<float>{0.13f, 0.71f, 0.42f, 0.05f, 0.93f, 0.38f, 0.66f, 0.27f, 0.84f, 0.51f,
+                               0.19f, 0.77f, 0.02f, 0.58f, 0.35f, 0.99f, 0.46f});
+        window_->SetRandomSource(*random_);
+        ClickMain("cmdRandom");
+        QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+        QCOMPARE(messages_->texts, QStringList());
+        VerifyHoldsTheTile(Path("Grass01.bmp"));
+        const QString mismatch = reference::Mismatch(QStringLiteral("save_after_replayed_run.bmp"),
+                                                     FileBytes(Path("Grass01.bmp")));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void twoSavesWithoutARunWriteTheSameImage() {

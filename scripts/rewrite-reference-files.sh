@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes the reference files in tests/data anew from the current build: the random source's first
+# values, grass-tile's tile and sheet for fixed seeds, the window's saved BMP of a replayed run
+# and the introduction text. Only for an intended change of what the program makes; never to
+# make a failing test pass. See tests/data/README.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "${1:-}" != "--rewrite" ]; then
+    echo "usage: $0 --rewrite" >&2
+    echo "Rewrites every reference file in tests/data from the current build." >&2
+    exit 2
+fi
+build="${2:-build}"
+cmake --build "$build"
+export GRASS_REWRITE_REFERENCE_FILES=yes
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$build" --output-on-failure \
+    -R '^(test_random_source|test_grass_tile|test_save_command|test_frmmain)$'
+git status --short tests/data
+echo "Look at every changed picture before you commit it."

@@ -59,6 +59,31 @@ bool Emit(const ImageSink& sink, const QImage& image, const QString& path, QStri
     return sink(image, path, ImageFormatFor(path), error);
 }
 
+/// Why a run could not draw, in grass-tile's words: its columns are numbered as --column
+/// numbers them.
+QString RunProblemText(RunProblem problem) {
+    switch (problem) {
+        case RunProblem::NoGrass:
+            return QCoreApplication::translate(
+                "grass-tile",
+                "There is no grass to draw: the percentages of the grass columns 0 to 3 add up "
+                "to 0. Give at least one of them a percentage above 0 with --column.");
+        case RunProblem::NoShareOfTile:
+            return QCoreApplication::translate(
+                "grass-tile",
+                "The grass has no share of the tile: the percentages of columns 0 to 3 and of "
+                "the background column 4 add up to 0. Use percentages from 0 to 100.");
+        case RunProblem::TargetOutOfRange:
+            return QCoreApplication::translate(
+                "grass-tile",
+                "These percentages give the grass a share of the tile that cannot be drawn. "
+                "Use percentages from 0 to 100.");
+        case RunProblem::None:
+            break;
+    }
+    return {};
+}
+
 /// One batch: workers take variants in turn, draw them and write them or place them in the
 /// sheets; the first failure, by variant number, is the one reported.
 class Batch {
@@ -131,7 +156,7 @@ class Batch {
         const RunResult run =
             DrawVariant(options_.columns, seeds_[static_cast<std::size_t>(index)], canvases);
         if (!run.drawn()) {
-            return QString::fromStdString(run.problem);
+            return RunProblemText(run.problem);
         }
         const QImage tile = ScaledImage(CanvasImage(canvases.tile), options_.scale);
         const QImage preview =

@@ -200,20 +200,17 @@ GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) 
     return shares;
 }
 
-std::string SharesProblem(const GrassShares& shares) {
+RunProblem SharesProblem(const GrassShares& shares) {
     if (shares.grassTotal == 0) {
-        return "There is no grass to draw: the percentages of Col. 1 to Col. 4 add up to 0. "
-               "Give at least one grass colour a percentage above 0.";
+        return RunProblem::NoGrass;
     }
     if (shares.tileTotal == 0) {
-        return "The grass has no share of the tile: the grass percentages and the background "
-               "percentage add up to 0. Use percentages from 0 to 100.";
+        return RunProblem::NoShareOfTile;
     }
     if (!FitsInt16(shares.target)) {
-        return "These percentages give the grass a share of the tile that cannot be drawn. "
-               "Use percentages from 0 to 100.";
+        return RunProblem::TargetOutOfRange;
     }
-    return {};
+    return RunProblem::None;
 }
 
 RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& preview,
@@ -221,10 +218,11 @@ RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& pre
                           RunObserver* observer) {
     const RunScope scope(observer);
     const auto read = ReadColumnsAndPaintSwatches(columns, swatches);
-    const GrassShares shares = ComputeShares(read);
-    const RunResult result{SharesProblem(shares)};
+    RunResult result;
+    result.shares = ComputeShares(read);
+    result.problem = SharesProblem(result.shares);
     if (result.drawn()) {
-        ScatterTufts(read, shares, tile, preview, random, timeOfDay);
+        ScatterTufts(read, result.shares, tile, preview, random, timeOfDay);
     }
     return result;
 }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "canvas.h"
 #include "color_column.h"
@@ -39,13 +38,6 @@ using ColumnReader = std::function<ColorColumn(int index)>;
 /// The five swatch canvases, column 0 first.
 using SwatchCanvases = std::array<Canvas*, kColumnCount>;
 
-/// How a run ended. A run that cannot draw says why in `problem`, in words for the user.
-struct RunResult {
-    std::string problem;
-
-    bool drawn() const { return problem.empty(); }
-};
-
 /// The numbers a run derives from the percentages before it draws.
 struct GrassShares {
     std::int64_t grassTotal = 0;
@@ -54,11 +46,28 @@ struct GrassShares {
     double target = 0;  // before it is taken to 16 bits
 };
 
+/// Why a run could not draw. Each front end words it for its own users; the shares hold the
+/// numbers that explain it.
+enum class RunProblem {
+    None,
+    NoGrass,           // the grass percentages add up to 0
+    NoShareOfTile,     // the grass and background percentages add up to 0
+    TargetOutOfRange,  // the grass's share of the tile's pixels does not fit 16 bits
+};
+
+/// How a run ended, with the shares it worked out.
+struct RunResult {
+    RunProblem problem = RunProblem::None;
+    GrassShares shares;
+
+    bool drawn() const { return problem == RunProblem::None; }
+};
+
 /// The grass total, the four colour weights and the coverage target of five columns.
 GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns);
 
-/// Checks that a run with these shares can draw; the empty text when it can.
-std::string SharesProblem(const GrassShares& shares);
+/// Why a run with these shares cannot draw; RunProblem::None when it can.
+RunProblem SharesProblem(const GrassShares& shares);
 
 /// Whether a blade at angle θ (radians, 0 ≤ θ < 2π) steps along x rather than along y.
 bool BladeStepsAlongX(double theta);

@@ -1,7 +1,16 @@
 #include "time_of_day.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+
+float SecondsOfDay(std::int64_t millisecondsSinceMidnight) {
+    constexpr float kLastBeforeMidnight = 86399.9921875f;  // the float just below 86400
+    const double seconds =
+        static_cast<double>(std::max<std::int64_t>(millisecondsSinceMidnight, 0)) / 1000.0;
+    return std::min(static_cast<float>(seconds), kLastBeforeMidnight);
+}
 
 float TimeOfDaySeconds() {
     using namespace std::chrono;
@@ -11,6 +20,6 @@ float TimeOfDaySeconds() {
     localtime_r(&whole, &local);  // POSIX; std::localtime would share a buffer between threads
     const auto milliseconds =
         duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
-    const long seconds = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
-    return static_cast<float>(seconds * 1000L + milliseconds.count()) / 1000.0f;
+    const std::int64_t seconds = local.tm_hour * 3600LL + local.tm_min * 60LL + local.tm_sec;
+    return SecondsOfDay(seconds * 1000 + milliseconds.count());
 }

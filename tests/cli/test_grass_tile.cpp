@@ -13,8 +13,8 @@
 #include "file_bytes.h"
 #include "picture.h"
 #include "random_grass.h"
-#include "reference_file.h"
 #include "random_source.h"
+#include "reference_file.h"
 
 namespace {
 

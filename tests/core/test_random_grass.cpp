@@ -8,6 +8,7 @@
 using namespace fixture;
 
 Q_DECLARE_METATYPE(PixelSet)
+Q_DECLARE_METATYPE(RunProblem)
 
 namespace {
 
@@ -79,17 +80,30 @@ void TestRandomGrass::sharesAndTarget() {
     const GrassShares shares = ComputeShares(WithPercents(percents));
     QCOMPARE(shares.grassTotal, grassTotal);
     QCOMPARE(int(RoundToInt16(shares.target)), target);
-    QVERIFY(SharesProblem(shares).empty());
+    QCOMPARE(SharesProblem(shares), RunProblem::None);
 }
 
 void TestRandomGrass::percentagesThatCannotDraw_data() {
     QTest::addColumn<Percents>("percents");
-    QTest::newRow("all grass 0") << Percents{0, 0, 0, 0, 40};
-    QTest::newRow("grass and background 0") << Percents{0, 0, 0, 0, 0};
-    QTest::newRow("grass cancelling out") << Percents{10, -10, 0, 0, 40};
-    QTest::newRow("background cancelling the grass") << Percents{10, 0, 0, 0, -10};
-    QTest::newRow("target above 16 bits") << Percents{100, 0, 0, 0, -99};
-    QTest::newRow("target below 16 bits") << Percents{-100, 0, 0, 0, 99};
+    QTest::addColumn<RunProblem>("problem");
+    QTest::addColumn<double>("target");
+    QTest::newRow("all grass 0") << Percents{0, 0, 0, 0, 40} << RunProblem::NoGrass << 0.0;
+    QTest::newRow("grass and background 0")
+        << Percents{0, 0, 0, 0, 0} << RunProblem::NoGrass << 0.0;
+    QTest::newRow("grass cancelling out")
+        << Percents{10, -10, 0, 0, 40} << RunProblem::NoGrass << 0.0;
+    QTest::newRow("background cancelling the grass")
+        << Percents{10, 0, 0, 0, -10} << RunProblem::NoShareOfTile << 0.0;
+    // 100 · 1024 / 1 and -100 · 1024 / 1: one beyond each end of the 16-bit range.
+    QTest::newRow("target above 16 bits")
+        << Percents{100, 0, 0, 0, -99} << RunProblem::TargetOutOfRange << 102400.0;
+    QTest::newRow("target below 16 bits")
+        << Percents{-100, 0, 0, 0, 101} << RunProblem::TargetOutOfRange << -102400.0;
+    // One past each end of the range.
+    QTest::newRow("target 32768") << Percents{32, 0, 0, 0, -31} << RunProblem::TargetOutOfRange
+                                  << 32768.0;
+    QTest::newRow("target -32769")
+        << Percents{-32769, 0, 0, 0, 33793} << RunProblem::TargetOutOfRange << -32769.0;
 }
 
 void TestRandomGrass::percentagesThatCannotDraw() {
@@ -99,9 +113,11 @@ void TestRandomGrass::percentagesThatCannotDraw() {
     canvases.preview.SetBackground(0x654321);
     ReplayRandomSource random({0.5f});
     RunLog log;
+    QFETCH(RunProblem, problem);
+    QFETCH(double, target);
     const RunResult result = canvases.Run(WithPercents(percents), random, &log);
-    QVERIFY(!result.drawn());
-    QVERIFY(!result.problem.empty());
+    QCOMPARE(result.problem, problem);
+    QCOMPARE(result.shares.target, target);
     QCOMPARE(log.events, (std::vector<std::string>{"started", "ended"}));
     // The swatches are painted, then nothing further.
     QCOMPARE(canvases.swatchCanvases[4].Pixel(0, 0), ColorOf(DefaultColumns()[4]));
@@ -341,7 +357,6 @@ void TestRandomGrass::awkwardTextsThroughWholeRuns() {
     RunLog log;
     const RunResult result = canvases.Run(columns, random, &log);
     QCOMPARE(result.drawn(), drawn);
-    QCOMPARE(result.problem.empty(), drawn);
     QCOMPARE(log.events.back(), std::string("ended"));
     if (drawn) {
         QVERIFY(PreviewRepeatsTile(canvases.tile, canvases.preview));

@@ -12,6 +12,8 @@ class TestTimeOfDay : public QObject {
 
   private slots:
     void secondsSinceLocalMidnight();
+    void secondsOfDay_data();
+    void secondsOfDay();
 };
 
 void TestTimeOfDay::secondsSinceLocalMidnight() {
@@ -26,6 +28,27 @@ void TestTimeOfDay::secondsSinceLocalMidnight() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     QFAIL("the time of day differs from the local clock");
+}
+
+void TestTimeOfDay::secondsOfDay_data() {
+    QTest::addColumn<qint64>("milliseconds");
+    QTest::addColumn<float>("seconds");
+    QTest::newRow("midnight") << qint64(0) << 0.0f;
+    QTest::newRow("one millisecond, the nearest float") << qint64(1) << 0.001f;
+    QTest::newRow("noon and a half second") << qint64(43200500) << 43200.5f;
+    // Once rounded, from the exact quotient: 0.1 s as a float of its own, not 1/10 of a float.
+    QTest::newRow("a tenth after 18:12") << qint64(65536100) << float(65536.1);
+    QTest::newRow("a millisecond that the float cannot hold") << qint64(80000001) << 80000.0f;
+    // 86399.999 is nearer 86400 than any float below it; it stays in the day.
+    QTest::newRow("the last millisecond") << qint64(86399999) << 86399.9921875f;
+    QTest::newRow("a leap second") << qint64(86400500) << 86399.9921875f;
+}
+
+void TestTimeOfDay::secondsOfDay() {
+    QFETCH(qint64, milliseconds);
+    QFETCH(float, seconds);
+    QCOMPARE(SecondsOfDay(milliseconds), seconds);
+    QVERIFY(SecondsOfDay(milliseconds) < 86400.0f);
 }
 
 QTEST_APPLESS_MAIN(TestTimeOfDay)

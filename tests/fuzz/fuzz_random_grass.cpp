@@ -86,7 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RunResult result =
         DrawRandomGrass(columns, tile, preview, nullptr, random, 0.0f, &events);
     Require(events.started && events.ended);
-    Require(result.drawn() == result.problem.empty());
+    // A run draws exactly when its target, rounded half to even, fits 16 bits: -32768.5 rounds
+    // to -32768 and 32767.5 to 32768.
+    const GrassShares& shares = result.shares;
+    Require(result.drawn() == (shares.grassTotal != 0 && shares.tileTotal != 0 &&
+                               shares.target >= -32768.5 && shares.target < 32767.5));
     for (ColorValue pixel : tile.RetainedImage()) {
         Require((pixel >> 24) == 0 || pixel == kUntouched);
     }

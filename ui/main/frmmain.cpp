@@ -398,8 +398,28 @@ void frmMain::cmdRandom_Click() {
                         &swatches, *random_, TimeOfDaySeconds(), this);
     ShowCanvases();
     if (!result.drawn()) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.problem));
+        QMessageBox::warning(this, windowTitle(), RunProblemText(result.problem));
     }
+}
+
+QString frmMain::RunProblemText(RunProblem problem) {
+    switch (problem) {
+        case RunProblem::NoGrass:
+            return tr(
+                "There is no grass to draw: the percentages of Col. 1 to Col. 4 add up to 0. "
+                "Give at least one grass colour a percentage above 0.");
+        case RunProblem::NoShareOfTile:
+            return tr(
+                "The grass has no share of the tile: the grass percentages and the "
+                "background percentage add up to 0. Use percentages from 0 to 100.");
+        case RunProblem::TargetOutOfRange:
+            return tr(
+                "These percentages give the grass a share of the tile that cannot be drawn. "
+                "Use percentages from 0 to 100.");
+        case RunProblem::None:
+            break;
+    }
+    return {};
 }
 
 void frmMain::cmdExit_Click() {

@@ -52,6 +52,8 @@ class frmMain : public QWidget, private RunObserver {
     ColorValue ReadColumnBoxesColor(int index) const;
     /// The text a box holds for a whole number.
     static QString BoxText(int value);
+    /// Why a run could not draw, in the window's words.
+    static QString RunProblemText(RunProblem problem);
     /// Shows or hides each picture box as its canvas says and repaints it from its image.
     void ShowCanvases();
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "main/frmmain.h"
-#include "main/grassicon.h"
+#include "ui/controls/grassicon.h"
+#include "ui/main/frmmain.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -5,7 +5,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
-#include "tile_batch.h"
+#include "tile/tile_batch.h"
+#include "tile/variant_seeds.h"
 
 namespace {
 

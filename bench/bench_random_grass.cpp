@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "canvas.h"
-#include "random_grass.h"
+#include "core/canvas.h"
+#include "core/random_grass.h"
 
 namespace {
 

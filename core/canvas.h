@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "color_column.h"
+#include "core/color_column.h"
 
 /// A drawing surface that keeps what is drawn on it as a retained image.
 /// (0, 0) is the top-left pixel; x grows to the right, y downward. Drawing never touches the

@@ -1,4 +1,4 @@
-#include "color_column.h"
+#include "core/color_column.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "random_grass.h"
+#include "core/random_grass.h"
 
 #include <bit>
 #include <cmath>

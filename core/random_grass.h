@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "canvas.h"
-#include "color_column.h"
-#include "random_source.h"
+#include "core/canvas.h"
+#include "core/color_column.h"
+#include "core/random_source.h"
 
 /// Told when a generation run begins and ends; RunEnded always follows RunStarted.
 class RunObserver {

@@ -1,4 +1,4 @@
-#include "random_source.h"
+#include "core/random_source.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "time_of_day.h"
+#include "core/time_of_day.h"
 
 #include <algorithm>
 #include <chrono>

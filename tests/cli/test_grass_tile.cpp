@@ -9,11 +9,11 @@
 #include <array>
 
 #include "bmp_decoder.h"
-#include "canvas.h"
+#include "core/canvas.h"
+#include "core/random_grass.h"
+#include "core/random_source.h"
 #include "file_bytes.h"
 #include "picture.h"
-#include "random_grass.h"
-#include "random_source.h"
 #include "reference_file.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "canvas.h"
+#include "core/canvas.h"
 
 namespace {
 

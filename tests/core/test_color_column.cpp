@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "color_column.h"
+#include "core/color_column.h"
 
 class TestColorColumn : public QObject {
     Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/random_grass.h"
 #include "grass_fixture.h"
-#include "random_grass.h"
 
 using namespace fixture;
 

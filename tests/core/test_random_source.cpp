@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "random_source.h"
+#include "core/random_source.h"
 #include "reference_file.h"
 
 class TestRandomSource : public QObject {

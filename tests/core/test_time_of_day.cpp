@@ -5,7 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "time_of_day.h"
+#include "core/time_of_day.h"
 
 class TestTimeOfDay : public QObject {
     Q_OBJECT

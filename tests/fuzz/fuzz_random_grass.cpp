@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "../core/grass_fixture.h"
-#include "canvas.h"
-#include "random_grass.h"
+#include "core/canvas.h"
+#include "core/random_grass.h"
+#include "grass_fixture.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
-#include "main/grassicon.h"
-#include "main/introduction.h"
 #include "reference_file.h"
+#include "ui/controls/grassicon.h"
+#include "ui/main/introduction.h"
 #include "window_test_support.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 
 #include "bmp_decoder.h"
-#include "color_column.h"
+#include "core/color_column.h"
 #include "grass_fixture.h"
-#include "main/picturebox.h"
 #include "save_test_support.h"
+#include "ui/controls/picturebox.h"
 #include "window_test_support.h"
 
 namespace {

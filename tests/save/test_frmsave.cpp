@@ -9,7 +9,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "fixed_drive_table.h"
 #include "save_test_support.h"
+#include "test_clipboard.h"
 
 using namespace savetest;
 
@@ -57,9 +59,11 @@ class TestFrmSave : public QObject {
     void clipboardRoundTripsOnThisPlatform() {
         SetClipboardText(QStringLiteral("Grass01.bmp"));
         QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
-        QVERIFY(frmSave::WriteSystemClipboard(QStringLiteral("  with blanks .bmp ")));
+        SystemClipboard clipboard;
+        QVERIFY(clipboard.Write(QStringLiteral("  with blanks .bmp ")));
         QCOMPARE(ClipboardText(), QStringLiteral("  with blanks .bmp "));
-        QVERIFY(frmSave::WriteSystemClipboard(QString()));
+        QCOMPARE(clipboard.Text(), QStringLiteral("  with blanks .bmp "));
+        QVERIFY(clipboard.Write(QString()));
         QCOMPARE(ClipboardText(), QString());
     }
 
@@ -140,7 +144,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.dirList->path(), root_);
             QCOMPARE(c.dirList->currentItem(), c.dirList->itemForPath(root_));
             QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
-            QCOMPARE(c.drvList->drive(), CurrentDrives::Process().CurrentDrive());
+            QCOMPARE(c.drvList->drive(), CurrentDrives().CurrentDrive());
             QCOMPARE(QDir::currentPath(), root_);
             QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
             // Tab: Cancel, Save, the drives, the directories, the name, and Cancel again.
@@ -366,11 +370,12 @@ class TestFrmSave : public QObject {
         QVERIFY(QDir(root_).mkpath(QStringLiteral("diskB/photos")));
         const QString diskA = Path("diskA");
         const QString diskB = Path("diskB");
-        CurrentDrives::Process().SetTable(
+        CurrentDrives drives(
             std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), diskA, diskB}));
+        SystemClipboard clipboard;
         QVERIFY(QDir::setCurrent(Path("diskA/projects")));
 
-        frmSave dialog;
+        frmSave dialog(drives, clipboard);
         QStringList log;
         connect(
             Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed, this,
@@ -388,7 +393,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(QDir::currentPath(), diskB);
             QCOMPARE(c.dirList->path(), diskB);
             QCOMPARE(c.lblDirs->text(), diskB);
-            QCOMPARE(CurrentDrives::Process().CurrentDrive(), diskB);
+            QCOMPARE(drives.CurrentDrive(), diskB);
 
             QVERIFY(c.DoubleClick(Path("diskB/photos")));
             QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
@@ -426,8 +431,9 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Save);
         QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
-        // The drives remember across dialogs, as the process does.
-        frmSave second;
+        // The drives remember across dialogs that are given the same drives, as the main window
+        // gives its own to every save dialog.
+        frmSave second(drives, clipboard);
         const bool ranAgain = Run(second, [&](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.drvList->drive(), diskA);
@@ -488,9 +494,10 @@ class TestFrmSave : public QObject {
 
     void aDriveThatCannotBeOpenedIsReported() {
         const QString missing = Path("no-medium");
-        CurrentDrives::Process().SetTable(
+        CurrentDrives drives(
             std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), root_, missing}));
-        frmSave dialog;
+        SystemClipboard clipboard;
+        frmSave dialog(drives, clipboard);
         MessageCatcher messages;
         const bool ran = Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
@@ -510,8 +517,9 @@ class TestFrmSave : public QObject {
     }
 
     void aClipboardThatCannotBeWrittenIsReported() {
-        frmSave::SetClipboardWriter([](const QString&) { return false; });
-        frmSave dialog;
+        CurrentDrives drives;
+        TestClipboard clipboard(/*writable=*/false);
+        frmSave dialog(drives, clipboard);
         MessageCatcher messages;
         const bool ran = Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
@@ -523,12 +531,12 @@ class TestFrmSave : public QObject {
             QCOMPARE(messages.texts.size(), 2);
             QVERIFY(shown->isVisible());
             QCOMPARE(shown->ending(), frmSave::Ending::None);
-            frmSave::SetClipboardWriter(nullptr);
+            clipboard.SetWritable(true);
             c.cmdCancel->click();
         });
         QVERIFY(ran);
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
-        QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
+        QCOMPARE(clipboard.Text(), QStringLiteral("AbortSaving"));
     }
 };
 

@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 
 #include "bmp_decoder.h"
-#include "color_column.h"
+#include "core/color_column.h"
+#include "core/random_source.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
-#include "main/frmmain.h"
-#include "main/picturebox.h"
-#include "random_source.h"
 #include "reference_file.h"
 #include "save_test_support.h"
+#include "ui/controls/picturebox.h"
+#include "ui/main/frmmain.h"
 
 using namespace savetest;
 

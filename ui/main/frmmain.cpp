@@ -1,4 +1,4 @@
-#include "main/frmmain.h"
+#include "ui/main/frmmain.h"
 
 #include <limits>
 #include <string>
@@ -12,14 +12,15 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
-#include "main/commandbutton.h"
-#include "main/grassicon.h"
-#include "main/introduction.h"
-#include "main/introtextbox.h"
-#include "main/lineshape.h"
-#include "main/picturebox.h"
-#include "main/window_metrics.h"
-#include "time_of_day.h"
+#include "core/time_of_day.h"
+#include "ui/controls/commandbutton.h"
+#include "ui/controls/grassicon.h"
+#include "ui/controls/lineshape.h"
+#include "ui/controls/picturebox.h"
+#include "ui/controls/window_metrics.h"
+#include "ui/main/introduction.h"
+#include "ui/main/introtextbox.h"
+#include "ui/save/save_command.h"
 
 namespace {
 
@@ -420,6 +421,10 @@ QString frmMain::RunProblemText(RunProblem problem) {
             break;
     }
     return {};
+}
+
+void frmMain::cmdSave_Click() {
+    SaveTileAsBitmap(this, picOutput, *drives_, *clipboard_);
 }
 
 void frmMain::cmdExit_Click() {

@@ -4,9 +4,11 @@
 
 #include <QWidget>
 
-#include "canvas.h"
-#include "random_grass.h"
-#include "random_source.h"
+#include "core/canvas.h"
+#include "core/random_grass.h"
+#include "core/random_source.h"
+#include "drives/current_drives.h"
+#include "ui/save/plain_text_clipboard.h"
 
 class CommandButton;
 class LineShape;
@@ -20,9 +22,9 @@ class QPlainTextEdit;
 /// given in twips (twips ÷ 15 = pixels) and carries its name as its objectName; nothing
 /// moves when the window is resized. Each button runs its handler, and nothing else runs.
 ///
-/// Handlers by concern: frmmain.cpp builds the window and holds ShowSettings, "Random Grass"
-/// and "Exit"; frmmain_columns.cpp "Clear Intro", "OK" and "Re- set"; ui/save/frmmain_save.cpp
-/// "Save (1X1 @ 100%)".
+/// Handlers by concern: frmmain.cpp builds the window and holds ShowSettings, "Random Grass",
+/// "Save (1X1 @ 100%)" (the save command itself is ui/save's SaveTileAsBitmap) and "Exit";
+/// frmmain_columns.cpp "Clear Intro", "OK" and "Re- set".
 class frmMain : public QWidget, private RunObserver {
     Q_OBJECT
   public:
@@ -32,6 +34,13 @@ class frmMain : public QWidget, private RunObserver {
     /// The random source of "Random Grass"; the window's own StandardRandomSource until a
     /// caller (a test replaying fixed values) gives another, which must outlive the window.
     void SetRandomSource(RandomSource& source) { random_ = &source; }
+    /// The drives that the save dialogs browse, with each drive's remembered directory; the
+    /// window's own over the machine's drives until a caller gives others, which must outlive
+    /// the window.
+    void SetDrives(CurrentDrives& drives) { drives_ = &drives; }
+    /// The clipboard that the save dialogs answer on; the system clipboard until a caller gives
+    /// another, which must outlive the window.
+    void SetClipboard(PlainTextClipboard& clipboard) { clipboard_ = &clipboard; }
 
   private:
     void CreateControls();
@@ -69,7 +78,7 @@ class frmMain : public QWidget, private RunObserver {
     void cmdReset2_Click();
     void cmdReset3_Click();
     void cmdReset4_Click();
-    void cmdSave_Click();  // in ui/save/frmmain_save.cpp
+    void cmdSave_Click();
     void cmdExit_Click();
 
     /// The steps of "OK" and "Re- set" for column `index`; the five handlers of a
@@ -90,6 +99,10 @@ class frmMain : public QWidget, private RunObserver {
 
     StandardRandomSource standardRandom_;
     RandomSource* random_ = &standardRandom_;
+    CurrentDrives systemDrives_;
+    CurrentDrives* drives_ = &systemDrives_;
+    SystemClipboard systemClipboard_;
+    PlainTextClipboard* clipboard_ = &systemClipboard_;
     bool randomHadFocus_ = false;  // whether "Random Grass" had the focus when a run hid it
 
     // The controls, top of the stack first. All are

@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 
-#include "main/frmmain.h"
-#include "main/picturebox.h"
+#include "ui/controls/picturebox.h"
+#include "ui/main/frmmain.h"
 
 void frmMain::cmdClear_Click() {
     ShowSettings();

@@ -1,4 +1,4 @@
-#include "main/introtextbox.h"
+#include "ui/main/introtextbox.h"
 
 #include <QScrollBar>
 #include <QWheelEvent>

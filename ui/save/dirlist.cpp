@@ -1,4 +1,4 @@
-#include "save/dirlist.h"
+#include "ui/save/dirlist.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,8 +6,9 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "main/commandbutton.h"
-#include "save/drives.h"
+#include "drives/current_directory.h"
+#include "drives/current_drives.h"
+#include "ui/controls/commandbutton.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "save/drivelist.h"
+#include "ui/save/drivelist.h"
 
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "save/drives.h"
+#include "drives/current_drives.h"
 
 DriveList::DriveList(CurrentDrives& drives, QWidget* parent) : QComboBox(parent) {
     setEditable(false);

@@ -1,7 +1,6 @@
-#include "save/frmsave.h"
+#include "ui/save/frmsave.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,25 +9,19 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "main/commandbutton.h"
-#include "main/window_metrics.h"
-#include "save/dirlist.h"
-#include "save/drivelist.h"
-#include "save/drives.h"
+#include "drives/current_directory.h"
+#include "ui/controls/commandbutton.h"
+#include "ui/controls/window_metrics.h"
+#include "ui/save/dirlist.h"
+#include "ui/save/drivelist.h"
 
-namespace {
+frmSave::frmSave(QWidget* parent) : frmSave(systemDrives_, systemClipboard_, parent) {}
 
-frmSave::ClipboardWriter& ProcessClipboardWriter() {
-    static frmSave::ClipboardWriter writer = &frmSave::WriteSystemClipboard;
-    return writer;
-}
-
-}  // namespace
-
-frmSave::frmSave(QWidget* parent)
+frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      drives_(CurrentDrives::Process()) {
+      drives_(drives),
+      clipboard_(clipboard) {
     setObjectName(QStringLiteral("frmSave"));
     setWindowTitle(tr("Save Bitmap Picture"));
     // The main window's icon, which is the program's.
@@ -111,7 +104,7 @@ void frmSave::CreateControls() {
     drvList->setObjectName(QStringLiteral("drvList"));
     drvList->setGeometry(Twips(120, 6100, 2500, 315));
 
-    lblAuthor = label("lblAuthor", QStringLiteral("Quillby"), Twips(6200, 6260, 840, 195), font());
+    lblAuthor = label("lblAuthor", tr("Quillby"), Twips(6200, 6260, 840, 195), font());
     QPalette author = lblAuthor->palette();
     author.setColor(QPalette::WindowText, QColor::fromRgb(128, 128, 128));
     author.setColor(QPalette::Window, QColor::fromRgb(192, 192, 192));
@@ -163,7 +156,7 @@ void frmSave::dirList_Change() {
 void frmSave::cmdSave_Click() {
     const QString text = txtFilName->text();
     // 1. The typed name, unchanged, on the clipboard.
-    if (!ProcessClipboardWriter()(text)) {
+    if (!clipboard_.Write(text)) {
         Tell(tr("The file name could not be put on the clipboard."));
         return;
     }
@@ -175,7 +168,7 @@ void frmSave::cmdSave_Click() {
 
 void frmSave::cmdCancel_Click() {
     // 1. "AbortSaving" on the clipboard.
-    if (!ProcessClipboardWriter()(kAbortSaving)) {
+    if (!clipboard_.Write(kAbortSaving)) {
         Tell(tr("The clipboard could not be written."));
         return;
     }
@@ -197,17 +190,4 @@ void frmSave::keyPressEvent(QKeyEvent* event) {
 void frmSave::Tell(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
     activateWindow();  // the keyboard back to the dialog, where the user goes on
-}
-
-void frmSave::SetClipboardWriter(ClipboardWriter writer) {
-    ProcessClipboardWriter() = writer ? std::move(writer) : &frmSave::WriteSystemClipboard;
-}
-
-bool frmSave::WriteSystemClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr) {
-        return false;
-    }
-    clipboard->setText(text, QClipboard::Clipboard);
-    return clipboard->text(QClipboard::Clipboard) == text;
 }

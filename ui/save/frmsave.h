@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include <QDialog>
 #include <QLatin1String>
 #include <QString>
 
-class CurrentDrives;
+#include "drives/current_drives.h"
+#include "ui/save/plain_text_clipboard.h"
+
 class DirList;
 class DriveList;
 class QLabel;
@@ -28,6 +28,10 @@ inline constexpr QLatin1String kAbortSaving("AbortSaving");
 /// Beyond the clipboard the dialog records which of its buttons ended it and what its Save put
 /// on the clipboard, so that the save command can write a file only under a name that this
 /// dialog gave.
+///
+/// It browses the drives it is given and answers on the clipboard it is given, as the main
+/// window draws from the random source it is given; without them, the machine's drives and the
+/// system clipboard.
 class frmSave : public QDialog {
     Q_OBJECT
   public:
@@ -38,19 +42,14 @@ class frmSave : public QDialog {
         Cancel,  // cmdCancel put "AbortSaving" on the clipboard
     };
 
-    /// Puts a text on the clipboard; true when the clipboard holds it afterwards.
-    using ClipboardWriter = std::function<bool(const QString& text)>;
-
+    /// Over the machine's drives, answering on the system clipboard.
     explicit frmSave(QWidget* parent = nullptr);
+    /// Over `drives`, answering on `clipboard`; both must outlive the dialog.
+    frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* parent = nullptr);
 
     Ending ending() const { return ending_; }
     /// The text that the dialog's Save put on the clipboard; empty unless ending() is Save.
     QString savedText() const { return savedText_; }
-
-    /// The process's clipboard writer: the system clipboard in plain-text format, read back to
-    /// check it, until a test puts another (nullptr: the system clipboard again).
-    static void SetClipboardWriter(ClipboardWriter writer);
-    static bool WriteSystemClipboard(const QString& text);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,7 +65,10 @@ class frmSave : public QDialog {
     /// A short message for a failure the dialog cannot follow through; the dialog stays.
     void Tell(const QString& message);
 
+    CurrentDrives systemDrives_;
+    SystemClipboard systemClipboard_;
     CurrentDrives& drives_;
+    PlainTextClipboard& clipboard_;
     Ending ending_ = Ending::None;
     QString savedText_;
 

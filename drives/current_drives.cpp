@@ -1,0 +1,92 @@
+#include "drives/current_drives.h"
+
+#include <QDir>
+
+#include "drives/current_directory.h"
+
+namespace {
+
+/// `path` made absolute and clean, without a trailing slash except for the root.
+QString CleanPath(const QString& path) {
+    return QDir::cleanPath(QDir(path).absolutePath());
+}
+
+/// Whether the drive `drive` holds `path` (both clean and absolute).
+bool DriveHolds(const QString& drive, const QString& path) {
+    const QString root = QDir::cleanPath(drive);
+    if (root.endsWith(u'/')) {  // "/" or "C:/"
+        return path.startsWith(root, Qt::CaseInsensitive) ||
+               path.compare(root.chopped(1), Qt::CaseInsensitive) == 0;
+    }
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return path.compare(root, cs) == 0 || path.startsWith(root + u'/', cs);
+}
+
+}  // namespace
+
+CurrentDrives::CurrentDrives() : CurrentDrives(std::make_shared<SystemDriveTable>()) {}
+
+CurrentDrives::CurrentDrives(std::shared_ptr<const DriveTable> table) : table_(std::move(table)) {}
+
+QStringList CurrentDrives::Drives() const {
+    QStringList drives = table_->Drives();
+    if (drives.isEmpty()) {
+        drives.append(QDir::rootPath());
+    }
+    return drives;
+}
+
+QString CurrentDrives::DriveOf(const QString& path) const {
+    const QString clean = CleanPath(path);
+    const QStringList drives = Drives();
+    QString best;
+    for (const QString& drive : drives) {
+        if (DriveHolds(drive, clean) && QDir::cleanPath(drive).size() > best.size()) {
+            best = drive;
+        }
+    }
+    return best.isEmpty() ? drives.first() : best;
+}
+
+QString CurrentDrives::CurrentDrive() const {
+    return DriveOf(QDir::currentPath());
+}
+
+QString CurrentDrives::DirectoryOf(const QString& drive) const {
+    if (drive == CurrentDrive()) {
+        return QDir::currentPath();
+    }
+    return remembered_.value(drive, drive);
+}
+
+bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
+    const QString leaving = CurrentDrive();
+    if (drive == leaving) {
+        return true;
+    }
+    const QString left = QDir::currentPath();
+    const QString target = DirectoryOf(drive);
+    QString problem;
+    if (!SetCurrentDirectory(target, &problem)) {
+        // The remembered directory has gone (or cannot be entered): the drive's root instead.
+        if (target == drive || !SetCurrentDirectory(drive, &problem)) {
+            *error = tr("The drive %1 cannot be opened.\n%2")
+                         .arg(QDir::toNativeSeparators(drive), problem);
+            return false;
+        }
+    }
+    // The current drive's directory is the process's current one from here (DirectoryOf).
+    NoteMove(left);
+    return true;
+}
+
+void CurrentDrives::NoteMove(const QString& previous) {
+    const QString left = DriveOf(previous);
+    if (left != CurrentDrive()) {
+        remembered_.insert(left, previous);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include "drives/drive_table.h"
+
+/// The process's current drive and each drive's remembered directory, without any window.
+///
+/// The current drive is the listed drive on which the current directory lies (the longest mount
+/// point that holds it), and, as drive-letter systems do, each drive remembers the directory
+/// that was current on it when another drive was made current. The main window keeps one for
+/// its whole life and hands it to every save dialog, so the memory outlives each dialog.
+class CurrentDrives {
+    Q_DECLARE_TR_FUNCTIONS(CurrentDrives)
+
+  public:
+    /// Over the machine's drives (SystemDriveTable).
+    CurrentDrives();
+    explicit CurrentDrives(std::shared_ptr<const DriveTable> table);
+
+    QStringList Drives() const;
+
+    /// The listed drive that holds `path` (absolute): the longest drive name that is `path` or a
+    /// parent of it; the first drive (the root) when none is.
+    QString DriveOf(const QString& path) const;
+
+    /// The drive of the process's current directory.
+    QString CurrentDrive() const;
+
+    /// A drive's current directory: the process's current directory for the current drive, the
+    /// remembered one for another drive, and the drive's own root (its name) before anything
+    /// has been remembered for it.
+    QString DirectoryOf(const QString& drive) const;
+
+    /// Makes `drive` the current drive: remembers the current directory for the drive being
+    /// left, then makes DirectoryOf(drive) the process's current directory (its root, when the
+    /// remembered directory has gone). Nothing changes when `drive` is current already. On
+    /// failure the current directory stays where it was and `error` says why, for the user.
+    bool MakeCurrent(const QString& drive, QString* error);
+    /// The current directory has moved on from `previous`; when that left its drive, the drive
+    /// remembers `previous` as its directory.
+    void NoteMove(const QString& previous);
+
+  private:
+    std::shared_ptr<const DriveTable> table_;
+    QHash<QString, QString> remembered_;
+};

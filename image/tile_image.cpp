@@ -1,0 +1,63 @@
+#include "image/tile_image.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageWriter>
+#include <QSaveFile>
+
+QImage CanvasImage(const Canvas& canvas) {
+    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB888);
+    for (int y = 0; y < canvas.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < canvas.width(); ++x) {
+            const ColorValue color = canvas.Pixel(x, y);
+            line[3 * x] = static_cast<uchar>(color & 0xFF);
+            line[3 * x + 1] = static_cast<uchar>((color >> 8) & 0xFF);
+            line[3 * x + 2] = static_cast<uchar>((color >> 16) & 0xFF);
+        }
+    }
+    return image;
+}
+
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
+    if (path.isEmpty()) {
+        *error = QCoreApplication::translate(
+            "WriteImageFile", "The file name is empty. Type a name for the picture.");
+        return false;
+    }
+    // The whole picture is made in memory first, so that the file is written with plain writes
+    // whose every failure is seen.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
+                     .arg(path, writer.errorString());
+        return false;
+    }
+    QSaveFile file(path);
+    // Unbuffered: a short write (a full disk, a file size limit) comes back here at once and the
+    // next write says why. Through the buffer, QSaveFile 6.4 would commit a short file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
+                     .arg(path, file.errorString());
+        return false;
+    }
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
+                         .arg(path, file.errorString());
+            file.cancelWriting();
+            return false;
+        }
+        done += written;
+    }
+    if (!file.commit()) {
+        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
+                     .arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "core/canvas.h"
+
+/// A canvas's retained image as a 24-bit image, each pixel exactly its ColorValue.
+QImage CanvasImage(const Canvas& canvas);
+
+/// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
+/// replaces `path` only once it is complete, so a failed write leaves any existing file as it
+/// was and nothing half-written behind. On failure `error` says what went wrong, for the user.
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error);

@@ -1,0 +1,170 @@
+// The drive bookkeeping of the save dialog, without any window: which mounts are drives, the
+// current drive, and each drive's remembered directory.
+
+#include <memory>
+#include <optional>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "drives/current_directory.h"
+#include "drives/current_drives.h"
+#include "drives/mount_table.h"
+#include "fixed_drive_table.h"
+
+class TestDrives : public QObject {
+    Q_OBJECT
+
+  private:
+    QString savedDirectory_;
+    std::unique_ptr<QTemporaryDir> tree_;
+    QString root_;
+    std::optional<CurrentDrives> drives_;
+
+    QString Path(const char* relative) const { return root_ + u'/' + QLatin1String(relative); }
+
+  private slots:
+    void init() {
+        savedDirectory_ = QDir::currentPath();
+        tree_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(tree_->isValid());
+        root_ = QFileInfo(tree_->path()).canonicalFilePath();
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("usb/pictures/old")));
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("home/quillby")));
+        drives_.emplace(std::make_shared<FixedDriveTable>(
+            QStringList{QStringLiteral("/"), Path("usb"), Path("home")}));
+    }
+
+    void cleanup() {
+        QVERIFY(QDir::setCurrent(savedDirectory_));
+        tree_.reset();
+    }
+
+    void parsesTheMountTable() {
+        const QString table = QStringLiteral(
+            "proc /proc proc rw,nosuid 0 0\n"
+            "/dev/sdb1 /media/quillby/MY\\040STICK vfat rw 0 0\n"
+            "\n"
+            "broken-line\n");
+        const QList<MountEntry> entries = ParseMountTable(table);
+        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries[0].device, QStringLiteral("proc"));
+        QCOMPARE(entries[0].mountPoint, QStringLiteral("/proc"));
+        QCOMPARE(entries[0].type, QStringLiteral("proc"));
+        QCOMPARE(entries[1].mountPoint, QStringLiteral("/media/quillby/MY STICK"));
+        QCOMPARE(entries[1].type, QStringLiteral("vfat"));
+    }
+
+    void keepsOnlyWhatAUserWouldPick() {
+        const QString table = QStringLiteral(
+            "/dev/vda / ext4 rw 0 0\n"
+            "proc /proc proc rw 0 0\n"
+            "sysfs /sys sysfs rw 0 0\n"
+            "devtmpfs /dev devtmpfs rw 0 0\n"
+            "tmpfs /run tmpfs rw 0 0\n"
+            "tmpfs /dev/shm tmpfs rw 0 0\n"
+            "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+            "/dev/vda2 /boot ext4 rw 0 0\n"
+            "/dev/vda3 /home ext4 rw 0 0\n"
+            "/dev/vda3 /home ext4 rw 0 0\n"
+            "/dev/sdb1 /media/quillby/STICK vfat rw 0 0\n"
+            "/dev/sdc1 /run/media/quillby/CARD exfat rw 0 0\n"
+            "/dev/sdd1 /mnt/backup ext4 rw 0 0\n"
+            "/dev/loop3 /snap/core/123 squashfs ro 0 0\n"
+            "tmpfs /mnt/sandbox/tools tmpfs ro 0 0\n"
+            "server:/share /mnt/share nfs4 rw 0 0\n"
+            "gvfsd-fuse /run/user/1000/gvfs fuse.gvfsd-fuse rw 0 0\n"
+            "portal /run/user/1000/doc fuse.portal rw 0 0\n"
+            "/dev/sde1 /media/quillby/NTFS fuseblk rw 0 0\n"
+            "overlay /var/lib/docker/overlay2/x/merged overlay rw 0 0\n");
+        const QStringList drives = DrivesOfMountTable(ParseMountTable(table));
+        QCOMPARE(drives, (QStringList{QStringLiteral("/"), QStringLiteral("/home"),
+                                      QStringLiteral("/media/quillby/NTFS"),
+                                      QStringLiteral("/media/quillby/STICK"),
+                                      QStringLiteral("/mnt/backup"), QStringLiteral("/mnt/share"),
+                                      QStringLiteral("/run/media/quillby/CARD")}));
+        // Without any line the root is still there.
+        QCOMPARE(DrivesOfMountTable({}), QStringList{QStringLiteral("/")});
+    }
+
+    void theSystemTableStartsWithTheRoot() {
+        const QStringList drives = SystemDriveTable().Drives();
+        QVERIFY(!drives.isEmpty());
+        QCOMPARE(drives.first(), QDir::rootPath());
+        for (const QString& drive : drives) {
+            QVERIFY2(!drive.startsWith(QStringLiteral("/proc")) &&
+                         !drive.startsWith(QStringLiteral("/sys")) &&
+                         !drive.startsWith(QStringLiteral("/dev")),
+                     qPrintable(drive));
+        }
+    }
+
+    void theDriveOfAPathIsTheLongestThatHoldsIt() {
+        QCOMPARE(drives_->DriveOf(Path("usb/pictures")), Path("usb"));
+        QCOMPARE(drives_->DriveOf(Path("usb")), Path("usb"));
+        QCOMPARE(drives_->DriveOf(Path("usbstick")), QStringLiteral("/"));  // not under usb/
+        QCOMPARE(drives_->DriveOf(Path("home/quillby")), Path("home"));
+        QCOMPARE(drives_->DriveOf(QStringLiteral("/")), QStringLiteral("/"));
+        QVERIFY(QDir::setCurrent(Path("usb/pictures")));
+        QCOMPARE(drives_->CurrentDrive(), Path("usb"));
+    }
+
+    void makingADriveCurrentRemembersTheOneLeft() {
+        QVERIFY(QDir::setCurrent(Path("usb/pictures/old")));
+        QString error;
+        // A drive never made current before: its root.
+        QCOMPARE(drives_->DirectoryOf(Path("home")), Path("home"));
+        QVERIFY(drives_->MakeCurrent(Path("home"), &error));
+        QCOMPARE(QDir::currentPath(), Path("home"));
+        QCOMPARE(drives_->CurrentDrive(), Path("home"));
+        QCOMPARE(drives_->DirectoryOf(Path("usb")), Path("usb/pictures/old"));
+        QVERIFY(QDir::setCurrent(Path("home/quillby")));
+
+        QVERIFY(drives_->MakeCurrent(Path("usb"), &error));
+        QCOMPARE(QDir::currentPath(), Path("usb/pictures/old"));
+        QCOMPARE(drives_->DirectoryOf(Path("home")), Path("home/quillby"));
+        QCOMPARE(drives_->DirectoryOf(Path("usb")), Path("usb/pictures/old"));
+
+        // The current drive once more: nothing moves.
+        QVERIFY(drives_->MakeCurrent(Path("usb"), &error));
+        QCOMPARE(QDir::currentPath(), Path("usb/pictures/old"));
+    }
+
+    void aRememberedDirectoryThatHasGoneFallsBackToTheRoot() {
+        QVERIFY(QDir::setCurrent(Path("usb/pictures/old")));
+        QString error;
+        QVERIFY(drives_->MakeCurrent(Path("home"), &error));
+        QVERIFY(QDir(Path("usb/pictures")).removeRecursively());
+        QVERIFY(drives_->MakeCurrent(Path("usb"), &error));
+        QCOMPARE(QDir::currentPath(), Path("usb"));
+    }
+
+    void aDriveThatCannotBeOpenedLeavesEverything() {
+        drives_.emplace(std::make_shared<FixedDriveTable>(
+            QStringList{QStringLiteral("/"), Path("usb"), Path("cdrom")}));
+        QVERIFY(QDir::setCurrent(Path("usb/pictures")));
+        QString error;
+        QVERIFY(!drives_->MakeCurrent(Path("cdrom"), &error));
+        QVERIFY2(error.contains(Path("cdrom")), qPrintable(error));
+        QCOMPARE(QDir::currentPath(), Path("usb/pictures"));
+        QCOMPARE(drives_->CurrentDrive(), Path("usb"));
+    }
+
+    void settingTheCurrentDirectory() {
+        QString error;
+        QVERIFY(SetCurrentDirectory(Path("home/quillby"), &error));
+        QCOMPARE(QDir::currentPath(), Path("home/quillby"));
+        QVERIFY(!SetCurrentDirectory(Path("nowhere"), &error));
+        QVERIFY2(error.contains(QStringLiteral("does not exist")), qPrintable(error));
+        QFile plain(Path("plain.txt"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(!SetCurrentDirectory(Path("plain.txt"), &error));
+        QVERIFY2(error.contains(QStringLiteral("not a directory")), qPrintable(error));
+        QCOMPARE(QDir::currentPath(), Path("home/quillby"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrives)
+#include "test_drives.moc"

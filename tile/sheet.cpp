@@ -1,0 +1,53 @@
+#include "tile/sheet.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBytesPerPixel = 3;  // every image here is 24-bit RGB
+
+}  // namespace
+
+SheetExtent SheetSize(int count, int columns, int cell) {
+    const qint64 rows = (qint64(count) + columns - 1) / columns;
+    return {qint64(columns) * cell, rows * cell};
+}
+
+QImage BlankSheet(int count, int columns, int cell) {
+    const SheetExtent size = SheetSize(count, columns, cell);
+    QImage sheet(static_cast<int>(size.width), static_cast<int>(size.height),
+                 QImage::Format_RGB888);
+    sheet.fill(Qt::black);
+    return sheet;
+}
+
+SheetPixels PixelsOf(QImage& sheet, int columns) {
+    return {sheet.bits(), sheet.bytesPerLine(), columns};
+}
+
+void PlaceCell(const SheetPixels& sheet, int index, const QImage& cell) {
+    const int left = (index % sheet.columns) * cell.width();
+    const int top = (index / sheet.columns) * cell.height();
+    const auto rowBytes = static_cast<std::size_t>(cell.width()) * kBytesPerPixel;
+    for (int y = 0; y < cell.height(); ++y) {
+        uchar* row = sheet.bits + (top + y) * sheet.bytesPerLine;
+        std::memcpy(row + static_cast<std::size_t>(left) * kBytesPerPixel, cell.constScanLine(y),
+                    rowBytes);
+    }
+}
+
+QImage ScaledImage(const QImage& image, int scale) {
+    if (scale == 1) {
+        return image;
+    }
+    QImage scaled(image.width() * scale, image.height() * scale, image.format());
+    for (int y = 0; y < scaled.height(); ++y) {
+        const uchar* source = image.constScanLine(y / scale);
+        uchar* target = scaled.scanLine(y);
+        for (int x = 0; x < scaled.width(); ++x) {
+            std::memcpy(target + x * kBytesPerPixel, source + (x / scale) * kBytesPerPixel,
+                        kBytesPerPixel);
+        }
+    }
+    return scaled;
+}

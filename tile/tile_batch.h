@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include <QImage>
+#include <QString>
+
+#include "core/canvas.h"
+#include "core/random_grass.h"
+#include "tile/tile_options.h"
+
+/// One variant's canvases, reused from variant to variant.
+struct VariantCanvases {
+    Canvas tile{kTileSize, kTileSize};
+    Canvas preview{kPreviewSize, kPreviewSize};
+};
+
+/// Draws one variant from `seed`, as the window's run would with that time of day.
+RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,
+                      VariantCanvases& canvases);
+
+/// Why a run could not draw, in grass-tile's words: its columns are numbered as --column numbers
+/// them.
+QString RunProblemText(RunProblem problem);
+
+/// Where a batch puts its images: the files, or memory for measuring and testing. Returns false
+/// with the reason in `error` when the image cannot be put there.
+using ImageSink = std::function<bool(const QImage& image, const QString& path, const char* format,
+                                     QString* error)>;
+
+/// Told how far a batch has come: `done` of `total` variants drawn.
+using ProgressCallback = std::function<void(int done, int total)>;
+
+/// Draws and writes every variant the options ask for, on `workers` threads; each variant
+/// depends on its seed alone, so the files are the same whatever the number of threads. Stops
+/// at the first variant that cannot be drawn or image that cannot be written, with the reason
+/// in `error`; files already written stay, each complete. `sink` and `progress` are called
+/// from the workers, `progress` one call at a time.
+bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
+               const ProgressCallback& progress, int workers, QString* error);
+
+/// One worker per processor.
+int DefaultWorkerCount();

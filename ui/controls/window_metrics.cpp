@@ -1,0 +1,9 @@
+#include "ui/controls/window_metrics.h"
+
+QFont ControlFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}

@@ -1,9 +1,0 @@
-#include "main/window_metrics.h"
-
-QFont ControlFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}

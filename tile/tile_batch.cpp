@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -11,6 +11,7 @@
 #include "image/tile_image.h"
 #include "tile/file_names.h"
 #include "tile/sheet.h"
+#include "tile/variant_seeds.h"
 
 namespace {
 
@@ -19,12 +20,18 @@ bool Emit(const ImageSink& sink, const QImage& image, const QString& path, QStri
 }
 
 /// One batch: workers take variants in turn, draw them and write them or place them in the
-/// sheets; the first failure, by variant number, is the one reported.
+/// sheets; the first failure, by variant number, is the one reported. No worker starts a
+/// variant more than `workers` places beyond the lowest one not yet finished, so a failure at
+/// variant k leaves nothing written beyond k + workers - 1.
 class Batch {
   public:
     Batch(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
           const ProgressCallback& progress)
-        : options_(options), seeds_(seeds), sink_(sink), progress_(progress) {
+        : options_(options),
+          seeds_(seeds),
+          sink_(sink),
+          progress_(progress),
+          finished_(static_cast<std::size_t>(options.count), false) {
         if (packed()) {
             tileSheet_ = BlankSheet(options.count, options.sheetColumns, kTileSize * options.scale);
             tilePixels_ = PixelsOf(tileSheet_, options.sheetColumns);
@@ -36,16 +43,23 @@ class Batch {
         }
     }
 
-    bool Run(int workers, QString* error) {
+    bool Run(int workers, const ThreadStarter& startThread, QString* error) {
         if (!SheetsReady()) {
             *error = QCoreApplication::translate("grass-tile",
                                                  "There is not enough memory for the sheet.");
             return false;
         }
-        RunWorkers(workers);
+        window_ = std::clamp(workers, 1, options_.count);
+        RunWorkers(startThread);
         QString why;
         if (failedAt_ == kNoFailure && packed() && !WriteSheets(&why)) {
-            RecordFailure(options_.count, std::move(why));
+            failedAt_ = options_.count;
+            failure_ = QCoreApplication::translate("grass-tile",
+                                                   "%1 (the sheet of %2 variants "
+                                                   "from seed %3)")
+                           .arg(why)
+                           .arg(options_.count)
+                           .arg(SeedText(seeds_.front()));
         }
         *error = failure_;
         return failedAt_ == kNoFailure;
@@ -65,25 +79,70 @@ class Batch {
         return !packed() || (!tileSheet_.isNull() && (!wantsPreview() || !previewSheet_.isNull()));
     }
 
-    /// This thread and workers - 1 more, until every variant is made or one has failed.
-    void RunWorkers(int workers) {
+    /// This thread and window_ - 1 more, until every variant is made or one has failed. A thread
+    /// that cannot be started leaves the work to those that could.
+    void RunWorkers(const ThreadStarter& startThread) {
         std::vector<std::jthread> threads;
-        for (int i = 1; i < std::min(workers, options_.count); ++i) {
-            threads.emplace_back([this] { Work(); });
+        for (int i = 1; i < window_; ++i) {
+            try {
+                threads.push_back(startThread([this] { Work(); }));
+            } catch (const std::system_error&) {
+                break;
+            }
         }
         Work();
     }
 
     void Work() {
         VariantCanvases canvases;
-        for (int index = next_++; index < options_.count && !stopped_; index = next_++) {
+        int index = 0;
+        while (TakeVariant(&index)) {
             QString why;
-            if (!MakeVariant(index, canvases, &why)) {
-                RecordFailure(index, std::move(why));
-                return;
-            }
-            ReportProgress();
+            const bool made = MakeVariant(index, canvases, &why);
+            FinishVariant(index, made, why);
         }
+    }
+
+    /// The next variant to make, once it lies within the window; false when there is none or
+    /// the batch has failed.
+    bool TakeVariant(int* index) {
+        std::unique_lock lock(mutex_);
+        windowMoved_.wait(lock, [this] {
+            return stopped_ || next_ >= options_.count || next_ < lowestUnfinished_ + window_;
+        });
+        if (stopped_ || next_ >= options_.count) {
+            return false;
+        }
+        *index = next_++;
+        return true;
+    }
+
+    void FinishVariant(int index, bool made, const QString& why) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (!made) {
+                stopped_ = true;
+                if (index < failedAt_) {
+                    failedAt_ = index;
+                    failure_ =
+                        QCoreApplication::translate("grass-tile", "%1 (variant %2 of %3, seed %4)")
+                            .arg(why)
+                            .arg(index + 1)
+                            .arg(options_.count)
+                            .arg(SeedText(seeds_[static_cast<std::size_t>(index)]));
+                }
+            } else {
+                finished_[static_cast<std::size_t>(index)] = true;
+                while (lowestUnfinished_ < options_.count &&
+                       finished_[static_cast<std::size_t>(lowestUnfinished_)]) {
+                    ++lowestUnfinished_;
+                }
+                if (progress_) {
+                    progress_(++done_, options_.count);
+                }
+            }
+        }
+        windowMoved_.notify_all();
     }
 
     /// Draws variant `index` and writes or places it.
@@ -113,22 +172,6 @@ class Batch {
                (!wantsPreview() || Emit(sink_, previewSheet_, options_.preview, error));
     }
 
-    void RecordFailure(int index, QString why) {
-        const std::lock_guard lock(mutex_);
-        stopped_ = true;
-        if (index < failedAt_) {
-            failedAt_ = index;
-            failure_ = std::move(why);
-        }
-    }
-
-    void ReportProgress() {
-        if (progress_) {
-            const std::lock_guard lock(mutex_);
-            progress_(++done_, options_.count);
-        }
-    }
-
     const TileOptions& options_;
     const std::vector<float>& seeds_;
     const ImageSink& sink_;
@@ -137,10 +180,16 @@ class Batch {
     QImage previewSheet_;
     SheetPixels tilePixels_;
     SheetPixels previewPixels_;
-    std::atomic<int> next_ = 0;
-    int done_ = 0;  // guarded by mutex_
-    std::atomic<bool> stopped_ = false;
+    int window_ = 1;
+
+    // Guarded by mutex_.
     std::mutex mutex_;
+    std::condition_variable windowMoved_;
+    int next_ = 0;
+    int lowestUnfinished_ = 0;
+    std::vector<bool> finished_;
+    int done_ = 0;
+    bool stopped_ = false;
     int failedAt_ = kNoFailure;
     QString failure_;
 };
@@ -179,9 +228,14 @@ RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, floa
 }
 
 bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
-               const ProgressCallback& progress, int workers, QString* error) {
+               const ProgressCallback& progress, int workers, QString* error,
+               const ThreadStarter& startThread) {
     Batch batch(options, seeds, sink, progress);
-    return batch.Run(workers, error);
+    return batch.Run(workers, startThread, error);
+}
+
+std::jthread StartStandardThread(std::function<void()> work) {
+    return std::jthread(std::move(work));
 }
 
 int DefaultWorkerCount() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include <QImage>
@@ -33,13 +34,23 @@ using ImageSink = std::function<bool(const QImage& image, const QString& path, c
 /// Told how far a batch has come: `done` of `total` variants drawn.
 using ProgressCallback = std::function<void(int done, int total)>;
 
-/// Draws and writes every variant the options ask for, on `workers` threads; each variant
-/// depends on its seed alone, so the files are the same whatever the number of threads. Stops
-/// at the first variant that cannot be drawn or image that cannot be written, with the reason
-/// in `error`; files already written stay, each complete. `sink` and `progress` are called
-/// from the workers, `progress` one call at a time.
+/// Starts a thread that runs `work`; throws std::system_error when it cannot, as std::jthread
+/// does.
+using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
+
+/// A std::jthread running `work`.
+std::jthread StartStandardThread(std::function<void()> work);
+
+/// Draws and writes every variant the options ask for, on `workers` threads (this one and
+/// workers - 1 that `startThread` starts; those that cannot be started leave their share to the
+/// others). Each variant depends on its seed alone, so the files are the same whatever the
+/// number of threads. Stops at the first variant that cannot be drawn or image that cannot be
+/// written: `error` gives the lowest-numbered failure with its variant number and seed, and no
+/// variant beyond it + workers - 1 has been written. Files already written stay, each
+/// complete. `sink` and `progress` are called from the workers, `progress` one call at a time.
 bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
-               const ProgressCallback& progress, int workers, QString* error);
+               const ProgressCallback& progress, int workers, QString* error,
+               const ThreadStarter& startThread = StartStandardThread);
 
 /// One worker per processor.
 int DefaultWorkerCount();

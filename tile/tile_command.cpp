@@ -1,7 +1,9 @@
 #include "tile/tile_command.h"
 
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "core/time_of_day.h"
 #include "image/tile_image.h"
@@ -14,49 +16,48 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-void PrintLine(std::FILE* stream, const QString& text) {
-    std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
-}
-
 void Complain(const QString& reason) {
-    PrintLine(stderr, QStringLiteral("%1: %2").arg(QCoreApplication::applicationName(), reason));
+    const QString line =
+        QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
 }
 
-/// The first seed: the one asked for, or the time of day as the window takes it.
-float FirstSeed(const TileOptions& options) {
-    return options.seed ? *options.seed : TimeOfDaySeconds();
-}
-
-bool MakeWithProgress(const TileOptions& options, float seed, QString* error) {
-    const std::optional<std::vector<float>> seeds = VariantSeeds(seed, options.count);
-    if (!seeds) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "The seed %1 is too large to give %2 variants "
-                                             "seeds of their own.")
-                     .arg(SeedText(seed))
-                     .arg(options.count);
+/// Writes `text` to standard output and makes sure that it got there.
+bool PrintOut(const QString& text, QString* error) {
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fputs(bytes.constData(), stdout) < 0 || std::fflush(stdout) != 0 ||
+        std::ferror(stdout) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
+    return true;
+}
+
+bool MakeWithProgress(const TileOptions& options, QString* error) {
     // The progress line is cleared when it goes out of scope, before anything else is printed.
     ProgressLine progress(stderr);
     return MakeTiles(
-        options, *seeds, WriteImageFile,
+        options, options.seeds, WriteImageFile,
         [&progress](int done, int total) { progress.Update(done, total); }, DefaultWorkerCount(),
         error);
 }
 
 int Make(const TileOptions& options) {
-    const float seed = FirstSeed(options);
     QString error;
-    const bool made = MakeWithProgress(options, seed, &error);
-    if (!made) {
+    if (!MakeWithProgress(options, &error)) {
         Complain(error);
         return kFailure;
     }
-    if (!options.seed) {
-        // Printed so that the same tiles can be made again with --seed.
-        PrintLine(stdout,
-                  QCoreApplication::translate("grass-tile", "Seed: %1").arg(SeedText(seed)));
+    const QString seed = SeedText(options.seeds.front());
+    // Printed so that the same tiles can be made again with --seed.
+    if (options.seedFromClock &&
+        !PrintOut(QCoreApplication::translate("grass-tile", "Seed: %1\n").arg(seed), &error)) {
+        Complain(QCoreApplication::translate("grass-tile",
+                                             "The tiles are made, but their seed %1 could not be "
+                                             "printed: %2")
+                     .arg(seed, error));
+        return kFailure;
     }
     return 0;
 }
@@ -66,14 +67,19 @@ int Make(const TileOptions& options) {
 int RunTileCommand(const QStringList& arguments) {
     ParsedCommandLine parsed;
     QString error;
-    if (!ParseTileCommandLine(arguments, &parsed, &error)) {
+    if (!ParseTileCommandLine(arguments, TimeOfDaySeconds(), &parsed, &error)) {
         Complain(error);
         return kUsageError;
     }
     switch (parsed.action) {
         case ParsedCommandLine::Action::ShowHelp:
         case ParsedCommandLine::Action::ShowVersion:
-            std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
+            if (!PrintOut(parsed.text, &error)) {
+                Complain(QCoreApplication::translate("grass-tile",
+                                                     "Could not write to standard output: %1")
+                             .arg(error));
+                return kFailure;
+            }
             return 0;
         case ParsedCommandLine::Action::Make:
             break;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/canvas.h"
@@ -80,8 +81,9 @@ bool ReadBoundedWhole(const QString& option, const QString& text, int least, int
 }
 
 bool ReadSeed(const QString& text, float* seed, QString* error) {
-    const std::string digits =
-        text.startsWith(u'+') ? text.mid(1).toStdString() : text.toStdString();
+    // from_chars takes a minus but no plus; a plus is dropped, and only when a number follows.
+    const bool plus = text.startsWith(u'+') && text.size() > 1 && text[1] != u'-';
+    const std::string digits = plus ? text.mid(1).toStdString() : text.toStdString();
     const auto [end, problem] =
         std::from_chars(digits.data(), digits.data() + digits.size(), *seed);
     if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size() ||
@@ -113,7 +115,9 @@ bool ReadColumnOption(const QString& text, std::array<ColorColumn, kColumnCount>
     const qsizetype equals = text.indexOf(u'=');
     const QString index = text.left(equals).trimmed();
     const QStringList values = text.mid(equals + 1).split(u',');
-    if (equals < 0 || !IsWholeNumberText(index) || index.toInt() >= kColumnCount ||
+    bool fits = false;
+    const int column = index.toInt(&fits);
+    if (equals < 0 || !IsWholeNumberText(index) || !fits || column >= kColumnCount ||
         values.size() != 4) {
         *error = form;
         return false;
@@ -129,7 +133,7 @@ bool ReadColumnOption(const QString& text, std::array<ColorColumn, kColumnCount>
         }
         numbers[static_cast<std::size_t>(i)] = value.toStdString();
     }
-    columns[static_cast<std::size_t>(index.toInt())] =
+    columns[static_cast<std::size_t>(column)] =
         ReadColumn(numbers[0], numbers[1], numbers[2], numbers[3]);
     return true;
 }
@@ -183,19 +187,34 @@ bool CheckDistinctFiles(const TileOptions& options, QString* error) {
     return true;
 }
 
-bool CheckSeeds(const TileOptions& options, const QString& seedText, QString* error) {
-    if (options.seed && !VariantSeeds(*options.seed, options.count)) {
+/// The variants' seeds from the first one; a usage error when a float cannot tell them apart.
+bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* options, QString* error) {
+    std::optional<std::vector<float>> seeds = VariantSeeds(first, options->count);
+    if (!seeds) {
         *error = QCoreApplication::translate(
                      "grass-tile", "--seed %1 is too large to give %2 variants seeds of their own.")
-                     .arg(seedText)
-                     .arg(options.count);
+                     .arg(firstText)
+                     .arg(options->count);
+        return false;
+    }
+    options->seeds = std::move(*seeds);
+    return true;
+}
+
+bool CheckImageName(const QString& option, const QString& path, QString* error) {
+    if (NamesAnotherImageFormat(path)) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "%1 \"%2\" names a format that grass-tile does not "
+                                             "write; it writes BMP and PNG: end the name in "
+                                             ".bmp or .png.")
+                     .arg(option, path);
         return false;
     }
     return true;
 }
 
-bool ReadOptions(const QCommandLineParser& parser, const Options& known, TileOptions* options,
-                 QString* error) {
+bool ReadOptions(const QCommandLineParser& parser, const Options& known, float timeOfDay,
+                 TileOptions* options, QString* error) {
     if (!ReadOutput(parser.positionalArguments(), &options->output, error)) {
         return false;
     }
@@ -205,12 +224,10 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, TileOpt
             return false;
         }
     }
-    if (parser.isSet(known.seed)) {
-        float seed = 0;
-        if (!ReadSeed(parser.value(known.seed), &seed, error)) {
-            return false;
-        }
-        options->seed = seed;
+    float firstSeed = timeOfDay;
+    options->seedFromClock = !parser.isSet(known.seed);
+    if (!options->seedFromClock && !ReadSeed(parser.value(known.seed), &firstSeed, error)) {
+        return false;
     }
     if (parser.isSet(known.count)) {
         if (!ReadBoundedWhole("count", parser.value(known.count), 1, kMostCount, &options->count,
@@ -234,13 +251,35 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, TileOpt
             return false;
         }
     }
-    return CheckDistinctFiles(*options, error) &&
-           CheckSeeds(*options, parser.value(known.seed), error);
+    return CheckImageName(QStringLiteral("OUTPUT"), options->output, error) &&
+           (options->preview.isEmpty() ||
+            CheckImageName(QStringLiteral("--preview"), options->preview, error)) &&
+           CheckDistinctFiles(*options, error) &&
+           ReadVariantSeeds(firstSeed, parser.value(known.seed), options, error);
 }
 
 }  // namespace
 
-bool ParseTileCommandLine(const QStringList& arguments, ParsedCommandLine* parsed, QString* error) {
+bool NamesAnotherImageFormat(const QString& path) {
+    static const QStringList kOtherFormats = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
+        QStringLiteral("jfif"), QStringLiteral("gif"),  QStringLiteral("tif"),
+        QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("ico"),
+        QStringLiteral("cur"),  QStringLiteral("svg"),  QStringLiteral("svgz"),
+        QStringLiteral("ppm"),  QStringLiteral("pgm"),  QStringLiteral("pbm"),
+        QStringLiteral("pnm"),  QStringLiteral("xpm"),  QStringLiteral("xbm"),
+        QStringLiteral("tga"),  QStringLiteral("icns"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("jxl"),
+        QStringLiteral("jp2"),  QStringLiteral("j2k"),  QStringLiteral("exr"),
+        QStringLiteral("hdr"),  QStringLiteral("psd"),  QStringLiteral("dds"),
+        QStringLiteral("wbmp"), QStringLiteral("pcx"),  QStringLiteral("qoi")};
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && kOtherFormats.contains(name.mid(dot + 1).toLower());
+}
+
+bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
+                          QString* error) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "grass-tile",
@@ -273,5 +312,5 @@ bool ParseTileCommandLine(const QStringList& arguments, ParsedCommandLine* parse
         return true;
     }
     parsed->action = ParsedCommandLine::Action::Make;
-    return ReadOptions(parser, known, &parsed->options, error);
+    return ReadOptions(parser, known, timeOfDay, &parsed->options, error);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <vector>
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +13,8 @@ struct TileOptions {
     QString output;   // the tile, or the sheet; numbered per variant when `numbered`
     QString preview;  // empty: no preview is written
     std::array<ColorColumn, kColumnCount> columns{};
-    std::optional<float> seed;  // none: the time of day
+    std::vector<float> seeds;    // one for each variant, the first the one asked for
+    bool seedFromClock = false;  // no --seed: the first seed is the time of day, printed after
     int count = 1;
     bool numbered = false;  // --count was given, so every name carries a variant number
     int sheetColumns = 0;   // 0: one file per variant
@@ -33,4 +34,9 @@ struct ParsedCommandLine {
 
 /// Parses grass-tile's arguments (the program name first, as in argv). On a usage error returns
 /// false with the one-line reason in `error`.
-bool ParseTileCommandLine(const QStringList& arguments, ParsedCommandLine* parsed, QString* error);
+/// Whether `path` names an image format other than the two that grass-tile writes (".jpg",
+/// ".gif" …); a name with no extension, or another one, is written as a BMP.
+bool NamesAnotherImageFormat(const QString& path);
+
+bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
+                          QString* error);

@@ -1,0 +1,210 @@
+// grass-tile's batch with its images kept in memory: the same output on any number of threads,
+// the lowest-numbered failure reported and the batch stopped by it, and threads that cannot be
+// started.
+#include <QtTest>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "image/tile_image.h"
+#include "tile/file_names.h"
+#include "tile/tile_batch.h"
+#include "tile/variant_seeds.h"
+
+namespace {
+
+constexpr int kCount = 20;
+
+/// Keeps every image it is given, by name; refuses the names it is told to refuse, some of them
+/// only after a pause.
+class MemorySink {
+  public:
+    void Refuse(const QString& path, std::chrono::milliseconds pause = {}) {
+        refused_[path] = pause;
+    }
+
+    ImageSink Sink() {
+        return
+            [this](const QImage& image, const QString& path, const char* format, QString* error) {
+                const auto refusal = refused_.find(path);
+                if (refusal != refused_.end()) {
+                    std::this_thread::sleep_for(refusal->second);
+                    *error = QStringLiteral("Could not save \"%1\": refused").arg(path);
+                    return false;
+                }
+                const std::lock_guard lock(mutex_);
+                images[path] = Bytes(image) + format;
+                return true;
+            };
+    }
+
+    static QByteArray Bytes(const QImage& image) {
+        return QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) +
+               QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+    }
+
+    std::map<QString, QByteArray> images;
+
+  private:
+    std::map<QString, std::chrono::milliseconds> refused_;  // set before the batch runs
+    std::mutex mutex_;
+};
+
+TileOptions Options(bool sheet, bool preview) {
+    TileOptions options;
+    options.output = sheet ? QStringLiteral("sheet.png") : QStringLiteral("g.bmp");
+    options.preview = preview ? QStringLiteral("p.bmp") : QString();
+    options.columns = DefaultColorColumns();
+    options.count = kCount;
+    options.numbered = !sheet;
+    options.sheetColumns = sheet ? 5 : 0;
+    options.seeds = *VariantSeeds(1.0f, kCount);
+    return options;
+}
+
+/// The number (from 1) of the variant an image of a numbered batch belongs to.
+int VariantOf(const QString& path) {
+    return path.mid(1, 2).toInt();
+}
+
+}  // namespace
+
+class TestTileBatch : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void sameOutputOnAnyNumberOfThreads_data() {
+        QTest::addColumn<bool>("sheet");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("separate files") << false << false;
+        QTest::newRow("separate files with previews") << false << true;
+        QTest::newRow("one sheet") << true << false;
+        QTest::newRow("one sheet with a preview sheet") << true << true;
+    }
+
+    void sameOutputOnAnyNumberOfThreads() {
+        QFETCH(bool, sheet);
+        QFETCH(bool, preview);
+        const TileOptions options = Options(sheet, preview);
+        MemorySink alone;
+        QString error;
+        QVERIFY2(MakeTiles(options, options.seeds, alone.Sink(), {}, 1, &error), qPrintable(error));
+        QCOMPARE(int(alone.images.size()), (sheet ? 1 : kCount) * (preview ? 2 : 1));
+        if (!sheet) {
+            VariantCanvases canvases;
+            QVERIFY(DrawVariant(options.columns, 7.0f, canvases).drawn());
+            QCOMPARE(alone.images.at(QStringLiteral("g07.bmp")),
+                     MemorySink::Bytes(CanvasImage(canvases.tile)) + "BMP");
+        }
+        for (const int workers : {4, 16}) {
+            MemorySink many;
+            QVERIFY2(MakeTiles(options, options.seeds, many.Sink(), {}, workers, &error),
+                     qPrintable(error));
+            QVERIFY2(many.images == alone.images, qPrintable(QString::number(workers)));
+        }
+    }
+
+    void lowestFailureStopsTheBatch_data() {
+        QTest::addColumn<int>("workers");
+        QTest::addColumn<int>("failing");       // the variant (from 1) whose tile cannot be written
+        QTest::addColumn<int>("laterFailing");  // 0, or a variant refused only after a pause
+        QTest::addColumn<int>("slowFailing");   // 0, or a lower variant refused after a pause
+        QTest::newRow("one thread, the first") << 1 << 1 << 0 << 0;
+        QTest::newRow("one thread, in the middle") << 1 << 7 << 0 << 0;
+        QTest::newRow("four threads, in the middle") << 4 << 7 << 0 << 0;
+        QTest::newRow("sixteen threads, the last") << 16 << 20 << 0 << 0;
+        QTest::newRow("a higher one fails last") << 16 << 3 << 5 << 0;
+        QTest::newRow("a lower one fails last") << 16 << 5 << 0 << 3;
+    }
+
+    void lowestFailureStopsTheBatch() {
+        QFETCH(int, workers);
+        QFETCH(int, failing);
+        QFETCH(int, laterFailing);
+        QFETCH(int, slowFailing);
+        const TileOptions options = Options(false, false);
+        const auto name = [](int variant) { return VariantFileName("g.bmp", variant, kCount); };
+        MemorySink sink;
+        sink.Refuse(name(failing));
+        if (laterFailing != 0) {
+            sink.Refuse(name(laterFailing), std::chrono::milliseconds(200));
+        }
+        if (slowFailing != 0) {
+            sink.Refuse(name(slowFailing), std::chrono::milliseconds(200));
+        }
+        const int lowest = slowFailing != 0 ? slowFailing : failing;
+        QString error;
+        QVERIFY(!MakeTiles(options, options.seeds, sink.Sink(), {}, workers, &error));
+        QVERIFY2(error.contains(name(lowest)), qPrintable(error));
+        QVERIFY2(
+            error.contains(
+                QStringLiteral("variant %1 of %2, seed %3").arg(lowest).arg(kCount).arg(lowest)),
+            qPrintable(error));
+        std::set<int> written;
+        for (const auto& [path, bytes] : sink.images) {
+            written.insert(VariantOf(path));
+        }
+        // Everything below the failure is there; nothing beyond its window was started.
+        for (int variant = 1; variant < lowest; ++variant) {
+            QVERIFY2(written.count(variant) == 1, qPrintable(name(variant)));
+        }
+        for (const int variant : written) {
+            QVERIFY2(variant < failing + workers, qPrintable(name(variant)));
+        }
+    }
+
+    void aSheetThatCannotBeWrittenNamesItsSeed() {
+        const TileOptions options = Options(true, false);
+        MemorySink sink;
+        sink.Refuse(QStringLiteral("sheet.png"));
+        QString error;
+        QVERIFY(!MakeTiles(options, options.seeds, sink.Sink(), {}, 4, &error));
+        QVERIFY2(error.contains(QStringLiteral("sheet.png")) &&
+                     error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
+                 qPrintable(error));
+    }
+
+    void threadsThatCannotBeStarted_data() {
+        QTest::addColumn<int>("started");  // threads that start before the rest fail to
+        QTest::newRow("none") << 0;
+        QTest::newRow("two of seven") << 2;
+    }
+
+    /// The batch goes on with the threads it has, and reports nothing false.
+    void threadsThatCannotBeStarted() {
+        QFETCH(int, started);
+        const TileOptions options = Options(false, true);
+        MemorySink alone;
+        QString error;
+        QVERIFY(MakeTiles(options, options.seeds, alone.Sink(), {}, 1, &error));
+        int attempts = 0;
+        const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
+            if (attempts++ >= started) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::jthread(std::move(work));
+        };
+        MemorySink sink;
+        std::vector<std::pair<int, int>> progress;  // called one at a time, from any worker
+        const ProgressCallback note = [&progress](int done, int total) {
+            progress.emplace_back(done, total);
+        };
+        QVERIFY2(MakeTiles(options, options.seeds, sink.Sink(), note, 8, &error, failing),
+                 qPrintable(error));
+        QVERIFY(sink.images == alone.images);
+        QCOMPARE(attempts, started + 1);
+        std::vector<std::pair<int, int>> expected;
+        for (int done = 1; done <= kCount; ++done) {
+            expected.emplace_back(done, kCount);
+        }
+        QVERIFY(progress == expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTileBatch)
+#include "test_tile_batch.moc"

@@ -80,6 +80,7 @@ check_window() {
 }
 
 build_package
+scripts/lint-package.sh "$deb" || fail "the package does not pass lintian and the validators"
 install_package
 if [ "$prefix" = /usr ]; then
     [ "$(command -v grass-tile)" = /usr/bin/grass-tile ] || fail "grass-tile is not on the PATH"

@@ -3,7 +3,9 @@
 # made, readable by apt's download user; it fails with cpack's log when there is none.
 build_debian_package() {
     local build=$1 directory=$2
-    if ! cpack --config "$build/CPackConfig.cmake" -B "$directory" > "$directory/cpack.log"; then
+    # cpack makes the package's directories through the umask; Debian wants them rwxr-xr-x.
+    if ! (umask 022 && cpack --config "$build/CPackConfig.cmake" -B "$directory") \
+        > "$directory/cpack.log"; then
         cat "$directory/cpack.log" >&2
         echo "cpack could not build the package" >&2
         return 1

@@ -38,7 +38,8 @@ for file in ./usr/bin/draw-grass ./usr/bin/grass-tile \
     "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
     "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
     "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-    ./usr/share/man/man1/grass-tile.1.gz; do
+    ./usr/share/man/man1/draw-grass.1.gz ./usr/share/man/man1/grass-tile.1.gz \
+    ./usr/share/doc/draw-grass/copyright ./usr/share/doc/draw-grass/changelog.gz; do
     grep -qx -- "$file" <<< "$contents" || fail "the package lacks $file"
 done
 ! grep -v '^\./usr/' <<< "$contents" | grep -qv '^\./$' || fail "the package puts files outside /usr"

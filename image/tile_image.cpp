@@ -19,6 +19,17 @@ QImage CanvasImage(const Canvas& canvas) {
     return image;
 }
 
+bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error) {
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) {
+        *error = writer.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
@@ -28,12 +39,10 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
     // The whole picture is made in memory first, so that the file is written with plain writes
     // whose every failure is seen.
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image)) {
+    QString why;
+    if (!EncodeImage(image, format, &bytes, &why)) {
         *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
-                     .arg(path, writer.errorString());
+                     .arg(path, why);
         return false;
     }
     QSaveFile file(path);

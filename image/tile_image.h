@@ -8,6 +8,10 @@
 /// A canvas's retained image as a 24-bit image, each pixel exactly its ColorValue.
 QImage CanvasImage(const Canvas& canvas);
 
+/// `image` as the bytes of a file in `format` ("BMP", "PNG"); false with the encoder's reason in
+/// `error` when it cannot be encoded.
+bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error);
+
 /// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
 /// was and nothing half-written behind. On failure `error` says what went wrong, for the user.

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/time_of_day.h"
-#include "image/tile_image.h"
+#include "tile/batch_file_writer.h"
 #include "tile/progress_line.h"
 #include "tile/tile_batch.h"
 #include "tile/variant_seeds.h"
@@ -37,10 +37,21 @@ bool PrintOut(const QString& text, QString* error) {
 bool MakeWithProgress(const TileOptions& options, QString* error) {
     // The progress line is cleared when it goes out of scope, before anything else is printed.
     ProgressLine progress(stderr);
+    BatchFileWriter files(options.standardOutputFormat);
     return MakeTiles(
-        options, options.seeds, WriteImageFile,
-        [&progress](int done, int total) { progress.Update(done, total); }, DefaultWorkerCount(),
-        error);
+               options, options.seeds, files.Sink(),
+               [&progress](int done, int total) { progress.Update(done, total); },
+               DefaultWorkerCount(), error) &&
+           files.Finish(error);
+}
+
+/// Where the seed is printed: standard output, unless a picture goes there.
+bool PrintSeed(const TileOptions& options, const QString& line, QString* error) {
+    if (options.output == u"-" || options.preview == u"-") {
+        Complain(line.trimmed());
+        return true;
+    }
+    return PrintOut(line, error);
 }
 
 int Make(const TileOptions& options) {
@@ -52,7 +63,8 @@ int Make(const TileOptions& options) {
     const QString seed = SeedText(options.seeds.front());
     // Printed so that the same tiles can be made again with --seed.
     if (options.seedFromClock &&
-        !PrintOut(QCoreApplication::translate("grass-tile", "Seed: %1\n").arg(seed), &error)) {
+        !PrintSeed(options, QCoreApplication::translate("grass-tile", "Seed: %1\n").arg(seed),
+                   &error)) {
         Complain(QCoreApplication::translate("grass-tile",
                                              "The tiles are made, but their seed %1 could not be "
                                              "printed: %2")

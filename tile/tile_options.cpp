@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <charconv>
@@ -55,7 +56,16 @@ struct Options {
                                     "Enlarges every written image K times (1-16), each pixel a "
                                     "K x K block."),
         QCoreApplication::translate("grass-tile", "K")};
+    QCommandLineOption format{
+        "format",
+        QCoreApplication::translate("grass-tile",
+                                    "The format of a picture written to standard output, named "
+                                    "-: bmp (the default) or png. A file's name decides its own "
+                                    "format."),
+        QCoreApplication::translate("grass-tile", "FORMAT")};
 };
+
+const QString kStandardOutput = QStringLiteral("-");
 
 bool IsWholeNumberText(const QString& text) {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
@@ -139,6 +149,12 @@ bool ReadColumnOption(const QString& text, std::array<ColorColumn, kColumnCount>
 }
 
 bool ReadOutput(const QStringList& positional, QString* output, QString* error) {
+    if (positional.size() == 1 && positional.front().isEmpty()) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "OUTPUT is empty: give the name of the file to "
+                                             "write, such as Grass.bmp, or - for standard output.");
+        return false;
+    }
     if (positional.isEmpty()) {
         *error = QCoreApplication::translate(
             "grass-tile", "Give the name of the file to write, such as Grass.bmp.");
@@ -201,7 +217,25 @@ bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* option
     return true;
 }
 
-bool CheckImageName(const QString& option, const QString& path, QString* error) {
+/// A name that grass-tile can write a picture under: not a directory, not another image format,
+/// and "-" only for a single picture.
+bool CheckImageName(const QString& option, const QString& path, bool numbered, QString* error) {
+    if (path == kStandardOutput && numbered) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "%1 - (standard output) takes one picture, not %2 "
+                                             "numbered ones: give --sheet as well, or name a "
+                                             "file.")
+                     .arg(option)
+                     .arg(QStringLiteral("--count"));
+        return false;
+    }
+    if (path != kStandardOutput && QFileInfo(path).isDir()) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "%1 \"%2\" is a directory: name a file in it, such "
+                                             "as %3.")
+                     .arg(option, path, QDir(path).filePath(QStringLiteral("Grass.bmp")));
+        return false;
+    }
     if (NamesAnotherImageFormat(path)) {
         *error = QCoreApplication::translate("grass-tile",
                                              "%1 \"%2\" names a format that grass-tile does not "
@@ -210,6 +244,28 @@ bool CheckImageName(const QString& option, const QString& path, QString* error) 
                      .arg(option, path);
         return false;
     }
+    return true;
+}
+
+/// The format of what goes to standard output; --format is refused where nothing goes there.
+bool ReadFormat(const QCommandLineParser& parser, const Options& known, TileOptions* options,
+                QString* error) {
+    if (!parser.isSet(known.format)) {
+        return true;
+    }
+    const QString format = parser.value(known.format).toLower();
+    if (format != u"bmp" && format != u"png") {
+        *error = QCoreApplication::translate("grass-tile", "--format needs bmp or png, not \"%1\".")
+                     .arg(parser.value(known.format));
+        return false;
+    }
+    if (options->output != kStandardOutput && options->preview != kStandardOutput) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--format is for a picture written to standard "
+                                             "output (-); a file's name decides its format.");
+        return false;
+    }
+    options->standardOutputFormat = format == u"png" ? "PNG" : "BMP";
     return true;
 }
 
@@ -237,6 +293,12 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
         options->numbered = true;
     }
     options->preview = parser.value(known.preview);
+    if (parser.isSet(known.preview) && options->preview.isEmpty()) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--preview is empty: give the name of the preview's "
+                                             "file, such as Preview.bmp.");
+        return false;
+    }
     if (parser.isSet(known.scale) && !ReadBoundedWhole("scale", parser.value(known.scale), 1,
                                                        kMostScale, &options->scale, error)) {
         return false;
@@ -251,10 +313,11 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
             return false;
         }
     }
-    return CheckImageName(QStringLiteral("OUTPUT"), options->output, error) &&
+    return CheckImageName(QStringLiteral("OUTPUT"), options->output, options->numbered, error) &&
            (options->preview.isEmpty() ||
-            CheckImageName(QStringLiteral("--preview"), options->preview, error)) &&
-           CheckDistinctFiles(*options, error) &&
+            CheckImageName(QStringLiteral("--preview"), options->preview, options->numbered,
+                           error)) &&
+           ReadFormat(parser, known, options, error) && CheckDistinctFiles(*options, error) &&
            ReadVariantSeeds(firstSeed, parser.value(known.seed), options, error);
 }
 
@@ -288,8 +351,8 @@ bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedC
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Options known;
-    parser.addOptions(
-        {known.column, known.seed, known.count, known.sheet, known.preview, known.scale});
+    parser.addOptions({known.column, known.seed, known.count, known.sheet, known.preview,
+                       known.scale, known.format});
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
         QCoreApplication::translate("grass-tile",

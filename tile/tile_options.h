@@ -19,6 +19,7 @@ struct TileOptions {
     bool numbered = false;  // --count was given, so every name carries a variant number
     int sheetColumns = 0;   // 0: one file per variant
     int scale = 1;
+    const char* standardOutputFormat = "BMP";  // of a picture written to "-"
 };
 
 inline constexpr int kMostScale = 16;

@@ -1,5 +1,6 @@
 // grass-tile run as a program: its options and their errors, and the files it writes, read back
 // with the BMP reader beside this file and compared with runs of the generator made here.
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,7 @@ struct Outcome {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray outBytes;  // standard output as it came, for pictures written there
 };
 
 /// A tile and preview drawn here, as the window's run draws them with `seed` as time of day.
@@ -86,14 +88,20 @@ class TestGrassTile : public QObject {
 
     QString In(const QString& name) const { return dir_.filePath(name); }
 
-    Outcome Run(const QStringList& arguments) const {
+    /// Runs grass-tile in the test's directory; `standardOutput`, when given, is the file its
+    /// standard output goes to.
+    Outcome Run(const QStringList& arguments, const QString& standardOutput = {}) const {
         QProcess process;
         process.setWorkingDirectory(dir_.path());
+        if (!standardOutput.isEmpty()) {
+            process.setStandardOutputFile(standardOutput);
+        }
         process.start(QStringLiteral(GRASS_TILE), arguments);
         process.waitForFinished(60000);
+        const QByteArray out = process.readAllStandardOutput();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+                QString::fromLocal8Bit(out), QString::fromLocal8Bit(process.readAllStandardError()),
+                out};
     }
 
     QStringList Files() const {
@@ -171,7 +179,18 @@ class TestGrassTile : public QObject {
             {"-c", "0=1,1,1,60", "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
              "3=" + grassZero, "-c", "4=1,1,1,-60", "a.bmp"},
             1, "add up to 0");
-        row("directory missing", {"missing/a.bmp"}, 1, "missing/a.bmp");
+        row("empty output name", {""}, 2, "OUTPUT is empty");
+        row("output a directory", {"."}, 2, "OUTPUT \".\" is a directory");
+        row("empty preview name", {"--preview", "", "a.bmp"}, 2, "--preview is empty");
+        row("preview a directory", {"--preview", "..", "a.bmp"}, 2,
+            "--preview \"..\" is a directory");
+        row("a JPEG name", {"g.jpg"}, 2, "it writes BMP and PNG");
+        row("numbered tiles to standard output", {"--count", "2", "-"}, 2,
+            "standard output) takes one picture");
+        row("format for a file", {"--format", "png", "a.bmp"}, 2, "--format is for a picture");
+        row("format unknown", {"--format", "gif", "-"}, 2, "--format needs bmp or png");
+        row("both to standard output", {"--preview", "-", "-"}, 2, "both be written");
+        row("directory missing", {"missing/a.bmp"}, 1, "there is no directory \"missing\"");
         row("sheet into a missing directory", {"--count", "4", "--sheet", "2", "missing/s.png"}, 1,
             "missing/s.png");
     }
@@ -279,6 +298,92 @@ class TestGrassTile : public QObject {
         QCOMPARE(outcome.err, QString());
         const QString mismatch = reference::Mismatch(reference, FileBytes(In(file)));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    /// "-" writes the picture to standard output, the same bytes as a file of it; a seed from the
+    /// clock is then told on standard error.
+    void standardOutput_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("file");  // the same picture, as a file
+        QTest::newRow("a BMP tile") << QStringList{"--seed", "3"} << "same.bmp";
+        QTest::newRow("a PNG tile") << QStringList{"--seed", "3", "--format", "PNG"} << "same.png";
+        QTest::newRow("a sheet") << QStringList{"--seed", "3", "-n", "4", "--sheet", "2"}
+                                 << "same.bmp";
+        QTest::newRow("the preview, the tile to a file")
+            << QStringList{"--seed", "3", "--format", "png", "--preview", "-", "t.bmp"}
+            << "same.png";
+    }
+
+    void standardOutput() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, file);
+        const bool previewOut = options.contains(QStringLiteral("--preview"));
+        const Outcome outcome = Run(previewOut ? options : options + QStringList{"-"});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err, QString());
+        QStringList again = options;
+        again.removeAll(QStringLiteral("--format"));
+        again.removeAll(QStringLiteral("PNG"));
+        again.removeAll(QStringLiteral("png"));
+        if (previewOut) {
+            again.replace(again.indexOf(QStringLiteral("-")), file);
+        } else {
+            again << file;
+        }
+        QCOMPARE(Run(again).exitCode, 0);
+        QVERIFY(!outcome.outBytes.isEmpty());
+        QCOMPARE(outcome.outBytes, FileBytes(In(file)));
+    }
+
+    void clockSeedOnStandardErrorWhenThePictureTakesStandardOutput() {
+        const Outcome outcome = Run({"-"});
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(outcome.outBytes.startsWith("BM"));
+        const QRegularExpressionMatch seed =
+            QRegularExpression(QStringLiteral("^grass-tile: Seed: (\\S+)\n$")).match(outcome.err);
+        QVERIFY2(seed.hasMatch(), qPrintable(outcome.err));
+        QCOMPARE(Run({"--seed", seed.captured(1), "-"}).outBytes, outcome.outBytes);
+    }
+
+    /// Standard output that cannot be written is a failure, with the seed kept on standard error.
+    void standardOutputThatCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("help") << QStringList{"--help"} << "Could not write to standard output";
+        QTest::newRow("version") << QStringList{"--version"}
+                                 << "Could not write to standard output";
+        QTest::newRow("the seed line") << QStringList{"t.bmp"} << "could not be printed";
+        QTest::newRow("a picture") << QStringList{"--seed", "1", "-"} << "standard output";
+    }
+
+    void standardOutputThatCannotBeWritten() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, mentions);
+        const Outcome outcome = Run(arguments, QStringLiteral("/dev/full"));
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(mentions), qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count(u'\n'), 1);
+        if (arguments == QStringList{"t.bmp"}) {
+            // The tile is made; its seed is not lost.
+            QVERIFY(QRegularExpression(QStringLiteral("seed [0-9.]+ could not"))
+                        .match(outcome.err)
+                        .hasMatch());
+            QCOMPARE(Files(), QStringList{"t.bmp"});
+        }
+    }
+
+    /// Files are written as this process writes any new file: 0666 less the umask.
+    void writtenFilesHaveTheUsualPermissions() {
+        const mode_t before = umask(027);
+        const Outcome outcome = Run({"--seed", "2", "-n", "3", "t.bmp"});
+        umask(before);
+        QCOMPARE(outcome.exitCode, 0);
+        for (const QString& name : Files()) {
+            QCOMPARE(QFileInfo(In(name)).permissions(), QFile::ReadOwner | QFile::WriteOwner |
+                                                            QFile::ReadUser | QFile::WriteUser |
+                                                            QFile::ReadGroup);
+        }
+        QCOMPARE(Files().size(), 3);
     }
 
     void sameSeedGivesTheSameBytes() {

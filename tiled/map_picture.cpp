@@ -1,6 +1,5 @@
 #include "map_picture.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace tiled {
@@ -11,39 +10,67 @@ namespace {
 constexpr long long kMostPicturePixels = 1LL << 28;
 
 bool CheckPictureSize(const Map& map, QString* error) {
-    const long long width = static_cast<long long>(map.width) * map.tileWidth;
-    const long long height = static_cast<long long>(map.height) * map.tileHeight;
-    if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1 ||
-        static_cast<long long>(map.cells.size()) !=
-            static_cast<long long>(map.width) * map.height) {
-        *error = QStringLiteral("A map of %1 × %2 cells with %3 tiles cannot be put together.")
+    if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
+        *error = QStringLiteral("A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
                      .arg(map.width)
                      .arg(map.height)
-                     .arg(map.cells.size());
+                     .arg(map.tileWidth)
+                     .arg(map.tileHeight);
         return false;
     }
+    const long long width = static_cast<long long>(map.width) * map.tileWidth;
+    const long long height = static_cast<long long>(map.height) * map.tileHeight;
     if (width > kMostPicturePixels / height) {
         *error = QStringLiteral("The map's picture, %1 × %2 pixels, is too large to hold.")
                      .arg(width)
                      .arg(height);
         return false;
     }
+    if (static_cast<long long>(map.cells.size()) !=
+        static_cast<long long>(map.width) * map.height) {
+        *error = QStringLiteral("A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
+                     .arg(map.width)
+                     .arg(map.height)
+                     .arg(map.cells.size());
+        return false;
+    }
     return true;
 }
 
-bool CheckCellsInSheet(const Map& map, const QImage& sheet, int columns, QString* error) {
-    if (columns < 1) {
-        *error = QStringLiteral("A sheet of %1 columns has no cells.").arg(columns);
+bool CheckSheet(const Map& map, const Tileset& tileset, const QImage& sheet, QString* error) {
+    if (map.tileWidth != tileset.tileWidth || map.tileHeight != tileset.tileHeight) {
+        *error = QStringLiteral("The map's tiles are %1 × %2 pixels, but the tileset's %3 × %4.")
+                     .arg(map.tileWidth)
+                     .arg(map.tileHeight)
+                     .arg(tileset.tileWidth)
+                     .arg(tileset.tileHeight);
         return false;
     }
-    const long long rows = sheet.height() / map.tileHeight;
-    const long long sheetColumns = std::min<long long>(columns, sheet.width() / map.tileWidth);
+    if (sheet.width() != tileset.image.width || sheet.height() != tileset.image.height) {
+        *error = QStringLiteral("The sheet is %1 × %2 pixels, but the tileset's image %3 × %4.")
+                     .arg(sheet.width())
+                     .arg(sheet.height())
+                     .arg(tileset.image.width)
+                     .arg(tileset.image.height);
+        return false;
+    }
+    if (tileset.columns < 1 ||
+        static_cast<long long>(tileset.columns) * tileset.tileWidth > sheet.width()) {
+        *error = QStringLiteral("A sheet %1 pixels wide has no room for %2 columns of tiles.")
+                     .arg(sheet.width())
+                     .arg(tileset.columns);
+        return false;
+    }
+    return true;
+}
+
+bool CheckCells(const Map& map, const Tileset& tileset, QString* error) {
+    const long long rows = tileset.image.height / tileset.tileHeight;
     for (int tile : map.cells) {
-        if (tile < 0 || tile % columns >= sheetColumns || tile / columns >= rows) {
-            *error = QStringLiteral("Tile %1 lies outside the %2 × %3 pixel sheet.")
+        if (tile < 0 || tile >= tileset.tileCount || tile / tileset.columns >= rows) {
+            *error = QStringLiteral("Tile %1 is not one of the tileset's %2 tiles on its sheet.")
                          .arg(tile)
-                         .arg(sheet.width())
-                         .arg(sheet.height());
+                         .arg(tileset.tileCount);
             return false;
         }
     }
@@ -51,22 +78,25 @@ bool CheckCellsInSheet(const Map& map, const QImage& sheet, int columns, QString
 }
 
 /// Copies the sheet's cell of `tile` to the cell (x, y) of `picture`, one pixel row at a time.
-void CopyCell(const QImage& sheet, int columns, int tile, int x, int y, int tileWidth,
-              int tileHeight, QImage& picture) {
-    const int left = (tile % columns) * tileWidth;
-    const int top = (tile / columns) * tileHeight;
-    const auto rowBytes = static_cast<std::size_t>(tileWidth) * sizeof(QRgb);
-    for (int row = 0; row < tileHeight; ++row) {
+void CopyCell(const QImage& sheet, const Tileset& tileset, int tile, int x, int y,
+              QImage& picture) {
+    const int left = (tile % tileset.columns) * tileset.tileWidth;
+    const int top = (tile / tileset.columns) * tileset.tileHeight;
+    const auto rowBytes = static_cast<std::size_t>(tileset.tileWidth) * sizeof(QRgb);
+    for (int row = 0; row < tileset.tileHeight; ++row) {
         const auto* from = reinterpret_cast<const QRgb*>(sheet.constScanLine(top + row)) + left;
-        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y * tileHeight + row)) + x * tileWidth;
+        auto* to = reinterpret_cast<QRgb*>(picture.scanLine(y * tileset.tileHeight + row)) +
+                   x * tileset.tileWidth;
         std::memcpy(to, from, rowBytes);
     }
 }
 
 }  // namespace
 
-bool ComposeMap(const Map& map, const QImage& sheet, int columns, QImage* picture, QString* error) {
-    if (!CheckPictureSize(map, error) || !CheckCellsInSheet(map, sheet, columns, error)) {
+bool ComposeMap(const Map& map, const Tileset& tileset, const QImage& sheet, QImage* picture,
+                QString* error) {
+    if (!CheckPictureSize(map, error) || !CheckSheet(map, tileset, sheet, error) ||
+        !CheckCells(map, tileset, error)) {
         return false;
     }
     const QImage cells = sheet.convertToFormat(QImage::Format_ARGB32);
@@ -78,7 +108,7 @@ bool ComposeMap(const Map& map, const QImage& sheet, int columns, QImage* pictur
     for (int y = 0; y < map.height; ++y) {
         for (int x = 0; x < map.width; ++x) {
             const int tile = map.cells[static_cast<std::size_t>(y) * map.width + x];
-            CopyCell(cells, columns, tile, x, y, map.tileWidth, map.tileHeight, composed);
+            CopyCell(cells, tileset, tile, x, y, composed);
         }
     }
     *picture = composed;

@@ -6,12 +6,10 @@ namespace tiled {
 
 namespace {
 
-bool XmlCanCarry(char32_t c) {
+bool IsXmlCharacter(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
-
-}  // namespace
 
 bool XmlCanCarry(const QString& text) {
     // toUcs4 turns an unpaired surrogate into U+FFFD, which would pass; look at the code units.
@@ -21,12 +19,14 @@ bool XmlCanCarry(const QString& text) {
             ++i;
             continue;
         }
-        if (unit.isSurrogate() || !XmlCanCarry(unit.unicode())) {
+        if (unit.isSurrogate() || !IsXmlCharacter(unit.unicode())) {
             return false;
         }
     }
     return true;
 }
+
+}  // namespace
 
 bool CheckXmlText(const QString& text, const QString& what, QString* error) {
     if (!XmlCanCarry(text)) {

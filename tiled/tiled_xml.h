@@ -14,14 +14,13 @@ inline constexpr char kFormatVersion[] = "1.8";
 /// The oldest Tiled release that reads everything the files hold.
 inline constexpr char kTiledVersion[] = "1.8.0";
 
-/// Whether every character of `text` may stand in an XML 1.0 document: no control characters
-/// other than tab, line feed and carriage return, no unpaired surrogates, no U+FFFE or U+FFFF.
-bool XmlCanCarry(const QString& text);
-
-/// Checks that `text`, named `what` for the message ("The tileset's name"), can go into XML.
+/// Checks that `text`, named `what` for the message ("The tileset's name"), can go into XML:
+/// no control characters other than tab, line feed and carriage return, no unpaired surrogates,
+/// no U+FFFE or U+FFFF. Qt's writer would otherwise leave the text out.
 bool CheckXmlText(const QString& text, const QString& what, QString* error);
 
-/// Whether `path` is relative, as a file that names another beside it must be, and not empty.
+/// Checks that `path`, named `what`, is a relative path, as a file naming another beside it
+/// needs, and that XML can carry it.
 bool CheckRelativePath(const QString& path, const QString& what, QString* error);
 
 /// Lays `writer` out as Tiled lays out its own files, one element a line with one space of

@@ -1,4 +1,4 @@
-// The helpers that fill a tileset's and a map's description: the sheet's columns, the decimal
+// The helpers that fill in a tileset and a map: the sheet's columns, the decimal
 // text of probabilities, and the map cells drawn from the variants.
 #include <QTest>
 #include <cmath>

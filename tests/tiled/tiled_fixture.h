@@ -1,6 +1,6 @@
 #pragma once
 
-// A sheet whose every pixel tells its tile and place, and a tileset description of it, shared by
+// A sheet whose every pixel tells its tile and place, and a tileset of it, shared by
 // the writers' tests and the tests that read the files back with Tiled.
 
 #include <QImage>

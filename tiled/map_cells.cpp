@@ -1,0 +1,85 @@
+#include "tiled/map_cells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "tiled/decimal_text.h"
+
+namespace tiled {
+
+namespace {
+
+bool CheckMapSize(int width, int height, QString* error) {
+    if (width < 1 || height < 1) {
+        *error =
+            QStringLiteral("A map of %1 × %2 cells has no cells to draw.").arg(width).arg(height);
+        return false;
+    }
+    if (static_cast<long long>(width) * height > std::numeric_limits<int>::max()) {
+        *error = QStringLiteral("A map of %1 × %2 cells has too many cells to draw.")
+                     .arg(width)
+                     .arg(height);
+        return false;
+    }
+    return true;
+}
+
+/// The running sums of `probabilities`; fails when no cell can be drawn from them.
+bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* sums,
+                 QString* error) {
+    if (probabilities.empty()) {
+        *error = QStringLiteral("A map needs at least one variant to draw its cells from.");
+        return false;
+    }
+    double sum = 0;
+    sums->clear();
+    for (std::size_t k = 0; k < probabilities.size(); ++k) {
+        if (!std::isfinite(probabilities[k]) || probabilities[k] < 0) {
+            *error = QStringLiteral(
+                         "The probability of variant %1, %2, is not a finite number "
+                         "of at least 0.")
+                         .arg(k + 1)
+                         .arg(ShortestDecimalText(probabilities[k]));
+            return false;
+        }
+        sum += probabilities[k];
+        sums->push_back(sum);
+    }
+    if (!(sum > 0) || !std::isfinite(sum)) {
+        *error = QStringLiteral(
+                     "The variants' probabilities add up to %1, so no cell can be "
+                     "drawn from them.")
+                     .arg(ShortestDecimalText(sum));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool DrawMapCells(int width, int height, const std::vector<double>& probabilities,
+                  RandomSource& random, std::vector<int>* cells, QString* error) {
+    std::vector<double> sums;
+    if (!CheckMapSize(width, height, error) || !RunningSums(probabilities, &sums, error)) {
+        return false;
+    }
+    const double total = sums.back();
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    cells->assign(count, 0);
+    for (int& cell : *cells) {
+        // u < 1 keeps the target below the total, so some running sum always exceeds it.
+        const double target = static_cast<double>(random.Next()) * total;
+        const auto picked = std::upper_bound(sums.begin(), sums.end(), target);
+        cell = static_cast<int>(picked - sums.begin());
+    }
+    return true;
+}
+
+bool DrawMapCells(int width, int height, const std::vector<double>& probabilities, float seed,
+                  std::vector<int>* cells, QString* error) {
+    StandardRandomSource random(seed);
+    return DrawMapCells(width, height, probabilities, random, cells, error);
+}
+
+}  // namespace tiled

@@ -1,0 +1,302 @@
+#include "tiled/tileset_file.h"
+
+#include <QStringList>
+#include <QXmlStreamWriter>
+#include <cmath>
+
+#include "tiled/decimal_text.h"
+#include "tiled/tiled_xml.h"
+
+namespace tiled {
+
+namespace {
+
+/// Tiled keeps a wang colour's number in 8 bits, 0 meaning none.
+constexpr int kMostWangColors = 255;
+
+bool CheckProbability(double probability, const QString& owner, QString* error) {
+    if (!std::isfinite(probability) || probability < 0) {
+        *error = QStringLiteral("The probability of %1, %2, is not a finite number of at least 0.")
+                     .arg(owner, ShortestDecimalText(probability));
+        return false;
+    }
+    return true;
+}
+
+bool CheckProperties(const Properties& properties, const QString& owner, QString* error) {
+    for (const auto& [name, value] : properties) {
+        if (name.isEmpty()) {
+            *error = QStringLiteral("A property of %1 has no name.").arg(owner);
+            return false;
+        }
+        const QString what = QStringLiteral("The property \"%1\" of %2").arg(name, owner);
+        if (!CheckXmlText(name, what, error) || !CheckXmlText(value, what, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether `id` names one of `count` tiles; `what` names the id for the message.
+bool CheckTileId(int id, int count, const QString& what, QString* error) {
+    if (id < 0 || id >= count) {
+        *error = QStringLiteral("%1 is tile %2, outside the tileset's %3 tiles.")
+                     .arg(what)
+                     .arg(id)
+                     .arg(count);
+        return false;
+    }
+    return true;
+}
+
+/// Whether `id` follows `previous` (−1 before the first) in increasing order.
+bool CheckIncreasing(int id, int previous, const QString& list, QString* error) {
+    if (id <= previous) {
+        *error = QStringLiteral("The %1 do not list their tiles in increasing order: %2 after %3.")
+                     .arg(list)
+                     .arg(id)
+                     .arg(previous);
+        return false;
+    }
+    return true;
+}
+
+bool CheckGrid(const Tileset& tileset, QString* error) {
+    if (tileset.tileWidth < 1 || tileset.tileHeight < 1) {
+        *error = QStringLiteral("A tileset's tiles cannot be %1 × %2 pixels.")
+                     .arg(tileset.tileWidth)
+                     .arg(tileset.tileHeight);
+        return false;
+    }
+    if (tileset.tileCount < 1 || tileset.columns < 1 || tileset.tileCount % tileset.columns != 0) {
+        *error = QStringLiteral("The tileset's %1 tiles do not fill whole rows of %2 columns.")
+                     .arg(tileset.tileCount)
+                     .arg(tileset.columns);
+        return false;
+    }
+    // Tiled counts the tiles from the image, so an image of another size changes the tileset.
+    const long long width = static_cast<long long>(tileset.columns) * tileset.tileWidth;
+    const long long height =
+        static_cast<long long>(tileset.tileCount / tileset.columns) * tileset.tileHeight;
+    if (tileset.image.width != width || tileset.image.height != height) {
+        *error =
+            QStringLiteral("The tileset's image is %1 × %2 pixels, but its tiles need %3 × %4.")
+                .arg(tileset.image.width)
+                .arg(tileset.image.height)
+                .arg(width)
+                .arg(height);
+        return false;
+    }
+    return CheckRelativePath(tileset.image.source, QStringLiteral("The tileset's image"), error);
+}
+
+bool CheckTileEntries(const Tileset& tileset, QString* error) {
+    int previous = -1;
+    for (const TileEntry& entry : tileset.tiles) {
+        const QString owner = QStringLiteral("tile %1").arg(entry.id);
+        if (!CheckTileId(entry.id, tileset.tileCount, QStringLiteral("A tile entry"), error) ||
+            !CheckIncreasing(entry.id, previous, QStringLiteral("tile entries"), error) ||
+            !CheckProbability(entry.probability, owner, error) ||
+            !CheckProperties(entry.properties, owner, error)) {
+            return false;
+        }
+        previous = entry.id;
+    }
+    return true;
+}
+
+bool CheckWangColors(const CornerWangSet& set, int tileCount, QString* error) {
+    if (set.colors.empty() || set.colors.size() > kMostWangColors) {
+        *error = QStringLiteral("The wang set \"%1\" has %2 colours; Tiled takes 1 to %3.")
+                     .arg(set.name)
+                     .arg(set.colors.size())
+                     .arg(kMostWangColors);
+        return false;
+    }
+    for (const WangColor& color : set.colors) {
+        const QString owner = QStringLiteral("the wang colour \"%1\"").arg(color.name);
+        if (!CheckXmlText(color.name, QStringLiteral("A wang colour's name"), error) ||
+            (color.tile != -1 &&
+             !CheckTileId(color.tile, tileCount, QStringLiteral("The tile of ") + owner, error)) ||
+            !CheckProbability(color.probability, owner, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckWangId(const WangTile& tile, int colorCount, QString* error) {
+    bool anyCorner = false;
+    for (int position = 0; position < static_cast<int>(tile.wangId.size()); ++position) {
+        const int value = tile.wangId[position];
+        const bool isEdge = position % 2 == 0;
+        if (value < 0 || value > colorCount || (isEdge && value != 0)) {
+            *error = QStringLiteral(
+                         "The wang id of tile %1 has %2 at position %3, where a "
+                         "corner set takes %4.")
+                         .arg(tile.tileId)
+                         .arg(value)
+                         .arg(position)
+                         .arg(isEdge ? QStringLiteral("only 0")
+                                     : QStringLiteral("0 to %1").arg(colorCount));
+            return false;
+        }
+        anyCorner = anyCorner || value != 0;
+    }
+    if (!anyCorner) {
+        // Tiled drops a wang tile whose corners are all unset.
+        *error =
+            QStringLiteral("The wang id of tile %1 gives no corner a colour.").arg(tile.tileId);
+        return false;
+    }
+    return true;
+}
+
+bool CheckWangSet(const CornerWangSet& set, int tileCount, QString* error) {
+    if (!CheckXmlText(set.name, QStringLiteral("The wang set's name"), error) ||
+        (set.tile != -1 &&
+         !CheckTileId(set.tile, tileCount, QStringLiteral("The wang set's tile"), error)) ||
+        !CheckWangColors(set, tileCount, error)) {
+        return false;
+    }
+    int previous = -1;
+    for (const WangTile& tile : set.tiles) {
+        if (!CheckTileId(tile.tileId, tileCount, QStringLiteral("A wang tile"), error) ||
+            !CheckIncreasing(tile.tileId, previous, QStringLiteral("wang tiles"), error) ||
+            !CheckWangId(tile, static_cast<int>(set.colors.size()), error)) {
+            return false;
+        }
+        previous = tile.tileId;
+    }
+    return true;
+}
+
+bool CheckTileset(const Tileset& tileset, QString* error) {
+    return CheckXmlText(tileset.name, QStringLiteral("The tileset's name"), error) &&
+           CheckGrid(tileset, error) &&
+           CheckProperties(tileset.properties, QStringLiteral("the tileset"), error) &&
+           CheckTileEntries(tileset, error) &&
+           (!tileset.wangSet || CheckWangSet(*tileset.wangSet, tileset.tileCount, error));
+}
+
+QString ColorText(QRgb color) {
+    return QStringLiteral("#%1").arg(color & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+QString WangIdText(const WangId& id) {
+    QStringList values;
+    for (int value : id) {
+        values << QString::number(value);
+    }
+    return values.join(u',');
+}
+
+void WriteProperties(QXmlStreamWriter& writer, const Properties& properties) {
+    if (properties.empty()) {
+        return;
+    }
+    writer.writeStartElement(QStringLiteral("properties"));
+    for (const auto& [name, value] : properties) {
+        writer.writeEmptyElement(QStringLiteral("property"));
+        writer.writeAttribute(QStringLiteral("name"), name);
+        writer.writeAttribute(QStringLiteral("value"), value);
+    }
+    writer.writeEndElement();
+}
+
+void WriteImage(QXmlStreamWriter& writer, const SheetImage& image) {
+    writer.writeEmptyElement(QStringLiteral("image"));
+    writer.writeAttribute(QStringLiteral("source"), image.source);
+    WriteNumber(writer, QStringLiteral("width"), image.width);
+    WriteNumber(writer, QStringLiteral("height"), image.height);
+}
+
+void WriteTileEntry(QXmlStreamWriter& writer, const TileEntry& entry) {
+    if (entry.properties.empty()) {
+        writer.writeEmptyElement(QStringLiteral("tile"));
+    } else {
+        writer.writeStartElement(QStringLiteral("tile"));
+    }
+    WriteNumber(writer, QStringLiteral("id"), entry.id);
+    writer.writeAttribute(QStringLiteral("probability"), ShortestDecimalText(entry.probability));
+    if (!entry.properties.empty()) {
+        WriteProperties(writer, entry.properties);
+        writer.writeEndElement();
+    }
+}
+
+void WriteWangColor(QXmlStreamWriter& writer, const WangColor& color) {
+    writer.writeEmptyElement(QStringLiteral("wangcolor"));
+    writer.writeAttribute(QStringLiteral("name"), color.name);
+    writer.writeAttribute(QStringLiteral("color"), ColorText(color.color));
+    WriteNumber(writer, QStringLiteral("tile"), color.tile);
+    writer.writeAttribute(QStringLiteral("probability"), ShortestDecimalText(color.probability));
+}
+
+void WriteWangSet(QXmlStreamWriter& writer, const CornerWangSet& set) {
+    writer.writeStartElement(QStringLiteral("wangsets"));
+    writer.writeStartElement(QStringLiteral("wangset"));
+    writer.writeAttribute(QStringLiteral("name"), set.name);
+    writer.writeAttribute(QStringLiteral("type"), QStringLiteral("corner"));
+    WriteNumber(writer, QStringLiteral("tile"), set.tile);
+    for (const WangColor& color : set.colors) {
+        WriteWangColor(writer, color);
+    }
+    for (const WangTile& tile : set.tiles) {
+        writer.writeEmptyElement(QStringLiteral("wangtile"));
+        WriteNumber(writer, QStringLiteral("tileid"), tile.tileId);
+        writer.writeAttribute(QStringLiteral("wangid"), WangIdText(tile.wangId));
+    }
+    writer.writeEndElement();
+    writer.writeEndElement();
+}
+
+void WriteTilesetElement(QXmlStreamWriter& writer, const Tileset& tileset) {
+    writer.writeStartElement(QStringLiteral("tileset"));
+    writer.writeAttribute(QStringLiteral("version"), QLatin1String(kFormatVersion));
+    writer.writeAttribute(QStringLiteral("tiledversion"), QLatin1String(kTiledVersion));
+    writer.writeAttribute(QStringLiteral("name"), tileset.name);
+    WriteNumber(writer, QStringLiteral("tilewidth"), tileset.tileWidth);
+    WriteNumber(writer, QStringLiteral("tileheight"), tileset.tileHeight);
+    WriteNumber(writer, QStringLiteral("tilecount"), tileset.tileCount);
+    WriteNumber(writer, QStringLiteral("columns"), tileset.columns);
+    WriteProperties(writer, tileset.properties);
+    WriteImage(writer, tileset.image);
+    for (const TileEntry& entry : tileset.tiles) {
+        WriteTileEntry(writer, entry);
+    }
+    if (tileset.wangSet) {
+        WriteWangSet(writer, *tileset.wangSet);
+    }
+    writer.writeEndElement();
+}
+
+}  // namespace
+
+WangId CornerWangId(int topRight, int bottomRight, int bottomLeft, int topLeft) {
+    WangId id{};
+    id[kWangTopRight] = topRight;
+    id[kWangBottomRight] = bottomRight;
+    id[kWangBottomLeft] = bottomLeft;
+    id[kWangTopLeft] = topLeft;
+    return id;
+}
+
+bool WriteTileset(const Tileset& tileset, QByteArray* tsx, QString* error) {
+    if (!CheckTileset(tileset, error)) {
+        return false;
+    }
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    StartDocument(writer);
+    WriteTilesetElement(writer, tileset);
+    writer.writeEndDocument();
+    if (writer.hasError()) {
+        *error = QStringLiteral("The tileset could not be written as XML.");
+        return false;
+    }
+    *tsx = bytes;
+    return true;
+}
+
+}  // namespace tiled

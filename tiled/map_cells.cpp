@@ -1,5 +1,6 @@
 #include "tiled/map_cells.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,12 +13,15 @@ namespace {
 
 bool CheckMapSize(int width, int height, QString* error) {
     if (width < 1 || height < 1) {
-        *error =
-            QStringLiteral("A map of %1 × %2 cells has no cells to draw.").arg(width).arg(height);
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "A map of %1 × %2 cells has no cells to draw.")
+                     .arg(width)
+                     .arg(height);
         return false;
     }
     if (static_cast<long long>(width) * height > std::numeric_limits<int>::max()) {
-        *error = QStringLiteral("A map of %1 × %2 cells has too many cells to draw.")
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "A map of %1 × %2 cells has too many cells to draw.")
                      .arg(width)
                      .arg(height);
         return false;
@@ -29,7 +33,8 @@ bool CheckMapSize(int width, int height, QString* error) {
 bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* sums,
                  QString* error) {
     if (probabilities.empty()) {
-        *error = QStringLiteral("A map needs at least one variant to draw its cells from.");
+        *error = QCoreApplication::translate(
+            "TiledFiles", "A map needs at least one variant to draw its cells from.");
         return false;
     }
     double sum = 0;

@@ -1,5 +1,6 @@
 #include "tiled/map_file.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamWriter>
 
 #include "tiled/tiled_xml.h"
@@ -13,7 +14,8 @@ constexpr long long kMostGid = 0x1FFFFFFF;
 
 bool CheckSizes(const Map& map, QString* error) {
     if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
-        *error = QStringLiteral("A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
                      .arg(map.width)
                      .arg(map.height)
                      .arg(map.tileWidth)
@@ -22,7 +24,8 @@ bool CheckSizes(const Map& map, QString* error) {
     }
     const long long cells = static_cast<long long>(map.width) * map.height;
     if (static_cast<long long>(map.cells.size()) != cells) {
-        *error = QStringLiteral("A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
                      .arg(map.width)
                      .arg(map.height)
                      .arg(map.cells.size());
@@ -33,14 +36,16 @@ bool CheckSizes(const Map& map, QString* error) {
 
 bool CheckCells(const Map& map, QString* error) {
     if (map.firstGid < 1) {
-        *error =
-            QStringLiteral("A map's first tile number is at least 1, not %1.").arg(map.firstGid);
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "A map's first tile number is at least 1, not %1.")
+                     .arg(map.firstGid);
         return false;
     }
     for (std::size_t at = 0; at < map.cells.size(); ++at) {
         const int tile = map.cells[at];
         if (tile < 0 || map.firstGid + static_cast<long long>(tile) > kMostGid) {
-            *error = QStringLiteral("The map's cell (%1, %2) holds %3, which is no tile id.")
+            *error = QCoreApplication::translate(
+                         "TiledFiles", "The map's cell (%1, %2) holds %3, which is no tile id.")
                          .arg(at % map.width)
                          .arg(at / map.width)
                          .arg(tile);
@@ -52,8 +57,11 @@ bool CheckCells(const Map& map, QString* error) {
 
 bool CheckMap(const Map& map, QString* error) {
     return CheckSizes(map, error) && CheckCells(map, error) &&
-           CheckRelativePath(map.tilesetSource, QStringLiteral("The map's tileset"), error) &&
-           CheckXmlText(map.layerName, QStringLiteral("The map's layer name"), error);
+           CheckRelativePath(map.tilesetSource,
+                             QCoreApplication::translate("TiledFiles", "The map's tileset"),
+                             error) &&
+           CheckXmlText(map.layerName,
+                        QCoreApplication::translate("TiledFiles", "The map's layer name"), error);
 }
 
 /// The layer's tile numbers, one row a line, each followed by a comma but the last, as Tiled
@@ -116,7 +124,7 @@ bool WriteMap(const Map& map, QByteArray* tmx, QString* error) {
     WriteMapElement(writer, map);
     writer.writeEndDocument();
     if (writer.hasError()) {
-        *error = QStringLiteral("The map could not be written as XML.");
+        *error = QCoreApplication::translate("TiledFiles", "The map could not be written as XML.");
         return false;
     }
     *tmx = bytes;

@@ -1,5 +1,6 @@
 #include "tiled/map_picture.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace tiled {
@@ -11,7 +12,8 @@ constexpr long long kMostPicturePixels = 1LL << 28;
 
 bool CheckPictureSize(const Map& map, QString* error) {
     if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
-        *error = QStringLiteral("A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
                      .arg(map.width)
                      .arg(map.height)
                      .arg(map.tileWidth)
@@ -21,14 +23,16 @@ bool CheckPictureSize(const Map& map, QString* error) {
     const long long width = static_cast<long long>(map.width) * map.tileWidth;
     const long long height = static_cast<long long>(map.height) * map.tileHeight;
     if (width > kMostPicturePixels / height) {
-        *error = QStringLiteral("The map's picture, %1 × %2 pixels, is too large to hold.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "The map's picture, %1 × %2 pixels, is too large to hold.")
                      .arg(width)
                      .arg(height);
         return false;
     }
     if (static_cast<long long>(map.cells.size()) !=
         static_cast<long long>(map.width) * map.height) {
-        *error = QStringLiteral("A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
                      .arg(map.width)
                      .arg(map.height)
                      .arg(map.cells.size());
@@ -39,7 +43,8 @@ bool CheckPictureSize(const Map& map, QString* error) {
 
 bool CheckSheet(const Map& map, const Tileset& tileset, const QImage& sheet, QString* error) {
     if (map.tileWidth != tileset.tileWidth || map.tileHeight != tileset.tileHeight) {
-        *error = QStringLiteral("The map's tiles are %1 × %2 pixels, but the tileset's %3 × %4.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "The map's tiles are %1 × %2 pixels, but the tileset's %3 × %4.")
                      .arg(map.tileWidth)
                      .arg(map.tileHeight)
                      .arg(tileset.tileWidth)
@@ -47,7 +52,8 @@ bool CheckSheet(const Map& map, const Tileset& tileset, const QImage& sheet, QSt
         return false;
     }
     if (sheet.width() != tileset.image.width || sheet.height() != tileset.image.height) {
-        *error = QStringLiteral("The sheet is %1 × %2 pixels, but the tileset's image %3 × %4.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "The sheet is %1 × %2 pixels, but the tileset's image %3 × %4.")
                      .arg(sheet.width())
                      .arg(sheet.height())
                      .arg(tileset.image.width)
@@ -56,7 +62,8 @@ bool CheckSheet(const Map& map, const Tileset& tileset, const QImage& sheet, QSt
     }
     if (tileset.columns < 1 ||
         static_cast<long long>(tileset.columns) * tileset.tileWidth > sheet.width()) {
-        *error = QStringLiteral("A sheet %1 pixels wide has no room for %2 columns of tiles.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A sheet %1 pixels wide has no room for %2 columns of tiles.")
                      .arg(sheet.width())
                      .arg(tileset.columns);
         return false;
@@ -68,7 +75,8 @@ bool CheckCells(const Map& map, const Tileset& tileset, QString* error) {
     const long long rows = tileset.image.height / tileset.tileHeight;
     for (int tile : map.cells) {
         if (tile < 0 || tile >= tileset.tileCount || tile / tileset.columns >= rows) {
-            *error = QStringLiteral("Tile %1 is not one of the tileset's %2 tiles on its sheet.")
+            *error = QCoreApplication::translate(
+                         "TiledFiles", "Tile %1 is not one of the tileset's %2 tiles on its sheet.")
                          .arg(tile)
                          .arg(tileset.tileCount);
             return false;
@@ -102,7 +110,8 @@ bool ComposeMap(const Map& map, const Tileset& tileset, const QImage& sheet, QIm
     const QImage cells = sheet.convertToFormat(QImage::Format_ARGB32);
     QImage composed(map.width * map.tileWidth, map.height * map.tileHeight, QImage::Format_ARGB32);
     if (composed.isNull()) {
-        *error = QStringLiteral("There is not enough memory for the map's picture.");
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "There is not enough memory for the map's picture.");
         return false;
     }
     for (int y = 0; y < map.height; ++y) {

@@ -1,5 +1,6 @@
 #include "tiled/tileset_file.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QXmlStreamWriter>
 #include <cmath>
@@ -16,8 +17,10 @@ constexpr int kMostWangColors = 255;
 
 bool CheckProbability(double probability, const QString& owner, QString* error) {
     if (!std::isfinite(probability) || probability < 0) {
-        *error = QStringLiteral("The probability of %1, %2, is not a finite number of at least 0.")
-                     .arg(owner, ShortestDecimalText(probability));
+        *error =
+            QCoreApplication::translate(
+                "TiledFiles", "The probability of %1, %2, is not a finite number of at least 0.")
+                .arg(owner, ShortestDecimalText(probability));
         return false;
     }
     return true;
@@ -26,10 +29,12 @@ bool CheckProbability(double probability, const QString& owner, QString* error) 
 bool CheckProperties(const Properties& properties, const QString& owner, QString* error) {
     for (const auto& [name, value] : properties) {
         if (name.isEmpty()) {
-            *error = QStringLiteral("A property of %1 has no name.").arg(owner);
+            *error = QCoreApplication::translate("TiledFiles", "A property of %1 has no name.")
+                         .arg(owner);
             return false;
         }
-        const QString what = QStringLiteral("The property \"%1\" of %2").arg(name, owner);
+        const QString what =
+            QCoreApplication::translate("TiledFiles", "The property \"%1\" of %2").arg(name, owner);
         if (!CheckXmlText(name, what, error) || !CheckXmlText(value, what, error)) {
             return false;
         }
@@ -52,10 +57,12 @@ bool CheckTileId(int id, int count, const QString& what, QString* error) {
 /// Whether `id` follows `previous` (−1 before the first) in increasing order.
 bool CheckIncreasing(int id, int previous, const QString& list, QString* error) {
     if (id <= previous) {
-        *error = QStringLiteral("The %1 do not list their tiles in increasing order: %2 after %3.")
-                     .arg(list)
-                     .arg(id)
-                     .arg(previous);
+        *error =
+            QCoreApplication::translate(
+                "TiledFiles", "The %1 do not list their tiles in increasing order: %2 after %3.")
+                .arg(list)
+                .arg(id)
+                .arg(previous);
         return false;
     }
     return true;
@@ -63,13 +70,15 @@ bool CheckIncreasing(int id, int previous, const QString& list, QString* error) 
 
 bool CheckGrid(const Tileset& tileset, QString* error) {
     if (tileset.tileWidth < 1 || tileset.tileHeight < 1) {
-        *error = QStringLiteral("A tileset's tiles cannot be %1 × %2 pixels.")
-                     .arg(tileset.tileWidth)
-                     .arg(tileset.tileHeight);
+        *error =
+            QCoreApplication::translate("TiledFiles", "A tileset's tiles cannot be %1 × %2 pixels.")
+                .arg(tileset.tileWidth)
+                .arg(tileset.tileHeight);
         return false;
     }
     if (tileset.tileCount < 1 || tileset.columns < 1 || tileset.tileCount % tileset.columns != 0) {
-        *error = QStringLiteral("The tileset's %1 tiles do not fill whole rows of %2 columns.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "The tileset's %1 tiles do not fill whole rows of %2 columns.")
                      .arg(tileset.tileCount)
                      .arg(tileset.columns);
         return false;
@@ -80,21 +89,25 @@ bool CheckGrid(const Tileset& tileset, QString* error) {
         static_cast<long long>(tileset.tileCount / tileset.columns) * tileset.tileHeight;
     if (tileset.image.width != width || tileset.image.height != height) {
         *error =
-            QStringLiteral("The tileset's image is %1 × %2 pixels, but its tiles need %3 × %4.")
+            QCoreApplication::translate(
+                "TiledFiles", "The tileset's image is %1 × %2 pixels, but its tiles need %3 × %4.")
                 .arg(tileset.image.width)
                 .arg(tileset.image.height)
                 .arg(width)
                 .arg(height);
         return false;
     }
-    return CheckRelativePath(tileset.image.source, QStringLiteral("The tileset's image"), error);
+    return CheckRelativePath(tileset.image.source,
+                             QCoreApplication::translate("TiledFiles", "The tileset's image"),
+                             error);
 }
 
 bool CheckTileEntries(const Tileset& tileset, QString* error) {
     int previous = -1;
     for (const TileEntry& entry : tileset.tiles) {
         const QString owner = QStringLiteral("tile %1").arg(entry.id);
-        if (!CheckTileId(entry.id, tileset.tileCount, QStringLiteral("A tile entry"), error) ||
+        if (!CheckTileId(entry.id, tileset.tileCount,
+                         QCoreApplication::translate("TiledFiles", "A tile entry"), error) ||
             !CheckIncreasing(entry.id, previous, QStringLiteral("tile entries"), error) ||
             !CheckProbability(entry.probability, owner, error) ||
             !CheckProperties(entry.properties, owner, error)) {
@@ -107,7 +120,8 @@ bool CheckTileEntries(const Tileset& tileset, QString* error) {
 
 bool CheckWangColors(const CornerWangSet& set, int tileCount, QString* error) {
     if (set.colors.empty() || set.colors.size() > kMostWangColors) {
-        *error = QStringLiteral("The wang set \"%1\" has %2 colours; Tiled takes 1 to %3.")
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "The wang set \"%1\" has %2 colours; Tiled takes 1 to %3.")
                      .arg(set.name)
                      .arg(set.colors.size())
                      .arg(kMostWangColors);
@@ -115,9 +129,13 @@ bool CheckWangColors(const CornerWangSet& set, int tileCount, QString* error) {
     }
     for (const WangColor& color : set.colors) {
         const QString owner = QStringLiteral("the wang colour \"%1\"").arg(color.name);
-        if (!CheckXmlText(color.name, QStringLiteral("A wang colour's name"), error) ||
+        if (!CheckXmlText(color.name,
+                          QCoreApplication::translate("TiledFiles", "A wang colour's name"),
+                          error) ||
             (color.tile != -1 &&
-             !CheckTileId(color.tile, tileCount, QStringLiteral("The tile of ") + owner, error)) ||
+             !CheckTileId(color.tile, tileCount,
+                          QCoreApplication::translate("TiledFiles", "The tile of ") + owner,
+                          error)) ||
             !CheckProbability(color.probability, owner, error)) {
             return false;
         }
@@ -145,23 +163,27 @@ bool CheckWangId(const WangTile& tile, int colorCount, QString* error) {
     }
     if (!anyCorner) {
         // Tiled drops a wang tile whose corners are all unset.
-        *error =
-            QStringLiteral("The wang id of tile %1 gives no corner a colour.").arg(tile.tileId);
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "The wang id of tile %1 gives no corner a colour.")
+                     .arg(tile.tileId);
         return false;
     }
     return true;
 }
 
 bool CheckWangSet(const CornerWangSet& set, int tileCount, QString* error) {
-    if (!CheckXmlText(set.name, QStringLiteral("The wang set's name"), error) ||
+    if (!CheckXmlText(set.name, QCoreApplication::translate("TiledFiles", "The wang set's name"),
+                      error) ||
         (set.tile != -1 &&
-         !CheckTileId(set.tile, tileCount, QStringLiteral("The wang set's tile"), error)) ||
+         !CheckTileId(set.tile, tileCount,
+                      QCoreApplication::translate("TiledFiles", "The wang set's tile"), error)) ||
         !CheckWangColors(set, tileCount, error)) {
         return false;
     }
     int previous = -1;
     for (const WangTile& tile : set.tiles) {
-        if (!CheckTileId(tile.tileId, tileCount, QStringLiteral("A wang tile"), error) ||
+        if (!CheckTileId(tile.tileId, tileCount,
+                         QCoreApplication::translate("TiledFiles", "A wang tile"), error) ||
             !CheckIncreasing(tile.tileId, previous, QStringLiteral("wang tiles"), error) ||
             !CheckWangId(tile, static_cast<int>(set.colors.size()), error)) {
             return false;
@@ -172,7 +194,8 @@ bool CheckWangSet(const CornerWangSet& set, int tileCount, QString* error) {
 }
 
 bool CheckTileset(const Tileset& tileset, QString* error) {
-    return CheckXmlText(tileset.name, QStringLiteral("The tileset's name"), error) &&
+    return CheckXmlText(tileset.name,
+                        QCoreApplication::translate("TiledFiles", "The tileset's name"), error) &&
            CheckGrid(tileset, error) &&
            CheckProperties(tileset.properties, QStringLiteral("the tileset"), error) &&
            CheckTileEntries(tileset, error) &&
@@ -292,7 +315,8 @@ bool WriteTileset(const Tileset& tileset, QByteArray* tsx, QString* error) {
     WriteTilesetElement(writer, tileset);
     writer.writeEndDocument();
     if (writer.hasError()) {
-        *error = QStringLiteral("The tileset could not be written as XML.");
+        *error =
+            QCoreApplication::translate("TiledFiles", "The tileset could not be written as XML.");
         return false;
     }
     *tsx = bytes;

@@ -9,6 +9,7 @@
 #include "tile/batch_file_writer.h"
 #include "tile/progress_line.h"
 #include "tile/tile_batch.h"
+#include "tile/tileset_maker.h"
 #include "tile/variant_seeds.h"
 
 namespace {
@@ -36,12 +37,15 @@ bool PrintOut(const QString& text, QString* error) {
 
 bool MakeWithProgress(const TileOptions& options, QString* error) {
     // The progress line is cleared when it goes out of scope, before anything else is printed.
-    ProgressLine progress(stderr);
+    ProgressLine progressLine(stderr);
+    const ProgressCallback progress = [&progressLine](int done, int total) {
+        progressLine.Update(done, total);
+    };
+    if (!options.tileset.isEmpty()) {
+        return MakeTileset(options, progress, DefaultWorkerCount(), error);
+    }
     BatchFileWriter files(options.standardOutputFormat);
-    return MakeTiles(
-               options, options.seeds, files.Sink(),
-               [&progress](int done, int total) { progress.Update(done, total); },
-               DefaultWorkerCount(), error) &&
+    return MakeTiles(options, options.seeds, files.Sink(), progress, DefaultWorkerCount(), error) &&
            files.Finish(error);
 }
 

@@ -4,15 +4,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <charconv>
-#include <cmath>
 #include <optional>
-#include <string>
 
 #include "core/canvas.h"
+#include "tile/option_readers.h"
 #include "tile/sheet.h"
 #include "tile/variant_seeds.h"
+#include "tiled/sheet_layout.h"
 
 namespace {
 
@@ -63,186 +61,227 @@ struct Options {
                                     "-: bmp (the default) or png. A file's name decides its own "
                                     "format."),
         QCoreApplication::translate("grass-tile", "FORMAT")};
+    QCommandLineOption tileset{
+        "tileset",
+        QCoreApplication::translate(
+            "grass-tile",
+            "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
+            "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
+            "cells: --sheet must divide --count, and by default is the divisor nearest its square "
+            "root."),
+        QCoreApplication::translate("grass-tile", "NAME.tsx")};
+    QCommandLineOption weights{
+        "weights",
+        QCoreApplication::translate("grass-tile",
+                                    "With --tileset: the variants' probabilities in Tiled's "
+                                    "random mode, one positive number each, such as 4,1,1 "
+                                    "(default: all equal)."),
+        QCoreApplication::translate("grass-tile", "W1,W2,...")};
+    QCommandLineOption map{
+        "map",
+        QCoreApplication::translate("grass-tile",
+                                    "With --tileset: also writes a sample map NAME.tmx that "
+                                    "uses the tileset, its cells drawn from the variants in "
+                                    "proportion to their probabilities, from the same seed."),
+        QCoreApplication::translate("grass-tile", "NAME.tmx")};
+    QCommandLineOption mapSize{
+        "map-size",
+        QCoreApplication::translate("grass-tile",
+                                    "The sample map's size in cells, W x H (default 16x12, at "
+                                    "most 1000x1000)."),
+        QCoreApplication::translate("grass-tile", "WxH")};
 };
 
 const QString kStandardOutput = QStringLiteral("-");
 
-bool IsWholeNumberText(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(text).hasMatch();
+bool Refuse(const QString& reason, QString* error) {
+    *error = reason;
+    return false;
 }
 
-/// A whole number from `least` to `most`, written in plain digits.
-bool ReadBoundedWhole(const QString& option, const QString& text, int least, int most, int* value,
-                      QString* error) {
-    bool fits = false;
-    const qlonglong number = text.toLongLong(&fits);
-    if (!IsWholeNumberText(text) || !fits || number < least || number > most) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "--%1 needs a whole number from %2 to %3, not \"%4\".")
-                     .arg(option)
-                     .arg(least)
-                     .arg(most)
-                     .arg(text);
-        return false;
+/// The one positional name: the file to write. With a tileset it may be left out.
+bool ReadOutput(const QStringList& positional, TileOptions* options, QString* error) {
+    if (positional.size() > 1) {
+        return Refuse(
+            QCoreApplication::translate("grass-tile", "Give one file to write, not %1: %2.")
+                .arg(positional.size())
+                .arg(positional.join(QStringLiteral(", "))),
+            error);
     }
-    *value = static_cast<int>(number);
-    return true;
-}
-
-bool ReadSeed(const QString& text, float* seed, QString* error) {
-    // from_chars takes a minus but no plus; a plus is dropped, and only when a number follows.
-    const bool plus = text.startsWith(u'+') && text.size() > 1 && text[1] != u'-';
-    const std::string digits = plus ? text.mid(1).toStdString() : text.toStdString();
-    const auto [end, problem] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), *seed);
-    if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size() ||
-        !std::isfinite(*seed)) {
-        *error = QCoreApplication::translate(
-                     "grass-tile", "--seed needs a number, such as 12345 or 0.5, not \"%1\".")
-                     .arg(text);
-        return false;
-    }
-    return true;
-}
-
-/// A decimal number as the window's boxes take them: an optional sign, digits with an optional
-/// fraction, an optional exponent.
-bool IsDecimalNumberText(const QString& text) {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
-    return number.match(text).hasMatch();
-}
-
-bool ReadColumnOption(const QString& text, std::array<ColorColumn, kColumnCount>& columns,
-                      QString* error) {
-    const QString form =
-        QCoreApplication::translate(
-            "grass-tile",
-            "--column needs the form I=R,G,B,P with I from 0 to 4, such as 4=48,119,48,40, "
-            "not \"%1\".")
-            .arg(text);
-    const qsizetype equals = text.indexOf(u'=');
-    const QString index = text.left(equals).trimmed();
-    const QStringList values = text.mid(equals + 1).split(u',');
-    bool fits = false;
-    const int column = index.toInt(&fits);
-    if (equals < 0 || !IsWholeNumberText(index) || !fits || column >= kColumnCount ||
-        values.size() != 4) {
-        *error = form;
-        return false;
-    }
-    std::array<std::string, 4> numbers;
-    for (int i = 0; i < 4; ++i) {
-        const QString value = values[i].trimmed();
-        if (!IsDecimalNumberText(value)) {
-            *error =
-                QCoreApplication::translate("grass-tile", "--column %1: \"%2\" is not a number.")
-                    .arg(index, value);
-            return false;
-        }
-        numbers[static_cast<std::size_t>(i)] = value.toStdString();
-    }
-    columns[static_cast<std::size_t>(column)] =
-        ReadColumn(numbers[0], numbers[1], numbers[2], numbers[3]);
-    return true;
-}
-
-bool ReadOutput(const QStringList& positional, QString* output, QString* error) {
-    if (positional.size() == 1 && positional.front().isEmpty()) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "OUTPUT is empty: give the name of the file to "
-                                             "write, such as Grass.bmp, or - for standard output.");
-        return false;
+    if (positional.isEmpty() && !options->tileset.isEmpty()) {
+        const QFileInfo tsx(options->tileset);
+        options->output =
+            QDir(tsx.path()).filePath(tsx.completeBaseName() + QStringLiteral(".png"));
+        return true;
     }
     if (positional.isEmpty()) {
-        *error = QCoreApplication::translate(
-            "grass-tile", "Give the name of the file to write, such as Grass.bmp.");
+        return Refuse(QCoreApplication::translate(
+                          "grass-tile", "Give the name of the file to write, such as Grass.bmp."),
+                      error);
+    }
+    if (positional.front().isEmpty()) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "OUTPUT is empty: give the name of the file to "
+                                                  "write, such as Grass.bmp, or - for standard "
+                                                  "output."),
+                      error);
+    }
+    options->output = positional.front();
+    if (!options->tileset.isEmpty() && !HasExtension(options->output, QStringLiteral(".png")) &&
+        !HasExtension(options->output, QStringLiteral(".bmp"))) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "With --tileset, OUTPUT names the sheet image "
+                                                  "that Tiled opens: end it in .png or .bmp, not "
+                                                  "\"%1\".")
+                          .arg(options->output),
+                      error);
+    }
+    return true;
+}
+
+/// --tileset, --map, --map-size and --weights, and what they cannot go with.
+bool ReadTilesetOptions(const QCommandLineParser& parser, const Options& known,
+                        TileOptions* options, QString* error) {
+    options->tileset = parser.value(known.tileset);
+    options->map = parser.value(known.map);
+    if (parser.isSet(known.tileset) && !HasExtension(options->tileset, QStringLiteral(".tsx"))) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--tileset needs a name that ends in .tsx, "
+                                                  "such as Grass.tsx, not \"%1\".")
+                          .arg(options->tileset),
+                      error);
+    }
+    if (parser.isSet(known.map) && !HasExtension(options->map, QStringLiteral(".tmx"))) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--map needs a name that ends in .tmx, such as "
+                                                  "Grass.tmx, not \"%1\".")
+                          .arg(options->map),
+                      error);
+    }
+    if (parser.isSet(known.map) && !parser.isSet(known.tileset)) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--map draws a sample map from a tileset: give "
+                                                  "--tileset NAME.tsx too."),
+                      error);
+    }
+    if (parser.isSet(known.mapSize) && !parser.isSet(known.map)) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--map-size is the size of the sample map: give "
+                                                  "--map NAME.tmx too."),
+                      error);
+    }
+    if (parser.isSet(known.weights) && !parser.isSet(known.tileset)) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--weights are the probabilities of a "
+                                                  "tileset's variants: give --tileset NAME.tsx "
+                                                  "too."),
+                      error);
+    }
+    if (parser.isSet(known.tileset) && parser.isSet(known.preview)) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--preview and --tileset do not go together: "
+                                                  "Tiled shows the tiles repeated in the map of "
+                                                  "--map."),
+                      error);
+    }
+    return (!parser.isSet(known.mapSize) ||
+            ReadMapSize(parser.value(known.mapSize), kMostMapSide, &options->mapWidth,
+                        &options->mapHeight, error)) &&
+           (!parser.isSet(known.weights) ||
+            ReadWeights(parser.value(known.weights), options->count, &options->weights, error));
+}
+
+/// The sheet's columns: as given, or for a tileset the divisor of the count nearest its root.
+bool ReadSheetColumns(const QCommandLineParser& parser, const Options& known, TileOptions* options,
+                      QString* error) {
+    const bool tileset = !options->tileset.isEmpty();
+    if (!parser.isSet(known.sheet)) {
+        options->sheetColumns = tileset ? tiled::DefaultSheetColumns(options->count) : 0;
+        return true;
+    }
+    if (!ReadBoundedWhole(QStringLiteral("--sheet"), parser.value(known.sheet), 1, kMostCount,
+                          &options->sheetColumns, error)) {
         return false;
     }
-    if (positional.size() > 1) {
-        *error = QCoreApplication::translate("grass-tile", "Give one file to write, not %1: %2.")
-                     .arg(positional.size())
-                     .arg(positional.join(QStringLiteral(", ")));
-        return false;
+    if (tileset && options->count % options->sheetColumns != 0) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--sheet %1 does not divide the %2 variants: a "
+                                                  "tileset's sheet has no empty cells, since "
+                                                  "Tiled would count them as tiles. Try --sheet "
+                                                  "%3.")
+                          .arg(options->sheetColumns)
+                          .arg(options->count)
+                          .arg(tiled::DefaultSheetColumns(options->count)),
+                      error);
     }
-    *output = positional.front();
     return true;
 }
 
 bool CheckSheetSize(const TileOptions& options, QString* error) {
     if (options.sheetColumns > options.count) {
-        *error =
+        return Refuse(
             QCoreApplication::translate(
                 "grass-tile", "--sheet %1 asks for more columns than the %2 variants of --count.")
                 .arg(options.sheetColumns)
-                .arg(options.count);
-        return false;
+                .arg(options.count),
+            error);
     }
     const int cell = (options.preview.isEmpty() ? kTileSize : kPreviewSize) * options.scale;
     const SheetExtent size = SheetSize(options.count, options.sheetColumns, cell);
     if (size.width > kMostImageSide || size.height > kMostImageSide) {
-        *error = QCoreApplication::translate(
-                     "grass-tile", "The sheet would be %1 x %2 pixels; the most is %3 on a side.")
-                     .arg(size.width)
-                     .arg(size.height)
-                     .arg(kMostImageSide);
-        return false;
+        return Refuse(
+            QCoreApplication::translate(
+                "grass-tile", "The sheet would be %1 x %2 pixels; the most is %3 on a side.")
+                .arg(size.width)
+                .arg(size.height)
+                .arg(kMostImageSide),
+            error);
     }
-    return true;
-}
-
-bool CheckDistinctFiles(const TileOptions& options, QString* error) {
-    if (!options.preview.isEmpty() && QFileInfo(options.preview).absoluteFilePath() ==
-                                          QFileInfo(options.output).absoluteFilePath()) {
-        *error = QCoreApplication::translate(
-                     "grass-tile", "The preview and the tile would both be written to \"%1\".")
-                     .arg(options.output);
-        return false;
-    }
-    return true;
-}
-
-/// The variants' seeds from the first one; a usage error when a float cannot tell them apart.
-bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* options, QString* error) {
-    std::optional<std::vector<float>> seeds = VariantSeeds(first, options->count);
-    if (!seeds) {
-        *error = QCoreApplication::translate(
-                     "grass-tile", "--seed %1 is too large to give %2 variants seeds of their own.")
-                     .arg(firstText)
-                     .arg(options->count);
-        return false;
-    }
-    options->seeds = std::move(*seeds);
     return true;
 }
 
 /// A name that grass-tile can write a picture under: not a directory, not another image format,
-/// and "-" only for a single picture.
-bool CheckImageName(const QString& option, const QString& path, bool numbered, QString* error) {
-    if (path == kStandardOutput && numbered) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "%1 - (standard output) takes one picture, not %2 "
-                                             "numbered ones: give --sheet as well, or name a "
-                                             "file.")
-                     .arg(option)
-                     .arg(QStringLiteral("--count"));
-        return false;
+/// and "-" only for a single picture that is no tileset's sheet.
+bool CheckImageName(const QString& option, const QString& path, const TileOptions& options,
+                    QString* error) {
+    if (path == kStandardOutput && (options.numbered || !options.tileset.isEmpty())) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "%1 - (standard output) takes one picture, not "
+                                                  "numbered ones or a tileset's sheet: name a "
+                                                  "file.")
+                          .arg(option),
+                      error);
     }
     if (path != kStandardOutput && QFileInfo(path).isDir()) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "%1 \"%2\" is a directory: name a file in it, such "
-                                             "as %3.")
-                     .arg(option, path, QDir(path).filePath(QStringLiteral("Grass.bmp")));
-        return false;
+        return Refuse(QCoreApplication::translate(
+                          "grass-tile", "%1 \"%2\" is a directory: name a file in it, such as %3.")
+                          .arg(option, path, QDir(path).filePath(QStringLiteral("Grass.bmp"))),
+                      error);
     }
     if (NamesAnotherImageFormat(path)) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "%1 \"%2\" names a format that grass-tile does not "
-                                             "write; it writes BMP and PNG: end the name in "
-                                             ".bmp or .png.")
-                     .arg(option, path);
-        return false;
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "%1 \"%2\" names a format that grass-tile does "
+                                                  "not write; it writes BMP and PNG: end the "
+                                                  "name in .bmp or .png.")
+                          .arg(option, path),
+                      error);
+    }
+    return true;
+}
+
+/// No two of the files would be written to one name.
+bool CheckDistinctFiles(const TileOptions& options, QString* error) {
+    const QStringList names = {options.output, options.preview, options.tileset, options.map};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        for (qsizetype j = i + 1; j < names.size(); ++j) {
+            if (!names[i].isEmpty() && !names[j].isEmpty() &&
+                QFileInfo(names[i]).absoluteFilePath() == QFileInfo(names[j]).absoluteFilePath()) {
+                return Refuse(QCoreApplication::translate(
+                                  "grass-tile", "Two of the files would both be written to \"%1\".")
+                                  .arg(names[j]),
+                              error);
+            }
+        }
     }
     return true;
 }
@@ -255,28 +294,41 @@ bool ReadFormat(const QCommandLineParser& parser, const Options& known, TileOpti
     }
     const QString format = parser.value(known.format).toLower();
     if (format != u"bmp" && format != u"png") {
-        *error = QCoreApplication::translate("grass-tile", "--format needs bmp or png, not \"%1\".")
-                     .arg(parser.value(known.format));
-        return false;
+        return Refuse(
+            QCoreApplication::translate("grass-tile", "--format needs bmp or png, not \"%1\".")
+                .arg(parser.value(known.format)),
+            error);
     }
     if (options->output != kStandardOutput && options->preview != kStandardOutput) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "--format is for a picture written to standard "
-                                             "output (-); a file's name decides its format.");
-        return false;
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--format is for a picture written to standard "
+                                                  "output (-); a file's name decides its format."),
+                      error);
     }
     options->standardOutputFormat = format == u"png" ? "PNG" : "BMP";
     return true;
 }
 
+/// The variants' seeds from the first one; a usage error when a float cannot tell them apart.
+bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* options, QString* error) {
+    std::optional<std::vector<float>> seeds = VariantSeeds(first, options->count);
+    if (!seeds) {
+        return Refuse(
+            QCoreApplication::translate(
+                "grass-tile", "--seed %1 is too large to give %2 variants seeds of their own.")
+                .arg(firstText)
+                .arg(options->count),
+            error);
+    }
+    options->seeds = std::move(*seeds);
+    return true;
+}
+
 bool ReadOptions(const QCommandLineParser& parser, const Options& known, float timeOfDay,
                  TileOptions* options, QString* error) {
-    if (!ReadOutput(parser.positionalArguments(), &options->output, error)) {
-        return false;
-    }
     options->columns = DefaultColorColumns();
     for (const QString& column : parser.values(known.column)) {
-        if (!ReadColumnOption(column, options->columns, error)) {
+        if (!ReadColumnOption(QStringLiteral("--column"), column, options->columns, error)) {
             return false;
         }
     }
@@ -286,60 +338,45 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
         return false;
     }
     if (parser.isSet(known.count)) {
-        if (!ReadBoundedWhole("count", parser.value(known.count), 1, kMostCount, &options->count,
-                              error)) {
+        if (!ReadBoundedWhole(QStringLiteral("--count"), parser.value(known.count), 1, kMostCount,
+                              &options->count, error)) {
             return false;
         }
         options->numbered = true;
     }
+    if (!ReadTilesetOptions(parser, known, options, error) ||
+        !ReadOutput(parser.positionalArguments(), options, error)) {
+        return false;
+    }
     options->preview = parser.value(known.preview);
     if (parser.isSet(known.preview) && options->preview.isEmpty()) {
-        *error = QCoreApplication::translate("grass-tile",
-                                             "--preview is empty: give the name of the preview's "
-                                             "file, such as Preview.bmp.");
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--preview is empty: give the name of the "
+                                                  "preview's file, such as Preview.bmp."),
+                      error);
+    }
+    if (parser.isSet(known.scale) &&
+        !ReadBoundedWhole(QStringLiteral("--scale"), parser.value(known.scale), 1, kMostScale,
+                          &options->scale, error)) {
         return false;
     }
-    if (parser.isSet(known.scale) && !ReadBoundedWhole("scale", parser.value(known.scale), 1,
-                                                       kMostScale, &options->scale, error)) {
+    if (!ReadSheetColumns(parser, known, options, error)) {
         return false;
     }
-    if (parser.isSet(known.sheet)) {
-        if (!ReadBoundedWhole("sheet", parser.value(known.sheet), 1, kMostCount,
-                              &options->sheetColumns, error)) {
-            return false;
-        }
+    if (options->sheetColumns > 0) {
         options->numbered = false;
         if (!CheckSheetSize(*options, error)) {
             return false;
         }
     }
-    return CheckImageName(QStringLiteral("OUTPUT"), options->output, options->numbered, error) &&
+    return CheckImageName(QStringLiteral("OUTPUT"), options->output, *options, error) &&
            (options->preview.isEmpty() ||
-            CheckImageName(QStringLiteral("--preview"), options->preview, options->numbered,
-                           error)) &&
+            CheckImageName(QStringLiteral("--preview"), options->preview, *options, error)) &&
            ReadFormat(parser, known, options, error) && CheckDistinctFiles(*options, error) &&
            ReadVariantSeeds(firstSeed, parser.value(known.seed), options, error);
 }
 
 }  // namespace
-
-bool NamesAnotherImageFormat(const QString& path) {
-    static const QStringList kOtherFormats = {
-        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
-        QStringLiteral("jfif"), QStringLiteral("gif"),  QStringLiteral("tif"),
-        QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("ico"),
-        QStringLiteral("cur"),  QStringLiteral("svg"),  QStringLiteral("svgz"),
-        QStringLiteral("ppm"),  QStringLiteral("pgm"),  QStringLiteral("pbm"),
-        QStringLiteral("pnm"),  QStringLiteral("xpm"),  QStringLiteral("xbm"),
-        QStringLiteral("tga"),  QStringLiteral("icns"), QStringLiteral("heic"),
-        QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("jxl"),
-        QStringLiteral("jp2"),  QStringLiteral("j2k"),  QStringLiteral("exr"),
-        QStringLiteral("hdr"),  QStringLiteral("psd"),  QStringLiteral("dds"),
-        QStringLiteral("wbmp"), QStringLiteral("pcx"),  QStringLiteral("qoi")};
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot >= 0 && kOtherFormats.contains(name.mid(dot + 1).toLower());
-}
 
 bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
                           QString* error) {
@@ -352,11 +389,13 @@ bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedC
     const QCommandLineOption version = parser.addVersionOption();
     const Options known;
     parser.addOptions({known.column, known.seed, known.count, known.sheet, known.preview,
-                       known.scale, known.format});
+                       known.scale, known.format, known.tileset, known.weights, known.map,
+                       known.mapSize});
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
         QCoreApplication::translate("grass-tile",
-                                    "The file to write: a BMP, or a PNG when it ends in .png."));
+                                    "The file to write: a BMP, or a PNG when it ends in .png; - "
+                                    "for standard output. With --tileset, the sheet image."));
 
     if (!parser.parse(arguments)) {
         *error = QCoreApplication::translate("grass-tile", "%1 Try \"%2 --help\".")

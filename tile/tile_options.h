@@ -20,10 +20,18 @@ struct TileOptions {
     int sheetColumns = 0;   // 0: one file per variant
     int scale = 1;
     const char* standardOutputFormat = "BMP";  // of a picture written to "-"
+
+    // A Tiled tileset of the variants (`output` is then its sheet), and its sample map.
+    QString tileset;  // the TSX; empty: no tileset
+    QString map;      // the TMX; empty: no map
+    int mapWidth = 16;
+    int mapHeight = 12;
+    std::vector<double> weights;  // each variant's probability in Tiled; empty: all 1
 };
 
 inline constexpr int kMostScale = 16;
 inline constexpr int kMostCount = 1000000;
+inline constexpr int kMostMapSide = 1000;
 
 /// What the command line asks for: a batch to make, or text to print and leave.
 struct ParsedCommandLine {
@@ -35,9 +43,6 @@ struct ParsedCommandLine {
 
 /// Parses grass-tile's arguments (the program name first, as in argv). On a usage error returns
 /// false with the one-line reason in `error`.
-/// Whether `path` names an image format other than the two that grass-tile writes (".jpg",
-/// ".gif" …); a name with no extension, or another one, is written as a BMP.
-bool NamesAnotherImageFormat(const QString& path);
 
 bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
                           QString* error);

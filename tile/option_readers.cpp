@@ -1,0 +1,168 @@
+#include "tile/option_readers.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool IsWholeNumberText(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(text).hasMatch();
+}
+
+/// A decimal number as the window's boxes take them: an optional sign, digits with an optional
+/// fraction, an optional exponent.
+bool IsDecimalNumberText(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return number.match(text).hasMatch();
+}
+
+/// A decimal number as a double, whatever the locale.
+double DecimalValue(const QString& text) {
+    const std::string digits =
+        text.startsWith(u'+') ? text.mid(1).toStdString() : text.toStdString();
+    double value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+}
+
+}  // namespace
+
+/// A whole number from `least` to `most`, written in plain digits.
+bool ReadBoundedWhole(const QString& option, const QString& text, int least, int most, int* value,
+                      QString* error) {
+    bool fits = false;
+    const qlonglong number = text.toLongLong(&fits);
+    if (!IsWholeNumberText(text) || !fits || number < least || number > most) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "%1 needs a whole number from %2 to %3, not \"%4\".")
+                     .arg(option)
+                     .arg(least)
+                     .arg(most)
+                     .arg(text);
+        return false;
+    }
+    *value = static_cast<int>(number);
+    return true;
+}
+
+bool ReadSeed(const QString& text, float* seed, QString* error) {
+    // from_chars takes a minus but no plus; a plus is dropped, and only when a number follows.
+    const bool plus = text.startsWith(u'+') && text.size() > 1 && text[1] != u'-';
+    const std::string digits = plus ? text.mid(1).toStdString() : text.toStdString();
+    const auto [end, problem] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), *seed);
+    if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size() ||
+        !std::isfinite(*seed)) {
+        *error = QCoreApplication::translate(
+                     "grass-tile", "--seed needs a number, such as 12345 or 0.5, not \"%1\".")
+                     .arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool ReadColumnOption(const QString& option, const QString& text,
+                      std::array<ColorColumn, kColumnCount>& columns, QString* error) {
+    const QString form =
+        QCoreApplication::translate(
+            "grass-tile",
+            "%1 needs the form I=R,G,B,P with I from 0 to 4, such as 4=48,119,48,40, "
+            "not \"%2\".")
+            .arg(option, text);
+    const qsizetype equals = text.indexOf(u'=');
+    const QString index = text.left(equals).trimmed();
+    const QStringList values = text.mid(equals + 1).split(u',');
+    bool fits = false;
+    const int column = index.toInt(&fits);
+    if (equals < 0 || !IsWholeNumberText(index) || !fits || column >= kColumnCount ||
+        values.size() != 4) {
+        *error = form;
+        return false;
+    }
+    std::array<std::string, 4> numbers;
+    for (int i = 0; i < 4; ++i) {
+        const QString value = values[i].trimmed();
+        if (!IsDecimalNumberText(value)) {
+            *error = QCoreApplication::translate("grass-tile", "%1 %2: \"%3\" is not a number.")
+                         .arg(option, index, value);
+            return false;
+        }
+        numbers[static_cast<std::size_t>(i)] = value.toStdString();
+    }
+    columns[static_cast<std::size_t>(column)] =
+        ReadColumn(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return true;
+}
+
+bool ReadWeights(const QString& text, int count, std::vector<double>* weights, QString* error) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != count) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--weights needs one weight for each of the %1 "
+                                             "variants, not %2: \"%3\".")
+                     .arg(count)
+                     .arg(parts.size())
+                     .arg(text);
+        return false;
+    }
+    weights->clear();
+    for (const QString& part : parts) {
+        const QString weight = part.trimmed();
+        const double value = IsDecimalNumberText(weight) ? DecimalValue(weight) : 0;
+        if (!(value > 0) || !std::isfinite(value)) {
+            *error = QCoreApplication::translate("grass-tile",
+                                                 "--weights: \"%1\" is not a positive finite "
+                                                 "number, such as 1 or 0.25.")
+                         .arg(weight);
+            return false;
+        }
+        weights->push_back(value);
+    }
+    return true;
+}
+
+bool ReadMapSize(const QString& text, int most, int* width, int* height, QString* error) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9})[xX]([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = form.match(text);
+    *width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    *height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (*width < 1 || *height < 1 || *width > most || *height > most) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--map-size needs WxH with W and H from 1 to %1, "
+                                             "such as 16x12, not \"%2\".")
+                     .arg(most)
+                     .arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool NamesAnotherImageFormat(const QString& path) {
+    static const QStringList kOtherFormats = {
+        QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("jpe"),
+        QStringLiteral("jfif"), QStringLiteral("gif"),  QStringLiteral("tif"),
+        QStringLiteral("tiff"), QStringLiteral("webp"), QStringLiteral("ico"),
+        QStringLiteral("cur"),  QStringLiteral("svg"),  QStringLiteral("svgz"),
+        QStringLiteral("ppm"),  QStringLiteral("pgm"),  QStringLiteral("pbm"),
+        QStringLiteral("pnm"),  QStringLiteral("xpm"),  QStringLiteral("xbm"),
+        QStringLiteral("tga"),  QStringLiteral("icns"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("avif"), QStringLiteral("jxl"),
+        QStringLiteral("jp2"),  QStringLiteral("j2k"),  QStringLiteral("exr"),
+        QStringLiteral("hdr"),  QStringLiteral("psd"),  QStringLiteral("dds"),
+        QStringLiteral("wbmp"), QStringLiteral("pcx"),  QStringLiteral("qoi")};
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && kOtherFormats.contains(name.mid(dot + 1).toLower());
+}
+
+bool HasExtension(const QString& path, const QString& extension) {
+    return QFileInfo(path).fileName().endsWith(extension, Qt::CaseInsensitive) &&
+           QFileInfo(path).fileName().size() > extension.size();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include <QString>
+
+#include "core/color_column.h"
+
+// The readers of grass-tile's option values. Each takes the text as given and the option's name
+// for its message, and on a bad value returns false with one line that says what would do.
+
+/// A whole number from `least` to `most`, written in plain digits.
+bool ReadBoundedWhole(const QString& option, const QString& text, int least, int most, int* value,
+                      QString* error);
+
+/// A finite seed, such as 12345 or -0.5; one plus sign is taken, a doubled sign is not.
+bool ReadSeed(const QString& text, float* seed, QString* error);
+
+/// A column in the form I=R,G,B,P, read as the window reads its boxes, into `columns`.
+bool ReadColumnOption(const QString& option, const QString& text,
+                      std::array<ColorColumn, kColumnCount>& columns, QString* error);
+
+/// `count` positive finite decimals separated by commas.
+bool ReadWeights(const QString& text, int count, std::vector<double>* weights, QString* error);
+
+/// A map size WxH, each from 1 to `most`.
+bool ReadMapSize(const QString& text, int most, int* width, int* height, QString* error);
+
+/// Whether `path` names an image format other than the two that grass-tile writes (".jpg",
+/// ".gif" …); a name with no extension, or another one, is written as a BMP.
+bool NamesAnotherImageFormat(const QString& path);
+
+/// Whether the file name of `path` ends in `extension` (".tsx"), whatever the case.
+bool HasExtension(const QString& path, const QString& extension);

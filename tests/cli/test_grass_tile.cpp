@@ -190,6 +190,38 @@ class TestGrassTile : public QObject {
         row("format for a file", {"--format", "png", "a.bmp"}, 2, "--format is for a picture");
         row("format unknown", {"--format", "gif", "-"}, 2, "--format needs bmp or png");
         row("both to standard output", {"--preview", "-", "-"}, 2, "both be written");
+        const QStringList tileset = {"--tileset", "t.tsx"};
+        const QStringList withMap = tileset + QStringList{"--map", "m.tmx"};
+        row("map size 0", withMap + QStringList{"--map-size", "0x5"}, 2, "--map-size needs WxH");
+        row("map size malformed", withMap + QStringList{"--map-size", "16by12"}, 2, "\"16by12\"");
+        row("map larger than the limit", withMap + QStringList{"--map-size", "1001x10"}, 2,
+            "from 1 to 1000");
+        row("map size without a map", tileset + QStringList{"--map-size", "4x4"}, 2,
+            "--map-size is the size of the sample map");
+        row("tileset name without .tsx", {"--tileset", "t.xml"}, 2, "ends in .tsx");
+        row("map name without .tmx", tileset + QStringList{"--map", "m.xml"}, 2, "ends in .tmx");
+        row("sheet not dividing the count", tileset + QStringList{"-n", "7", "--sheet", "3"}, 2,
+            "--sheet 3 does not divide the 7 variants");
+        row("tileset sheet too large", tileset + QStringList{"-n", "600", "--sheet", "600"}, 2,
+            "19200 x 32");
+        row("weights of the wrong length", tileset + QStringList{"-n", "3", "--weights", "1,2"}, 2,
+            "one weight for each of the 3 variants, not 2");
+        row("a weight of 0", tileset + QStringList{"-n", "3", "--weights", "1,0,1"}, 2, "\"0\"");
+        row("a negative weight", tileset + QStringList{"-n", "3", "--weights", "1,-2,1"}, 2,
+            "\"-2\"");
+        row("an infinite weight", tileset + QStringList{"-n", "2", "--weights", "1,1e999"}, 2,
+            "\"1e999\"");
+        row("a weight that is no number", tileset + QStringList{"-n", "2", "--weights", "1,inf"}, 2,
+            "\"inf\"");
+        row("weights without a tileset", {"--weights", "1", "a.bmp"}, 2, "give --tileset");
+        row("map without a tileset", {"--map", "m.tmx", "a.bmp"}, 2, "give --tileset");
+        row("preview with a tileset", tileset + QStringList{"--preview", "p.bmp"}, 2,
+            "--preview and --tileset do not go together");
+        row("a tileset's sheet that is no image", tileset + QStringList{"t.txt"}, 2,
+            "end it in .png or .bmp");
+        row("a tileset onto its sheet", {"--tileset", "t.tsx", "t.tsx"}, 2, "end it in .png");
+        row("a map named twice, the last without .tmx", withMap + QStringList{"m.png", "--map", "m.png"}, 2,
+            "ends in .tmx");
         row("directory missing", {"missing/a.bmp"}, 1, "there is no directory \"missing\"");
         row("sheet into a missing directory", {"--count", "4", "--sheet", "2", "missing/s.png"}, 1,
             "missing/s.png");
@@ -207,6 +239,37 @@ class TestGrassTile : public QObject {
         QVERIFY2(outcome.err.contains(mentions), qPrintable(outcome.err));
         QCOMPARE(outcome.out, QString());
         QCOMPARE(Files(), QStringList());
+    }
+
+    /// A tileset's files are written as a set: a failure before the renames replaces nothing.
+    void aFailedSetReplacesNothing() {
+        const QByteArray old = "the old file";
+        for (const char* name : {"t.png", "t.tsx"}) {
+            QFile file(In(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        const Outcome outcome =
+            Run({"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "missing/t.tmx"});
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(QStringLiteral("there is no directory \"missing\"")),
+                 qPrintable(outcome.err));
+        QCOMPARE(FileBytes(In("t.png")), old);
+        QCOMPARE(FileBytes(In("t.tsx")), old);
+        QCOMPARE(Files(), (QStringList{"t.png", "t.tsx"}));
+    }
+
+    /// A failure between the renames names the files already replaced.
+    void aSetThatFailsHalfWayNamesWhatItReplaced() {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("t.tmx")));
+        const Outcome outcome =
+            Run({"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "t.tmx"});
+        QCOMPARE(outcome.exitCode, 1);
+        QVERIFY2(outcome.err.contains(QStringLiteral("Could not write \"t.tmx\"")) &&
+                     outcome.err.contains(QStringLiteral("t.png, t.tsx already replaced")),
+                 qPrintable(outcome.err));
+        QCOMPARE(outcome.err.count(u'\n'), 1);
+        QCOMPARE(Files(), (QStringList{"t.png", "t.tmx", "t.tsx"}));
     }
 
     /// A name in the middle of a batch that cannot be written stops it; whatever was written is

@@ -431,7 +431,8 @@ int main(int argc, char** argv) {
     for (const char* tool : {"tiled", "tmxrasterizer"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             std::fprintf(stderr, "SKIP: %s is not installed (Debian package tiled)\n", tool);
-            return kSkipped;
+            // The test command asks for the Tiled tests to run, never to be skipped.
+            return qEnvironmentVariable("GRASS_REQUIRE_TILED") == u"yes" ? 1 : kSkipped;
         }
     }
     TestTiledReadback test;

@@ -45,14 +45,14 @@ struct LatticeEntry {
 // spikes, and a boundary that moves by 5 px or more in every transition.
 // clang-format off
 constexpr std::array<LatticeEntry, 4> kCoarseEntries = {{
-    {9, 0.70}, {5, 0.62},
-    {14, 0.75}, {4, 0.87},
+    {8, 0.75}, {6, 0.79},
+    {2, 0.92}, {14, 0.90},
 }};
 constexpr std::array<LatticeEntry, 16> kFineEntries = {{
-    {6, 0.74}, {4, 0.89}, {8, 0.85}, {7, 0.89},
-    {11, 0.67}, {7, 0.72}, {6, 0.65}, {0, 0.69},
-    {7, 0.65}, {1, 0.92}, {15, 0.78}, {12, 0.86},
-    {14, 0.71}, {8, 0.89}, {4, 0.71}, {7, 0.61},
+    {11, 0.71}, {7, 0.62}, {13, 0.80}, {6, 0.97},
+    {0, 0.94}, {7, 0.65}, {15, 0.67}, {13, 0.97},
+    {4, 0.61}, {14, 0.68}, {14, 0.83}, {13, 0.96},
+    {4, 0.94}, {15, 0.71}, {15, 0.80}, {6, 0.81},
 }};
 // clang-format on
 constexpr double kCoarseWeight = 0.5;
@@ -228,13 +228,13 @@ PerPixel<MaskPixel> TransitionMask(const CornerTerrains& corners,
 
 PerPixel<Offset> InteriorDisplacement(float seed) {
     StandardRandomSource random(seed);
-    const Lattice<2> lattice = DrawLattice<2>(random);
+    const Lattice<2> coarse = DrawLattice<2>(random);
     PerPixel<Offset> displacement;
     for (int y = 0; y < kTileSize; ++y) {
         for (int x = 0; x < kTileSize; ++x) {
             const Offset p = PixelCentre(x, y);
             const double envelope = kInteriorDisplacement * (InteriorBump(p.x) * InteriorBump(p.y));
-            const Offset noise = LatticeNoise<2>(lattice, p.x, p.y);
+            const Offset noise = LatticeNoise<2>(coarse, p.x, p.y);
             displacement[static_cast<std::size_t>(PixelIndex(x, y))] = {envelope * noise.x,
                                                                         envelope * noise.y};
         }

@@ -56,7 +56,7 @@ inline constexpr double kTieLimit = 1e-9;
 /// blades over the ground (the fringe). Around the middle of an edge between grass and ground,
 /// f falls by roughly 0.5 per pixel near the middle of the tile and 0.15 per pixel near its
 /// edges, so the fringe reaches one to three pixels into the ground.
-inline constexpr double kFringeDepth = 0.6;
+inline constexpr double kFringeDepth = 0.5;
 
 /// The envelope N + (M − N) · h(x) · h(y), h(x) = 16 t² (1 − t)² with t = (x mod 32) / 32: the
 /// largest |D| at (x, y).
@@ -103,7 +103,7 @@ PerPixel<MaskPixel> TransitionMask(const CornerTerrains& corners,
 // seam band and the corner blocks: its extra displacement is exactly 0 there.
 
 /// The largest |E| of an interior displacement, in the middle of the tile.
-inline constexpr double kInteriorDisplacement = 6;
+inline constexpr double kInteriorDisplacement = 8;
 /// A fill variant shows its own layer where Σw at p + E(p) stays below this. Along the seam band
 /// and on the corner blocks Σw is at least 0.62, so they keep the base layer.
 inline constexpr double kFillThreshold = 0.55;

@@ -5,8 +5,9 @@
 #include "color_column.h"
 
 /// The ground layer's columns unless told otherwise, in the form of ColumnDefaults: four
-/// colours drawn as blades (here clods, grit and cracks) and the background, each with its
-/// percentage. Dry, sunlit earth.
+/// colours that the generator draws as blades, here streaks of earth, and the background, each
+/// with its percentage. Dry, sunlit earth: darker clods, bleached dust, dark cracks and pale
+/// grit over a light brown, each a little warmer than it is green so it never reads as grass.
 inline constexpr std::array<ColumnDefaultRow, kColumnCount> GroundColumnDefaults = {{
     {140, 110, 74, 25},
     {176, 146, 104, 15},

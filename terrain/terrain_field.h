@@ -53,9 +53,10 @@ inline constexpr int kCornerBlock = 6;
 /// |F| below this counts as ground, so that ties give the same bytes in every tile.
 inline constexpr double kTieLimit = 1e-9;
 /// ε: a ground pixel whose normalised field f = F / Σw lies above −ε shows the grass layer's
-/// blades over the ground (the fringe). Around the middle of an edge between grass and ground,
-/// f falls by roughly 0.5 per pixel near the middle of the tile and 0.15 per pixel near its
-/// edges, so the fringe reaches one to three pixels into the ground.
+/// blades over the ground (the fringe). Away from the boundary f falls by about 0.5 per pixel
+/// in the middle of the tile, where all four weights are small, and by about 0.15 per pixel
+/// near its edges, so the fringe reaches one pixel into the ground in the middle and up to four
+/// near the edges. In the corner blocks f stays below −0.9, so they never get fringe.
 inline constexpr double kFringeDepth = 0.5;
 
 /// The envelope N + (M − N) · h(x) · h(y), h(x) = 16 t² (1 − t)² with t = (x mod 32) / 32: the
@@ -106,16 +107,19 @@ PerPixel<MaskPixel> TransitionMask(const CornerTerrains& corners,
 inline constexpr double kInteriorDisplacement = 8;
 /// A fill variant shows its own layer where Σw at p + E(p) stays below this. Along the seam band
 /// and on the corner blocks Σw is at least 0.62, so they keep the base layer.
-inline constexpr double kFillThreshold = 0.55;
+inline constexpr double kFillThreshold = 0.6;
 
 /// An extra displacement E from `seed`: exactly 0 on every pixel within kSeamBand of an edge
-/// and on every corner block, smooth and up to kInteriorDisplacement in between. Its noise
-/// table is drawn from a StandardRandomSource seeded with `seed`.
+/// and on every corner block, and up to kInteriorDisplacement in between, where it is a bump
+/// (16 t² (1 − t)² in x and in y over the pixel centres 6..26) times a value noise on a 2 × 2
+/// lattice 16 px apart. The lattice is drawn from a StandardRandomSource seeded with `seed`,
+/// two draws a point, row by row: a direction of 16, then a length in [0.5, 1).
 PerPixel<Offset> InteriorDisplacement(float seed);
 
 /// base + extra, pixel by pixel.
 PerPixel<Offset> AddDisplacements(const PerPixel<Offset>& base, const PerPixel<Offset>& extra);
 
 /// Which pixels of a fill variant show the variant's own layer: those where the sum of the four
-/// corners' weights at p + interior(p) is below kFillThreshold, a blob in the middle of the tile.
+/// corners' weights at p + interior(p) is below kFillThreshold: a blob in the middle of the
+/// tile, about three quarters of what lies inside the seam band.
 PerPixel<bool> FillMask(const PerPixel<Offset>& interior);

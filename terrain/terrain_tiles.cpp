@@ -1,5 +1,7 @@
 #include "terrain_tiles.h"
 
+#include <algorithm>
+
 #include "canvas.h"
 #include "random_source.h"
 

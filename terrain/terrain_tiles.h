@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "core/color_column.h"
+#include "core/random_grass.h"
+#include "terrain/terrain_field.h"
+
+/// A tile's colours, row by row from the top like Canvas::RetainedImage().
+using TilePixels = PerPixel<ColorValue>;
+
+/// A seamless 32 × 32 tile of the generator that terrain tiles are cut from.
+struct TerrainLayer {
+    TilePixels pixels{};
+    ColorValue background = 0;  // the colour that is not a blade: column 4's
+    float seed = 0;             // what it was drawn from; a fill variant's interior mask too
+};
+
+/// Draws a layer from five columns with `seed`, the tile that grass-tile makes with that seed.
+/// When the columns cannot draw, `layer` is left as it was and the result says why.
+RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
+                           TerrainLayer& layer);
+
+// The 16 transition tiles, one for each assignment of grass or ground to the four corners.
+// Tile i has grass in the corners whose bit is set in i: 1 top-left, 2 top-right,
+// 4 bottom-right, 8 bottom-left. Tile 0 is all ground, tile 15 all grass; tile 3 has grass
+// along the top, tile 9 along the left, tile 5 in the top-left and bottom-right corners.
+
+inline constexpr int kTransitionCount = 16;
+inline constexpr int kAllGroundTransition = 0;
+inline constexpr int kAllGrassTransition = 15;
+
+/// The corners of transition tile `index`, 0 ≤ index < 16.
+CornerTerrains TransitionCorners(int index);
+
+/// The transition tile with these corners.
+int TransitionIndex(const CornerTerrains& corners);
+
+/// The colour numbers of the corner wang set, as Tiled numbers its wang colours (from 1).
+inline constexpr int kWangGrass = 1;
+inline constexpr int kWangGround = 2;
+
+/// Tiled's eight-value wangid: top, top-right, right, bottom-right, bottom, bottom-left, left,
+/// top-left.
+using WangId = std::array<int, 8>;
+
+/// The wangid of a tile with these corners: kWangGrass or kWangGround at the four corner
+/// places, 0 at the four edge places.
+WangId CornerWangId(const CornerTerrains& corners);
+
+/// A transition tile: the grass layer's pixel where the mask says grass, the ground layer's
+/// where it says ground, and in the fringe the grass layer's pixel when it is a blade (not the
+/// grass background) and the ground layer's otherwise.
+TilePixels ComposeTransition(const PerPixel<MaskPixel>& mask, const TerrainLayer& grass,
+                             const TerrainLayer& ground);
+
+/// A fill variant: `variant`'s pixel where the mask is set, `base`'s elsewhere.
+TilePixels ComposeFill(const PerPixel<bool>& mask, const TerrainLayer& base,
+                       const TerrainLayer& variant);
+
+/// How many tiles a terrain set holds of each kind. The set's order: the 16 transition tiles
+/// in their order; then the grassTiles − 1 further all-grass tiles; then the groundTiles − 1
+/// further all-ground tiles; then, for each further transition variant, the 14 mixed tiles
+/// (1..14) in their order.
+struct TerrainSetLayout {
+    int grassTiles = 1;       // all-grass tiles, the base one included
+    int groundTiles = 1;      // all-ground tiles, the base one included
+    int transitionTiles = 1;  // tiles of each mixed corner assignment, the base one included
+
+    int TileCount() const;
+};
+
+/// How many tiles of the set have these corners.
+int VariantCount(const TerrainSetLayout& layout, const CornerTerrains& corners);
+
+/// Where in the set variant `variant` (0 the base tile, up to VariantCount − 1) of the tile with
+/// these corners lies.
+int TerrainTileIndex(const TerrainSetLayout& layout, const CornerTerrains& corners, int variant);
+
+/// Everything a set is composed from.
+struct TerrainLayers {
+    std::vector<TerrainLayer> grass;   // the base layer, then each further all-grass tile's own
+    std::vector<TerrainLayer> ground;  // likewise; both hold at least one layer
+    /// One seed for each further variant of the mixed tiles; each draws an interior
+    /// displacement that is added to the base one.
+    std::vector<float> transitionSeeds;
+};
+
+/// The layout of the set that MakeTerrainSet composes from these layers.
+TerrainSetLayout LayoutOf(const TerrainLayers& layers);
+
+/// One tile of a set, with its corners and the probability Tiled mixes it in by.
+struct TerrainTile {
+    TilePixels pixels{};
+    CornerTerrains corners;
+    double probability = 1;  // every tile alike, so the variants of a corner share it evenly
+};
+
+/// The whole set, in the layout's order. The base transitions use the first grass and ground
+/// layers under the base displacement; fill variant k shows layer k inside FillMask of its
+/// layer's seed and the base layer around it; transition variants use the base layers under the
+/// base displacement plus their seed's interior displacement. So within the seam band and on
+/// the corner blocks every tile equals the base tile with its corners.
+std::vector<TerrainTile> MakeTerrainSet(const TerrainLayers& layers);

@@ -8,6 +8,7 @@
 #include "core/time_of_day.h"
 #include "tile/batch_file_writer.h"
 #include "tile/progress_line.h"
+#include "tile/terrain_maker.h"
 #include "tile/tile_batch.h"
 #include "tile/tileset_maker.h"
 #include "tile/variant_seeds.h"
@@ -43,6 +44,9 @@ bool MakeWithProgress(const TileOptions& options, QString* error) {
     };
     if (!options.tileset.isEmpty()) {
         return MakeTileset(options, progress, DefaultWorkerCount(), error);
+    }
+    if (!options.terrain.isEmpty()) {
+        return MakeTerrain(options, error);
     }
     BatchFileWriter files(options.standardOutputFormat);
     return MakeTiles(options, options.seeds, files.Sink(), progress, DefaultWorkerCount(), error) &&

@@ -7,6 +7,9 @@
 #include <optional>
 
 #include "core/canvas.h"
+#include "terrain/ground_palette.h"
+#include "terrain/terrain_seeds.h"
+#include "terrain/terrain_tiles.h"
 #include "tile/option_readers.h"
 #include "tile/sheet.h"
 #include "tile/variant_seeds.h"
@@ -84,6 +87,34 @@ struct Options {
                                     "uses the tileset, its cells drawn from the variants in "
                                     "proportion to their probabilities, from the same seed."),
         QCoreApplication::translate("grass-tile", "NAME.tmx")};
+    QCommandLineOption terrain{
+        "terrain",
+        QCoreApplication::translate(
+            "grass-tile",
+            "Writes a terrain set NAME.tsx for Tiled's terrain brush: the 16 tiles of grass and "
+            "ground in every corner, whose seams fit exactly, and their fill variants, with the "
+            "sheet image as for --tileset. --count gives the all-grass tiles (default 1)."),
+        QCoreApplication::translate("grass-tile", "NAME.tsx")};
+    QCommandLineOption groundColumn{
+        "ground-column",
+        QCoreApplication::translate("grass-tile",
+                                    "With --terrain: sets column I of the ground layer, as "
+                                    "--column does for the grass. Unset columns keep the dry "
+                                    "earth defaults 140,110,74,25; 176,146,104,15; 118,90,60,10; "
+                                    "186,170,146,3 and the background 158,127,88,47."),
+        QCoreApplication::translate("grass-tile", "I=R,G,B,P")};
+    QCommandLineOption groundCount{
+        "ground-count",
+        QCoreApplication::translate("grass-tile",
+                                    "With --terrain: the all-ground tiles, 1-64 (default 1)."),
+        QCoreApplication::translate("grass-tile", "M")};
+    QCommandLineOption transitionCount{
+        "transition-count",
+        QCoreApplication::translate("grass-tile",
+                                    "With --terrain: the variants of each of the 14 tiles where "
+                                    "grass meets ground, 1-64 (default 1), each with a boundary "
+                                    "of its own."),
+        QCoreApplication::translate("grass-tile", "T")};
     QCommandLineOption mapSize{
         "map-size",
         QCoreApplication::translate("grass-tile",
@@ -108,8 +139,8 @@ bool ReadOutput(const QStringList& positional, TileOptions* options, QString* er
                 .arg(positional.join(QStringLiteral(", "))),
             error);
     }
-    if (positional.isEmpty() && !options->tileset.isEmpty()) {
-        const QFileInfo tsx(options->tileset);
+    if (positional.isEmpty() && !SetFile(*options).isEmpty()) {
+        const QFileInfo tsx(SetFile(*options));
         options->output =
             QDir(tsx.path()).filePath(tsx.completeBaseName() + QStringLiteral(".png"));
         return true;
@@ -127,29 +158,94 @@ bool ReadOutput(const QStringList& positional, TileOptions* options, QString* er
                       error);
     }
     options->output = positional.front();
-    if (!options->tileset.isEmpty() && !HasExtension(options->output, QStringLiteral(".png")) &&
+    if (!SetFile(*options).isEmpty() && !HasExtension(options->output, QStringLiteral(".png")) &&
         !HasExtension(options->output, QStringLiteral(".bmp"))) {
         return Refuse(QCoreApplication::translate("grass-tile",
-                                                  "With --tileset, OUTPUT names the sheet image "
-                                                  "that Tiled opens: end it in .png or .bmp, not "
-                                                  "\"%1\".")
+                                                  "With --tileset or --terrain, OUTPUT names the "
+                                                  "sheet image that Tiled opens: end it in .png "
+                                                  "or .bmp, not \"%1\".")
                           .arg(options->output),
                       error);
     }
     return true;
 }
 
-/// --tileset, --map, --map-size and --weights, and what they cannot go with.
-bool ReadTilesetOptions(const QCommandLineParser& parser, const Options& known,
+/// --ground-column, --ground-count and --transition-count, which only a terrain set takes.
+bool ReadTerrainOptions(const QCommandLineParser& parser, const Options& known,
                         TileOptions* options, QString* error) {
-    options->tileset = parser.value(known.tileset);
-    options->map = parser.value(known.map);
-    if (parser.isSet(known.tileset) && !HasExtension(options->tileset, QStringLiteral(".tsx"))) {
+    const bool terrain = parser.isSet(known.terrain);
+    for (const QCommandLineOption* option :
+         {&known.groundColumn, &known.groundCount, &known.transitionCount}) {
+        if (parser.isSet(*option) && !terrain) {
+            return Refuse(QCoreApplication::translate("grass-tile",
+                                                      "--%1 belongs to a terrain set: give "
+                                                      "--terrain NAME.tsx too.")
+                              .arg(option->names().constLast()),
+                          error);
+        }
+    }
+    options->groundColumns = DefaultGroundColumns();
+    for (const QString& column : parser.values(known.groundColumn)) {
+        if (!ReadColumnOption(QStringLiteral("--ground-column"), column, options->groundColumns,
+                              error)) {
+            return false;
+        }
+    }
+    if (parser.isSet(known.groundCount) &&
+        !ReadBoundedWhole(QStringLiteral("--ground-count"), parser.value(known.groundCount), 1,
+                          kMostTerrainVariants, &options->groundCount, error)) {
+        return false;
+    }
+    if (parser.isSet(known.transitionCount) &&
+        !ReadBoundedWhole(QStringLiteral("--transition-count"), parser.value(known.transitionCount),
+                          1, kMostTerrainVariants, &options->transitionCount, error)) {
+        return false;
+    }
+    const ColorColumn& grass = options->columns[kBackgroundColumn];
+    const ColorColumn& ground = options->groundColumns[kBackgroundColumn];
+    if (terrain && PackColor(grass.red, grass.green, grass.blue) ==
+                       PackColor(ground.red, ground.green, ground.blue)) {
         return Refuse(QCoreApplication::translate("grass-tile",
-                                                  "--tileset needs a name that ends in .tsx, "
-                                                  "such as Grass.tsx, not \"%1\".")
-                          .arg(options->tileset),
+                                                  "The ground's background (--ground-column 4) "
+                                                  "is the grass's (--column 4): Tiled would show "
+                                                  "both terrains in one colour. Give them "
+                                                  "different colours."),
                       error);
+    }
+    if (terrain && options->count > kMostTerrainVariants) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--count needs a whole number from 1 to %1 with "
+                                                  "--terrain, not \"%2\".")
+                          .arg(kMostTerrainVariants)
+                          .arg(options->count),
+                      error);
+    }
+    return true;
+}
+
+/// --tileset or --terrain, --map, --map-size and --weights, and what they cannot go with.
+bool ReadSetOptions(const QCommandLineParser& parser, const Options& known, TileOptions* options,
+                    QString* error) {
+    options->tileset = parser.value(known.tileset);
+    options->terrain = parser.value(known.terrain);
+    options->map = parser.value(known.map);
+    const bool set = parser.isSet(known.tileset) || parser.isSet(known.terrain);
+    if (parser.isSet(known.tileset) && parser.isSet(known.terrain)) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "--tileset and --terrain do not go together: "
+                                                  "each writes a tileset of its own."),
+                      error);
+    }
+    for (const QString& tsx : {options->tileset, options->terrain}) {
+        if (!tsx.isNull() && !HasExtension(tsx, QStringLiteral(".tsx"))) {
+            return Refuse(QCoreApplication::translate("grass-tile",
+                                                      "%1 needs a name that ends in .tsx, such as "
+                                                      "Grass.tsx, not \"%2\".")
+                              .arg(parser.isSet(known.tileset) ? QStringLiteral("--tileset")
+                                                               : QStringLiteral("--terrain"),
+                                   tsx),
+                          error);
+        }
     }
     if (parser.isSet(known.map) && !HasExtension(options->map, QStringLiteral(".tmx"))) {
         return Refuse(QCoreApplication::translate("grass-tile",
@@ -158,10 +254,10 @@ bool ReadTilesetOptions(const QCommandLineParser& parser, const Options& known,
                           .arg(options->map),
                       error);
     }
-    if (parser.isSet(known.map) && !parser.isSet(known.tileset)) {
+    if (parser.isSet(known.map) && !set) {
         return Refuse(QCoreApplication::translate("grass-tile",
                                                   "--map draws a sample map from a tileset: give "
-                                                  "--tileset NAME.tsx too."),
+                                                  "--tileset NAME.tsx or --terrain NAME.tsx too."),
                       error);
     }
     if (parser.isSet(known.mapSize) && !parser.isSet(known.map)) {
@@ -177,48 +273,51 @@ bool ReadTilesetOptions(const QCommandLineParser& parser, const Options& known,
                                                   "too."),
                       error);
     }
-    if (parser.isSet(known.tileset) && parser.isSet(known.preview)) {
+    if (set && parser.isSet(known.preview)) {
         return Refuse(QCoreApplication::translate("grass-tile",
-                                                  "--preview and --tileset do not go together: "
-                                                  "Tiled shows the tiles repeated in the map of "
-                                                  "--map."),
+                                                  "--preview does not go with --tileset or "
+                                                  "--terrain: Tiled shows the tiles repeated in "
+                                                  "the map of --map."),
                       error);
     }
     return (!parser.isSet(known.mapSize) ||
             ReadMapSize(parser.value(known.mapSize), kMostMapSide, &options->mapWidth,
                         &options->mapHeight, error)) &&
            (!parser.isSet(known.weights) ||
-            ReadWeights(parser.value(known.weights), options->count, &options->weights, error));
+            ReadWeights(parser.value(known.weights), options->count, &options->weights, error)) &&
+           ReadTerrainOptions(parser, known, options, error);
 }
 
-/// The sheet's columns: as given, or for a tileset the divisor of the count nearest its root.
+/// The sheet's columns: as given, or for a tileset the divisor of its tile count nearest the
+/// count's square root; a tileset's sheet has no empty cells.
 bool ReadSheetColumns(const QCommandLineParser& parser, const Options& known, TileOptions* options,
                       QString* error) {
-    const bool tileset = !options->tileset.isEmpty();
+    const bool set = !SetFile(*options).isEmpty();
+    const int tiles = SheetTileCount(*options);
     if (!parser.isSet(known.sheet)) {
-        options->sheetColumns = tileset ? tiled::DefaultSheetColumns(options->count) : 0;
+        options->sheetColumns = set ? tiled::DefaultSheetColumns(tiles) : 0;
         return true;
     }
     if (!ReadBoundedWhole(QStringLiteral("--sheet"), parser.value(known.sheet), 1, kMostCount,
                           &options->sheetColumns, error)) {
         return false;
     }
-    if (tileset && options->count % options->sheetColumns != 0) {
+    if (set && tiles % options->sheetColumns != 0) {
         return Refuse(QCoreApplication::translate("grass-tile",
-                                                  "--sheet %1 does not divide the %2 variants: a "
+                                                  "--sheet %1 does not divide the %2 tiles: a "
                                                   "tileset's sheet has no empty cells, since "
                                                   "Tiled would count them as tiles. Try --sheet "
                                                   "%3.")
                           .arg(options->sheetColumns)
-                          .arg(options->count)
-                          .arg(tiled::DefaultSheetColumns(options->count)),
+                          .arg(tiles)
+                          .arg(tiled::DefaultSheetColumns(tiles)),
                       error);
     }
     return true;
 }
 
 bool CheckSheetSize(const TileOptions& options, QString* error) {
-    if (options.sheetColumns > options.count) {
+    if (options.sheetColumns > SheetTileCount(options)) {
         return Refuse(
             QCoreApplication::translate(
                 "grass-tile", "--sheet %1 asks for more columns than the %2 variants of --count.")
@@ -227,7 +326,7 @@ bool CheckSheetSize(const TileOptions& options, QString* error) {
             error);
     }
     const int cell = (options.preview.isEmpty() ? kTileSize : kPreviewSize) * options.scale;
-    const SheetExtent size = SheetSize(options.count, options.sheetColumns, cell);
+    const SheetExtent size = SheetSize(SheetTileCount(options), options.sheetColumns, cell);
     if (size.width > kMostImageSide || size.height > kMostImageSide) {
         return Refuse(
             QCoreApplication::translate(
@@ -244,7 +343,7 @@ bool CheckSheetSize(const TileOptions& options, QString* error) {
 /// and "-" only for a single picture that is no tileset's sheet.
 bool CheckImageName(const QString& option, const QString& path, const TileOptions& options,
                     QString* error) {
-    if (path == kStandardOutput && (options.numbered || !options.tileset.isEmpty())) {
+    if (path == kStandardOutput && (options.numbered || !SetFile(options).isEmpty())) {
         return Refuse(QCoreApplication::translate("grass-tile",
                                                   "%1 - (standard output) takes one picture, not "
                                                   "numbered ones or a tileset's sheet: name a "
@@ -271,7 +370,7 @@ bool CheckImageName(const QString& option, const QString& path, const TileOption
 
 /// No two of the files would be written to one name.
 bool CheckDistinctFiles(const TileOptions& options, QString* error) {
-    const QStringList names = {options.output, options.preview, options.tileset, options.map};
+    const QStringList names = {options.output, options.preview, SetFile(options), options.map};
     for (qsizetype i = 0; i < names.size(); ++i) {
         for (qsizetype j = i + 1; j < names.size(); ++j) {
             if (!names[i].isEmpty() && !names[j].isEmpty() &&
@@ -311,6 +410,22 @@ bool ReadFormat(const QCommandLineParser& parser, const Options& known, TileOpti
 
 /// The variants' seeds from the first one; a usage error when a float cannot tell them apart.
 bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* options, QString* error) {
+    if (!options->terrain.isEmpty()) {
+        std::optional<TerrainSeeds> layers =
+            TerrainLayerSeeds(first, options->count, options->groundCount);
+        if (!layers) {
+            return Refuse(QCoreApplication::translate("grass-tile",
+                                                      "--seed %1 is too large to give %2 grass "
+                                                      "and %3 ground layers seeds of their own.")
+                              .arg(firstText)
+                              .arg(options->count)
+                              .arg(options->groundCount),
+                          error);
+        }
+        options->seeds = std::move(layers->grass);
+        options->groundSeeds = std::move(layers->ground);
+        return true;
+    }
     std::optional<std::vector<float>> seeds = VariantSeeds(first, options->count);
     if (!seeds) {
         return Refuse(
@@ -344,7 +459,7 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
         }
         options->numbered = true;
     }
-    if (!ReadTilesetOptions(parser, known, options, error) ||
+    if (!ReadSetOptions(parser, known, options, error) ||
         !ReadOutput(parser.positionalArguments(), options, error)) {
         return false;
     }
@@ -378,6 +493,18 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
 
 }  // namespace
 
+QString SetFile(const TileOptions& options) {
+    return options.tileset.isEmpty() ? options.terrain : options.tileset;
+}
+
+int SheetTileCount(const TileOptions& options) {
+    if (options.terrain.isEmpty()) {
+        return options.count;
+    }
+    const TerrainSetLayout layout{options.count, options.groundCount, options.transitionCount};
+    return layout.TileCount();
+}
+
 bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
                           QString* error) {
     QCommandLineParser parser;
@@ -390,7 +517,8 @@ bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedC
     const Options known;
     parser.addOptions({known.column, known.seed, known.count, known.sheet, known.preview,
                        known.scale, known.format, known.tileset, known.weights, known.map,
-                       known.mapSize});
+                       known.mapSize, known.terrain, known.groundColumn, known.groundCount,
+                       known.transitionCount});
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
         QCoreApplication::translate("grass-tile",

@@ -27,11 +27,25 @@ struct TileOptions {
     int mapWidth = 16;
     int mapHeight = 12;
     std::vector<double> weights;  // each variant's probability in Tiled; empty: all 1
+
+    // A terrain set of grass and ground (`output` its sheet, `seeds` its grass layers').
+    QString terrain;  // the TSX; empty: no terrain set
+    std::array<ColorColumn, kColumnCount> groundColumns{};
+    std::vector<float> groundSeeds;  // one for each ground layer
+    int groundCount = 1;             // all-ground tiles, the base one included
+    int transitionCount = 1;         // tiles of each mixed corner assignment
 };
+
+/// The TSX that the options write, a tileset's or a terrain set's; empty when neither.
+QString SetFile(const TileOptions& options);
+
+/// How many tiles the sheet holds: the variants, or the tiles of a terrain set.
+int SheetTileCount(const TileOptions& options);
 
 inline constexpr int kMostScale = 16;
 inline constexpr int kMostCount = 1000000;
 inline constexpr int kMostMapSide = 1000;
+inline constexpr int kMostTerrainVariants = 64;
 
 /// What the command line asks for: a batch to make, or text to print and leave.
 struct ParsedCommandLine {

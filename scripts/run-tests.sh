@@ -6,9 +6,10 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --tests
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 
+# Heads each stage with the time since the start, for a developer watching.
 stage() {
     echo
-    echo "=== $*"
+    printf '=== %s (at %d:%02d)\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
 }
 
 stage "Unit and window tests, offscreen"

@@ -41,15 +41,15 @@ update_package_lists() {
 }
 
 # The major version N of the clang that the package `clang` is, or would be once installed: it
-# depends on clang-N.
+# depends on clang-N. Nothing when apt does not know clang (yet).
 clang_major_version() {
     local depends
     if is_installed clang; then
         depends=$(dpkg-query -W -f='${Depends}' clang)
     else
-        depends=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: //p')
+        depends=$(apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: //p') || true
     fi
-    grep -o 'clang-[0-9][0-9]*' <<< "$depends" | head -n 1 | cut -d- -f2
+    { grep -o 'clang-[0-9][0-9]*' <<< "$depends" || true; } | head -n 1 | cut -d- -f2
 }
 
 # Sets clang_runtime to the package with the sanitizer and fuzzer runtimes of that clang:

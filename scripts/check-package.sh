@@ -1,33 +1,60 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build (default build/), installs it with apt-get as
-# on a fresh machine, and checks that grass-tile --version and the window start from the
-# installed files, the window on its own X server. Without root it unpacks the package into a
-# scratch root instead and runs the programs from there. A package that was not installed
-# before is removed again afterwards.
+# Builds the Debian package from a finished build (default build/) and checks that grass-tile
+# --version and the window start from its files, the window on its own X server.
+#
+# It leaves the machine's packages as they were:
+# - Outside CI (CI unset) it only unpacks the package into a scratch root and runs the programs
+#   from there. It never touches an installed draw-grass.
+# - With CI set it installs the package with apt-get, as on a fresh machine, runs the installed
+#   programs and afterwards purges every package that the install added, then checks that the
+#   list of installed packages and their versions is the one from before. It never installs over
+#   a draw-grass that is there already, nor without root or a sudo that asks no password: then it
+#   uses the scratch root as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
+source scripts/apt.sh
 source scripts/xvfb.sh
 source scripts/package.sh
 
 work=$(mktemp -d)
 xvfb_pid=""
 window_pid=""
-remove_after=""
-cleanup() {
-    [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    if [ -n "$remove_after" ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq draw-grass > /dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+packages_before=""
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+
+# Purges the packages that were not installed before the check and confirms that the installed
+# packages are those from before, version for version.
+restore_packages() {
+    local added
+    added=$(LC_ALL=C comm -13 <(echo "$packages_before") <(installed_packages) | cut -d' ' -f1)
+    if [ -n "$added" ]; then
+        # shellcheck disable=SC2086 # one package name a word
+        as_root apt-get purge -y -qq $added > "$work/purge.log" 2>&1 || cat "$work/purge.log" >&2
+    fi
+    local changes
+    changes=$(diff <(echo "$packages_before") <(installed_packages)) || {
+        echo "FAIL: the installed packages differ from those before the check:" >&2
+        echo "$changes" >&2
+        return 1
+    }
+}
+
+cleanup() {
+    local status=$?
+    [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$packages_before" ]; then
+        restore_packages || status=1
+    fi
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
 
 build_package() {
     mkdir -p "$work/package"
@@ -36,22 +63,33 @@ build_package() {
     chmod 755 "$work"
 }
 
-# Installs the package; `prefix` is where its programs are then.
+# Why the package cannot be installed for real here; nothing when it can.
+reason_not_to_install() {
+    if [ -z "${CI:-}" ]; then
+        echo "CI is not set"
+    elif is_installed draw-grass; then
+        echo "draw-grass $(dpkg-query -W -f='${Version}' draw-grass) is installed already"
+    elif [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
+        echo "installing needs root or a sudo without a password"
+    fi
+}
+
+# Installs the package with apt-get, or unpacks it; `prefix` is where its programs are then.
 install_package() {
-    if [ "$(id -u)" -ne 0 ]; then
+    local reason
+    reason=$(reason_not_to_install)
+    if [ -n "$reason" ]; then
+        echo "Unpacking the package into a scratch root, not installing it: $reason."
         dpkg-deb -x "$deb" "$work/root"
         prefix="$work/root/usr"
         return 0
     fi
-    local reinstall=()
-    if dpkg-query -W -f='${Status}' draw-grass 2>/dev/null | grep -q 'install ok installed'; then
-        reinstall=(--reinstall)
-    else
-        remove_after=yes
-    fi
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${reinstall[@]}" "$deb" \
-        > "$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fail "apt-get could not install it"; }
+    packages_before=$(installed_packages)
+    as_root apt-get install -y -qq --no-install-recommends "$deb" > "$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log" >&2; fail "apt-get could not install it"; }
     prefix=/usr
+    [ "$(command -v grass-tile)" = /usr/bin/grass-tile ] || fail "grass-tile is not on the PATH"
+    echo "Installed the package with apt-get; it is purged again at the end."
 }
 
 check_grass_tile() {
@@ -82,9 +120,6 @@ check_window() {
 build_package
 scripts/lint-package.sh "$deb" || fail "the package does not pass lintian and the validators"
 install_package
-if [ "$prefix" = /usr ]; then
-    [ "$(command -v grass-tile)" = /usr/bin/grass-tile ] || fail "grass-tile is not on the PATH"
-fi
 check_grass_tile "$prefix"
 check_window "$prefix"
-echo "the package $(basename "$deb") installs and runs"
+echo "the package $(basename "$deb") runs from $prefix"

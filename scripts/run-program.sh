@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and starts the program.
+# Sets up what building and running the program need (a compiler, CMake, Ninja, Qt and a font),
+# builds, and starts the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

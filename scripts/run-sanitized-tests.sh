@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the project a second time with AddressSanitizer and UndefinedBehaviorSanitizer (every
-# finding fatal) and runs the whole suite on that build.
+# finding fatal) into build-asan and runs the whole suite on that build, but for the install and
+# package tests (they check files, not code).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,5 +12,4 @@ cmake --build build-asan
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" -LE install
+ctest --test-dir build-asan --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" -LE install

@@ -6,6 +6,8 @@ set -euo pipefail
 build="$1"
 version="$2"
 app_id="$3"
+source "$(dirname "$0")/../support/skip_without.sh"
+skip_without cpack dpkg dpkg-deb dpkg-shlibdeps file
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

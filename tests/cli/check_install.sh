@@ -7,6 +7,8 @@ set -euo pipefail
 build="$1"
 version="$2"
 app_id="$3"
+source "$(dirname "$0")/../support/skip_without.sh"
+skip_without desktop-file-validate appstreamcli man file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -201,7 +201,7 @@ class TestGrassTile : public QObject {
         row("tileset name without .tsx", {"--tileset", "t.xml"}, 2, "ends in .tsx");
         row("map name without .tmx", tileset + QStringList{"--map", "m.xml"}, 2, "ends in .tmx");
         row("sheet not dividing the count", tileset + QStringList{"-n", "7", "--sheet", "3"}, 2,
-            "--sheet 3 does not divide the 7 variants");
+            "--sheet 3 does not divide the 7 tiles");
         row("tileset sheet too large", tileset + QStringList{"-n", "600", "--sheet", "600"}, 2,
             "19200 x 32");
         row("weights of the wrong length", tileset + QStringList{"-n", "3", "--weights", "1,2"}, 2,
@@ -213,15 +213,42 @@ class TestGrassTile : public QObject {
             "\"1e999\"");
         row("a weight that is no number", tileset + QStringList{"-n", "2", "--weights", "1,inf"}, 2,
             "\"inf\"");
+        const QStringList terrain = {"--terrain", "land.tsx"};
+        row("terrain with a tileset", terrain + tileset, 2, "--tileset and --terrain do not go");
+        row("terrain name without .tsx", {"--terrain", "land.tmx"}, 2,
+            "--terrain needs a name that ends in .tsx");
+        row("an unknown ground column", terrain + QStringList{"--ground-column", "5=1,2,3,4"}, 2,
+            "--ground-column needs the form I=R,G,B,P");
+        row("a ground background that is the grass's",
+            terrain + QStringList{"--ground-column", "4=48,119,48,10"}, 2,
+            "Tiled would show both terrains in one colour");
+        row("the same background, read alike",
+            terrain + QStringList{"-c", "4=10.4,20,30,40", "--ground-column", "4=10,20.2,30,5"}, 2,
+            "both terrains in one colour");
+        row("a grass count of 0", terrain + QStringList{"-n", "0"}, 2, "--count needs");
+        row("a ground count of 0", terrain + QStringList{"--ground-count", "0"}, 2,
+            "--ground-count needs a whole number from 1 to 64");
+        row("too many grass tiles", terrain + QStringList{"-n", "65"}, 2,
+            "from 1 to 64 with --terrain");
+        row("a terrain map larger than the limit",
+            terrain + QStringList{"--map", "m.tmx", "--map-size", "1000x1001"}, 2,
+            "from 1 to 1000");
+        row("a terrain sheet that leaves cells empty", terrain + QStringList{"--sheet", "5"}, 2,
+            "--sheet 5 does not divide the 16 tiles");
+        row("ground options without a terrain", {"--ground-count", "2", "a.bmp"}, 2,
+            "--ground-count belongs to a terrain set");
+        row("weights for a terrain", terrain + QStringList{"--weights", "1"}, 2, "give --tileset");
+        row("ground seeds that clash with grass seeds", terrain + QStringList{"--seed", "1e9"}, 2,
+            "--seed 1e9 is too large to give 1 grass and 1 ground layers");
         row("weights without a tileset", {"--weights", "1", "a.bmp"}, 2, "give --tileset");
         row("map without a tileset", {"--map", "m.tmx", "a.bmp"}, 2, "give --tileset");
         row("preview with a tileset", tileset + QStringList{"--preview", "p.bmp"}, 2,
-            "--preview and --tileset do not go together");
+            "--preview does not go with --tileset or --terrain");
         row("a tileset's sheet that is no image", tileset + QStringList{"t.txt"}, 2,
             "end it in .png or .bmp");
         row("a tileset onto its sheet", {"--tileset", "t.tsx", "t.tsx"}, 2, "end it in .png");
-        row("a map named twice, the last without .tmx", withMap + QStringList{"m.png", "--map", "m.png"}, 2,
-            "ends in .tmx");
+        row("a map named twice, the last without .tmx",
+            withMap + QStringList{"m.png", "--map", "m.png"}, 2, "ends in .tmx");
         row("directory missing", {"missing/a.bmp"}, 1, "there is no directory \"missing\"");
         row("sheet into a missing directory", {"--count", "4", "--sheet", "2", "missing/s.png"}, 1,
             "missing/s.png");

@@ -5,6 +5,8 @@
 # a 32 × 32 24-bit BMP whose pixels are the preview's top-left tile as the screen shows it.
 set -euo pipefail
 program=$(realpath "$1")
+source "$(dirname "$0")/../support/skip_without.sh"
+skip_without Xvfb xdpyinfo xdotool import convert compare
 source "$(dirname "$0")/../../scripts/xvfb.sh"
 
 work=$(mktemp -d)
@@ -63,6 +65,16 @@ wait_for_preview() {
     fail "no preview was drawn"
 }
 
+# Waits until the program's current directory is the directory $1: the save dialog makes the
+# directory it opens the process's current one.
+wait_for_current_directory() {
+    for _ in $(seq 100); do
+        [ "$(readlink "/proc/$program_pid/cwd" 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the save dialog did not open $1"
+}
+
 # Clicks the middle of a control given by its place and size in pixels within the window.
 click_control() {
     local window=$1 left=$2 top=$3 width=$4 height=$5
@@ -76,6 +88,7 @@ read_le() {
 
 start_private_xvfb || fail "no X server could be started"
 mkdir -p "$work/start/target"
+target=$(realpath "$work/start/target")
 cd "$work/start"
 QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
 program_pid=$!
@@ -91,16 +104,16 @@ focus_window "$dialog"
 # Cancel has the focus; Save, the drive list and then the directory list follow it.
 xdotool key Tab Tab Tab
 xdotool key End Return  # open the last entry, the only subdirectory "target"
-sleep 0.3
+wait_for_current_directory "$target"
 xdotool key Tab ctrl+a
 xdotool type --delay 20 "tile.bmp"
 click_control "$dialog" 227 345 80 27  # "Save"
 
 for _ in $(seq 50); do
-    [ -f "$work/start/target/tile.bmp" ] && break
+    [ -f "$target/tile.bmp" ] && break
     sleep 0.1
 done
-[ -f "$work/start/target/tile.bmp" ] || fail "the tile was not saved into the opened directory"
+[ -f "$target/tile.bmp" ] || fail "the tile was not saved into the opened directory"
 
 click_control "$main" 483 320 77 40  # "Exit"
 status=0
@@ -108,7 +121,7 @@ wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
-bitmap="$work/start/target/tile.bmp"
+bitmap="$target/tile.bmp"
 [ "$(head -c 2 "$bitmap")" = "BM" ] || fail "not a BMP file"
 [ "$(read_le "$bitmap" 18 4)" -eq 32 ] || fail "width is not 32"
 [ "$(read_le "$bitmap" 22 4)" -eq 32 ] || fail "height is not 32"

@@ -95,17 +95,26 @@ class MessageCatcher {
     QList<QPointer<QMessageBox>> handled_;
 };
 
-/// The offscreen platform unless the caller chose one or there is a display to use.
-inline void UseOffscreenWithoutDisplay() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
+/// The offscreen platform, whatever QT_QPA_PLATFORM and DISPLAY say, so that a plain `ctest` on
+/// a desktop never takes over its display and clipboard; a real X server only when the run asks
+/// for one by naming its display in GRASS_TEST_DISPLAY (scripts/run-tests.sh does, for its pass
+/// on a private Xvfb).
+inline void ChooseTestPlatform() {
+    const QByteArray display = qgetenv("GRASS_TEST_DISPLAY");
+    if (display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        return;
     }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("DISPLAY", display);
 }
 
-/// main() of a window test: a QApplication on the offscreen platform unless told otherwise.
+/// main() of a window test: a QApplication on the platform that ChooseTestPlatform picks.
 #define GRASS_QT_TEST_MAIN(TestClass)           \
     int main(int argc, char** argv) {           \
-        UseOffscreenWithoutDisplay();           \
+        ChooseTestPlatform();                   \
         QApplication application(argc, argv);   \
         TestClass test;                         \
         return QTest::qExec(&test, argc, argv); \

@@ -28,9 +28,9 @@ class TiledTools {
                !QStandardPaths::findExecutable(QStringLiteral("tmxrasterizer")).isEmpty();
     }
 
-    /// Whether the run asked for the Tiled tests to run, so that a missing Tiled fails them
-    /// instead of skipping them.
-    static bool Required() { return qEnvironmentVariable("GRASS_REQUIRE_TILED") == u"yes"; }
+    /// Whether the run asked for every test to run (the README's test command does), so that a
+    /// missing Tiled fails the tests instead of skipping them.
+    static bool Required() { return qEnvironmentVariable("GRASS_REQUIRE_TOOLS") == u"yes"; }
 
     TiledTools() {
         QDir scratch(scratch_.path());

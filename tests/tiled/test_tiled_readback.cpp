@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             std::fprintf(stderr, "SKIP: %s is not installed (Debian package tiled)\n", tool);
             // The test command asks for the Tiled tests to run, never to be skipped.
-            return qEnvironmentVariable("GRASS_REQUIRE_TILED") == u"yes" ? 1 : kSkipped;
+            return qEnvironmentVariable("GRASS_REQUIRE_TOOLS") == u"yes" ? 1 : kSkipped;
         }
     }
     TestTiledReadback test;

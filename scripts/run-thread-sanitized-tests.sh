@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the project once more with ThreadSanitizer into build-tsan and runs the tests labelled
+# `threads` there: the ones that run grass-tile's threaded batch. A data race or a lock-order
+# inversion fails the test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build-tsan -G Ninja -DGRASS_SANITIZE_THREAD=ON -DGRASS_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build-tsan
+
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+ctest --test-dir build-tsan --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+    -L threads --no-tests=error

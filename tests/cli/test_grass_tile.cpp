@@ -15,7 +15,7 @@
 #include "core/random_source.h"
 #include "file_bytes.h"
 #include "picture.h"
-#include "reference_file.h"
+#include "reference_picture.h"
 
 namespace {
 
@@ -474,6 +474,25 @@ class TestGrassTile : public QObject {
                                                             QFile::ReadGroup);
         }
         QCOMPARE(Files().size(), 3);
+    }
+
+    /// A terrain set of a fixed seed stays what it was: its TSX and map byte for byte, its sheet
+    /// pixel for pixel.
+    void terrainSetIsPinned() {
+        const Outcome outcome =
+            Run({"--seed", "1", "--count", "2", "--ground-count", "2", "--transition-count", "2",
+                 "--terrain", "terrain.tsx", "--map", "terrain.tmx", "--map-size", "12x9"});
+        QCOMPARE(outcome.exitCode, 0);
+        QCOMPARE(outcome.err, QString());
+        QString mismatch =
+            reference::PictureMismatch(QStringLiteral("terrain_seed_1.png"), In("terrain.png"));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        for (const char* extension : {".tsx", ".tmx"}) {
+            const QString suffix = QString::fromLatin1(extension);
+            mismatch = reference::Mismatch(QStringLiteral("terrain_seed_1") + suffix,
+                                           FileBytes(In("terrain" + suffix)));
+            QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        }
     }
 
     void sameSeedGivesTheSameBytes() {

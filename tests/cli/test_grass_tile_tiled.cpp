@@ -296,6 +296,207 @@ class TestGrassTileTiled : public QObject {
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
+    void terrainReadBackByTiled_data() {
+        QTest::addColumn<int>("grassCount");
+        QTest::addColumn<int>("groundCount");
+        QTest::addColumn<int>("transitionCount");
+        QTest::addColumn<int>("scale");
+        QTest::addColumn<bool>("withMap");
+        QTest::addColumn<int>("columns");  // the divisor of the tile count nearest its root
+        QTest::newRow("the 16 corner tiles") << 1 << 1 << 1 << 1 << true << 4;
+        QTest::newRow("fill variants") << 3 << 3 << 1 << 1 << true << 5;
+        QTest::newRow("transition variants, doubled") << 1 << 1 << 2 << 2 << true << 6;
+        QTest::newRow("everything, tripled, no map") << 2 << 2 << 2 << 3 << false << 8;
+    }
+
+    void terrainReadBackByTiled() {
+        QFETCH(int, grassCount);
+        QFETCH(int, groundCount);
+        QFETCH(int, transitionCount);
+        QFETCH(int, scale);
+        QFETCH(bool, withMap);
+        QFETCH(int, columns);
+        const int cell = kTileSize * scale;
+        const int count = 16 + (grassCount - 1) + (groundCount - 1) + 14 * (transitionCount - 1);
+        QStringList arguments = {"--seed",
+                                 "5",
+                                 "--terrain",
+                                 "Land.tsx",
+                                 "--count",
+                                 QString::number(grassCount),
+                                 "--ground-count",
+                                 QString::number(groundCount),
+                                 "--transition-count",
+                                 QString::number(transitionCount),
+                                 "--scale",
+                                 QString::number(scale)};
+        if (withMap) {
+            arguments << "--map"
+                      << "Land.tmx";
+        }
+        const Outcome made = Run(arguments);
+        QCOMPARE(made.exitCode, 0);
+        QCOMPARE(made.err, QString());
+
+        QString problem;
+        const QJsonObject tileset = tiled_.Export(
+            QStringLiteral("--export-tileset"), QStringLiteral("Land.tsx"), dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(tileset.value("tilecount").toInt(), count);
+        QCOMPARE(tileset.value("columns").toInt(), columns);
+        QCOMPARE(tileset.value("tilewidth").toInt(), cell);
+
+        // The wang set: two colours, the layers' backgrounds, and every tile with its corners.
+        const QJsonArray wangSets = tileset.value("wangsets").toArray();
+        QCOMPARE(wangSets.size(), 1);
+        const QJsonObject wang = wangSets[0].toObject();
+        QCOMPARE(wang.value("type").toString(), QStringLiteral("corner"));
+        const QJsonArray colours = wang.value("colors").toArray();
+        QCOMPARE(colours.size(), 2);
+        QCOMPARE(colours[0].toObject().value("name").toString(), QStringLiteral("Grass"));
+        QCOMPARE(colours[0].toObject().value("color").toString(), QStringLiteral("#307730"));
+        QCOMPARE(colours[1].toObject().value("name").toString(), QStringLiteral("Ground"));
+        QCOMPARE(colours[1].toObject().value("color").toString(), QStringLiteral("#9e7f58"));
+        const QJsonArray wangTiles = wang.value("wangtiles").toArray();
+        QCOMPARE(wangTiles.size(), count);
+        std::vector<std::array<int, 4>> corners(static_cast<std::size_t>(count));  // TL TR BR BL
+        for (const QJsonValue& entry : wangTiles) {
+            const int id = entry.toObject().value("tileid").toInt();
+            const QJsonArray wangId = entry.toObject().value("wangid").toArray();
+            QCOMPARE(wangId.size(), 8);
+            for (const int edge : {0, 2, 4, 6}) {
+                QCOMPARE(wangId[edge].toInt(), 0);
+            }
+            corners[std::size_t(id)] = {wangId[7].toInt(), wangId[1].toInt(), wangId[3].toInt(),
+                                        wangId[5].toInt()};
+        }
+        // The documented order: corner tile i has grass (1) where bit 1 (top left), 2 (top
+        // right), 4 (bottom right), 8 (bottom left) of i is set; then the grass fills, the ground
+        // fills, and each further variant of tiles 1 to 14.
+        const auto expectedCorners = [](int i) {
+            return std::array<int, 4>{i & 1 ? 1 : 2, i & 2 ? 1 : 2, i & 4 ? 1 : 2, i & 8 ? 1 : 2};
+        };
+        for (int id = 0; id < count; ++id) {
+            const int fills = 16 + (grassCount - 1);
+            const int tile = id < 16      ? id
+                             : id < fills ? 15
+                             : id < fills + groundCount - 1
+                                 ? 0
+                                 : 1 + (id - fills - (groundCount - 1)) % 14;
+            QVERIFY2(corners[std::size_t(id)] == expectedCorners(tile),
+                     qPrintable(QStringLiteral("tile %1").arg(id)));
+        }
+
+        // The layers, made with the columns and seeds the tileset names: grass variant k from
+        // seed 5 + k - 1, ground variant k from 5 - k.
+        std::map<QString, QString> properties;
+        for (const QJsonValue& property : tileset.value("properties").toArray()) {
+            properties[property.toObject().value("name").toString()] =
+                property.toObject().value("value").toString();
+        }
+        QCOMPARE(properties[QStringLiteral("seed")], QStringLiteral("5"));
+        std::vector<QImage> layers;
+        const auto makeLayer = [&](const QString& columnArguments, int seed) {
+            const QString name = QStringLiteral("layer%1.bmp").arg(layers.size());
+            QStringList again = columnArguments.split(u' ');
+            again.replaceInStrings(QStringLiteral("--ground-column"), QStringLiteral("--column"));
+            again << "--seed" << QString::number(seed) << "--scale" << QString::number(scale)
+                  << name;
+            QCOMPARE(Run(again).exitCode, 0);
+            layers.push_back(QImage(In(name)).convertToFormat(QImage::Format_RGB32));
+        };
+        for (int k = 1; k <= grassCount; ++k) {
+            makeLayer(properties[QStringLiteral("columns")], 5 + k - 1);
+        }
+        for (int k = 1; k <= groundCount; ++k) {
+            makeLayer(properties[QStringLiteral("ground-columns")], 5 - k);
+        }
+        const QImage& baseGrass = layers.front();
+        const QImage& baseGround = layers[std::size_t(grassCount)];
+
+        // The sheet that Tiled names: every pixel one of a layer's at the same place, and each
+        // corner's 6 x 6 block wholly its corner's base layer.
+        const QImage sheet =
+            QImage(In(tileset.value("image").toString())).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(sheet.size(), QSize(columns * cell, count / columns * cell));
+        const int block = 6 * scale;
+        for (int id = 0; id < count; ++id) {
+            const int left = (id % columns) * cell;
+            const int top = (id / columns) * cell;
+            for (int y = 0; y < cell; ++y) {
+                for (int x = 0; x < cell; ++x) {
+                    const QRgb pixel = sheet.pixel(left + x, top + y);
+                    const bool fromALayer = std::any_of(
+                        layers.begin(), layers.end(),
+                        [&](const QImage& layer) { return layer.pixel(x, y) == pixel; });
+                    QVERIFY2(fromALayer,
+                             qPrintable(QStringLiteral("tile %1 (%2, %3)").arg(id).arg(x).arg(y)));
+                    const int corner = y < block           ? (x < block           ? 0
+                                                              : x >= cell - block ? 1
+                                                                                  : -1)
+                                       : y >= cell - block ? (x >= cell - block ? 2
+                                                              : x < block       ? 3
+                                                                                : -1)
+                                                           : -1;
+                    if (corner >= 0) {
+                        const QImage& base = corners[std::size_t(id)][std::size_t(corner)] == 1
+                                                 ? baseGrass
+                                                 : baseGround;
+                        QVERIFY2(base.pixel(x, y) == pixel,
+                                 qPrintable(QStringLiteral("corner block of tile %1 at (%2, %3)")
+                                                .arg(id)
+                                                .arg(x)
+                                                .arg(y)));
+                    }
+                }
+            }
+        }
+        if (!withMap) {
+            return;
+        }
+
+        // The map: Tiled reads the cells written, neighbours agree at their shared corners, and
+        // tmxrasterizer draws it as the cells from the sheet.
+        const std::vector<int> cells = CellsOfMap(FileBytes(In("Land.tmx")));
+        QCOMPARE(int(cells.size()), 16 * 12);
+        const QJsonObject map = tiled_.Export(QStringLiteral("--export-map"),
+                                              QStringLiteral("Land.tmx"), dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const int firstGid =
+            map.value("tilesets").toArray()[0].toObject().value("firstgid").toInt();
+        const QJsonArray data = map.value("layers").toArray()[0].toObject().value("data").toArray();
+        QCOMPARE(data.size(), int(cells.size()));
+        std::set<int> terrains;
+        for (int i = 0; i < int(cells.size()); ++i) {
+            QCOMPARE(data[i].toInt() - firstGid, cells[std::size_t(i)]);
+            const auto& here = corners[std::size_t(cells[std::size_t(i)])];
+            terrains.insert(here.begin(), here.end());
+            if (i % 16 < 15) {
+                const auto& right = corners[std::size_t(cells[std::size_t(i + 1)])];
+                QVERIFY(here[1] == right[0] && here[2] == right[3]);
+            }
+            if (i / 16 < 11) {
+                const auto& below = corners[std::size_t(cells[std::size_t(i + 16)])];
+                QVERIFY(here[3] == below[0] && here[2] == below[1]);
+            }
+        }
+        QCOMPARE(terrains, (std::set<int>{1, 2}));  // regions of both
+        problem =
+            tiled_.Render(QStringLiteral("Land.tmx"), QStringLiteral("render.png"), dir_.path());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QImage composed(16 * cell, 12 * cell, QImage::Format_RGB32);
+        for (int y = 0; y < composed.height(); ++y) {
+            for (int x = 0; x < composed.width(); ++x) {
+                const int tile = cells[std::size_t(y / cell * 16 + x / cell)];
+                composed.setPixel(x, y,
+                                  sheet.pixel((tile % columns) * cell + x % cell,
+                                              (tile / columns) * cell + y % cell));
+            }
+        }
+        const QString mismatch = PictureMismatch(QImage(In("render.png")), composed);
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
     /// The weights decide how often each variant comes up in the map.
     void weightsShowInTheMap() {
         QCOMPARE(Run({"--seed", "3", "--count", "3", "--tileset", "w.tsx", "--map", "w.tmx",

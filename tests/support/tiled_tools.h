@@ -4,9 +4,9 @@
 // json` and `tmxrasterizer`, run headless with their settings kept in a scratch directory, so
 // that no test writes into the user's home.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -111,7 +111,7 @@ class TiledTools {
 /// not installed, unless the run requires it, and then fails.
 #define GRASS_TILED_TEST_MAIN(TestClass)                                                      \
     int main(int argc, char** argv) {                                                         \
-        QGuiApplication application(argc, argv);                                              \
+        QCoreApplication application(argc, argv);                                             \
         if (!TiledTools::Installed()) {                                                       \
             std::fprintf(stderr, "Debian's tiled (tiled, tmxrasterizer) is not installed\n"); \
             return TiledTools::Required() ? 1 : TiledTools::kMissing;                         \

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,14 +20,15 @@
 
 namespace {
 
-/// The process's resident memory in bytes, from /proc/self/statm.
+/// The process's resident memory in bytes, from /proc/self/statm, which counts it in pages.
 qint64 ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0 || !statm.open(QIODevice::ReadOnly)) {
         return -1;
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+    return fields.size() > 1 ? fields[1].toLongLong() * pageSize : -1;
 }
 
 }  // namespace

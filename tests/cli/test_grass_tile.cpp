@@ -9,6 +9,7 @@
 #include <array>
 
 #include "bmp_decoder.h"
+#include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
 #include "core/random_source.h"
@@ -54,10 +55,7 @@ cli::Picture ReadPngFile(const QString& path) {
     cli::Picture picture{image.width(), image.height(), {}};
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = image.pixel(x, y);
-            picture.pixels.push_back(static_cast<ColorValue>(qRed(rgb)) |
-                                     static_cast<ColorValue>(qGreen(rgb)) << 8 |
-                                     static_cast<ColorValue>(qBlue(rgb)) << 16);
+            picture.pixels.push_back(rgb::FromQRgb(image.pixel(x, y)));
         }
     }
     return picture;

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "colors.h"
 #include "reference_file.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/introduction.h"
@@ -498,7 +499,7 @@ void TestFrmMain::enterActsOnlyOnTheFocusedButton() {
     // Enter in a box clicks no button: no run, no swatch.
     QTest::keyClick(Widget(window, "txtBlue1"), Qt::Key_Return);
     QCOMPARE(random.drawn(), std::size_t{0});
-    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), PackColor(80, 144, 64));
+    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), rgb::Pack(80, 144, 64));
 
     Widget(window, "cmdSetOK1")->setFocus();
     QTest::keyClick(Widget(window, "cmdSetOK1"), Qt::Key_Return);
@@ -523,11 +524,10 @@ void TestFrmMain::pictureBoxStaysSharpWhenScaled() {
     const int border = 2 * PictureBox::kBorder;
     for (int y = 0; y < canvas.height(); y += 7) {
         for (int x = 0; x < canvas.width(); x += 5) {
-            const ColorValue value = canvas.Pixel(x, y);
-            const QColor color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+            const QRgb color = rgb::ToQRgb(canvas.Pixel(x, y));
             for (int dy = 0; dy < 2; ++dy) {
                 for (int dx = 0; dx < 2; ++dx) {
-                    QCOMPARE(image.pixelColor(border + 2 * x + dx, border + 2 * y + dy), color);
+                    QCOMPARE(image.pixel(border + 2 * x + dx, border + 2 * y + dy), color);
                 }
             }
         }

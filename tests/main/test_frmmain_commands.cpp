@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "colors.h"
 #include "window_test_support.h"
 
 namespace {
@@ -50,11 +51,6 @@ ColorColumn ColumnNow(const QWidget& window, int column) {
     const QStringList texts = ColumnTexts(window, column);
     return ReadColumn(texts[0].toStdString(), texts[1].toStdString(), texts[2].toStdString(),
                       texts[3].toStdString());
-}
-
-QColor ScreenColor(ColorValue value) {
-    return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-            static_cast<int>((value >> 16) & 0xFF)};
 }
 
 }  // namespace
@@ -166,7 +162,7 @@ void TestFrmMainCommands::reset() {
     Click(window, "cmdReset" + digit);
     QCOMPARE(ColumnTexts(window, column), restored);
     std::vector<ColorValue> expected = before;
-    expected[column] = PackColor(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
+    expected[column] = rgb::Pack(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
     QCOMPARE(Swatches(window), expected);
     // The canvases keep the run's picture, even when the background column is reset.
     QCOMPARE(Image(CanvasOf(window, "picOutput")), tile);
@@ -276,7 +272,7 @@ void TestFrmMainCommands::runThatCannotDraw() {
     Type(window, "txtPercent4", "40");
     Click(window, "cmdRandom");
     QVERIFY(random.drawn() > 0);
-    QVERIFY(!AllPixels(CanvasOf(window, "picOutput"), PackColor(9, 119, 48)));
+    QVERIFY(!AllPixels(CanvasOf(window, "picOutput"), rgb::Pack(9, 119, 48)));
     QVERIFY(Widget(window, "cmdRandom")->isVisible());
 }
 
@@ -296,7 +292,7 @@ void TestFrmMainCommands::pictureBoxesShowTheCanvases() {
         const QImage image = box->grab().toImage();
         for (int y = 0; y < canvas.height(); ++y) {
             for (int x = 0; x < canvas.width(); ++x) {
-                if (image.pixelColor(x + 2, y + 2) != ScreenColor(canvas.Pixel(x, y))) {
+                if (image.pixel(x + 2, y + 2) != rgb::ToQRgb(canvas.Pixel(x, y))) {
                     QFAIL(qPrintable(QString("%1 (%2, %3)").arg(name).arg(x).arg(y)));
                 }
             }

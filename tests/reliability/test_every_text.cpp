@@ -206,7 +206,7 @@ void TestEveryText::textInEveryBox() {
             Press(qPrintable(QStringLiteral("cmdSetOK%1").arg(column)));
             const ColorValue swatch = CanvasOf(*window_, Box("picColor", column)).Pixel(0, 0);
             const ColorColumn read = ColumnsWith(column, kind, component)[column];
-            QVERIFY2(swatch == PackColor(read.red, read.green, read.blue), qPrintable(where));
+            QVERIFY2(swatch == fixture::ColorOf(read), qPrintable(where));
 
             // The run reads the box as the table says: it draws what a run with that value
             // draws from the same random values.

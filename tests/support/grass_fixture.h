@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
 
@@ -29,7 +30,7 @@ inline std::array<ColorColumn, kColumnCount> WithPercents(const std::array<int, 
 }
 
 inline ColorValue ColorOf(const ColorColumn& column) {
-    return PackColor(column.red, column.green, column.blue);
+    return rgb::Pack(int(column.red), int(column.green), int(column.blue));
 }
 
 /// The random value that draws ⌊scale · r⌋ = whole.

@@ -317,14 +317,18 @@ void TestFrmMain::captionsFit() {
     frmMain window;
     QVERIFY(ShowActive(window));
     Click(window, "cmdClear");
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel* label : labels) {
         const int needed =
             label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         QVERIFY2(needed <= label->height(), qPrintable(label->objectName()));
         QVERIFY2(label->sizeHint().width() <= label->width() || label->wordWrap(),
                  qPrintable(label->objectName()));
     }
-    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (const QPushButton* button : buttons) {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect area =
@@ -413,7 +417,9 @@ void TestFrmMain::focusStartsOnRandomGrass() {
     frmMain window;
     QVERIFY(ShowActive(window));
     QCOMPARE(QApplication::focusWidget(), Widget(window, "cmdRandom"));
-    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (const QPushButton* button : buttons) {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
     }
 }

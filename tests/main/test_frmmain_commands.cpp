@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "colors.h"
+#include "grass_fixture.h"
 #include "window_test_support.h"
 
 namespace {
@@ -46,11 +47,19 @@ QStringList ColumnTexts(const QWidget& window, int column) {
     return texts;
 }
 
-/// What a column's boxes hold now, read as a run reads them.
-ColorColumn ColumnNow(const QWidget& window, int column) {
-    const QStringList texts = ColumnTexts(window, column);
-    return ReadColumn(texts[0].toStdString(), texts[1].toStdString(), texts[2].toStdString(),
-                      texts[3].toStdString());
+/// The default columns, with the background column's four numbers replaced by `background`
+/// when it holds any.
+std::array<ColorColumn, kColumnCount> DefaultsWithBackground(const QList<int>& background) {
+    std::array<ColorColumn, kColumnCount> columns;
+    for (int i = 0; i < kColumnCount; ++i) {
+        const auto& numbers = fixture::kDefaultNumbers[i];
+        columns[i] = {double(numbers[0]), double(numbers[1]), double(numbers[2]), numbers[3]};
+    }
+    if (!background.isEmpty()) {
+        columns[kBackgroundColumn] = {double(background[0]), double(background[1]),
+                                      double(background[2]), background[3]};
+    }
+    return columns;
 }
 
 }  // namespace
@@ -76,8 +85,8 @@ void TestFrmMainCommands::clearIntro() {
     Click(window, "cmdClear");
 
     std::vector<ColorValue> defaults;
-    for (const ColumnDefaultRow& row : ColumnDefaults) {
-        defaults.push_back(PackColor(row.red, row.green, row.blue));
+    for (const auto& numbers : fixture::kDefaultNumbers) {
+        defaults.push_back(rgb::Pack(numbers[0], numbers[1], numbers[2]));
     }
     QCOMPARE(Swatches(window), defaults);
     for (int i = 0; i < kColumnCount; ++i) {
@@ -171,17 +180,16 @@ void TestFrmMainCommands::reset() {
 
 void TestFrmMainCommands::runWithReplayedValues_data() {
     QTest::addColumn<bool>("clearFirst");
-    QTest::addColumn<QStringList>("column4");  // what is typed into the background column
-    QTest::newRow("from the introduction, defaults") << false << QStringList{};
-    QTest::newRow("after Clear Intro, defaults") << true << QStringList{};
-    QTest::newRow("after Clear Intro, edited background")
-        << true << QStringList{"200", "10", "30", "13"};
-    QTest::newRow("no background share") << true << QStringList{"0", "0", "0", "0"};
+    QTest::addColumn<QList<int>>("column4");  // what is typed into the background column
+    QTest::newRow("from the introduction, defaults") << false << QList<int>{};
+    QTest::newRow("after Clear Intro, defaults") << true << QList<int>{};
+    QTest::newRow("after Clear Intro, edited background") << true << QList<int>{200, 10, 30, 13};
+    QTest::newRow("no background share") << true << QList<int>{0, 0, 0, 0};
 }
 
 void TestFrmMainCommands::runWithReplayedValues() {
     QFETCH(bool, clearFirst);
-    QFETCH(QStringList, column4);
+    QFETCH(QList<int>, column4);
     frmMain window;
     ReplayRandomSource random(kReplayed);
     window.SetRandomSource(random);
@@ -190,15 +198,12 @@ void TestFrmMainCommands::runWithReplayedValues() {
         Click(window, "cmdClear");
     }
     if (!column4.isEmpty()) {
-        Type(window, "txtRed4", column4[0]);
-        Type(window, "txtGreen4", column4[1]);
-        Type(window, "txtBlue4", column4[2]);
-        Type(window, "txtPercent4", column4[3]);
+        Type(window, "txtRed4", QString::number(column4[0]));
+        Type(window, "txtGreen4", QString::number(column4[1]));
+        Type(window, "txtBlue4", QString::number(column4[2]));
+        Type(window, "txtPercent4", QString::number(column4[3]));
     }
-    std::array<ColorColumn, kColumnCount> columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        columns[i] = ColumnNow(window, i);
-    }
+    const std::array<ColorColumn, kColumnCount> columns = DefaultsWithBackground(column4);
 
     Click(window, "cmdRandom");
 
@@ -226,7 +231,7 @@ void TestFrmMainCommands::runWithReplayedValues() {
     }
     // The swatches show the columns the run read.
     for (int i = 0; i < kColumnCount; ++i) {
-        QCOMPARE(Swatches(window)[i], PackColor(columns[i].red, columns[i].green, columns[i].blue));
+        QCOMPARE(Swatches(window)[i], fixture::ColorOf(columns[i]));
     }
     QVERIFY(Widget(window, "cmdRandom")->isVisible());
     QVERIFY(Widget(window, "picGrass")->isVisible());

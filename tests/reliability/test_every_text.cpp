@@ -27,9 +27,7 @@ QString Box(const QString& kind, int column) {
 
 /// The text "Re- set" puts back into the box of `kind` (0 red … 3 percent) of `column`.
 QString DefaultText(int column, int kind) {
-    const ColumnDefaultRow& row = ColumnDefaults[column];
-    const int values[4] = {row.red, row.green, row.blue, row.percent};
-    return QString::fromStdString(NumberText(values[kind]));
+    return QString::number(fixture::kDefaultNumbers[column][kind]);
 }
 
 /// Replaces the whole text of a box as a user would: typed, characters beyond ASCII included,
@@ -165,10 +163,8 @@ void TestEveryText::SaveAndCheck() {
 
 void TestEveryText::textInEveryBox_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("component");    // what a colour box reads, after its 3-character limit
-    QTest::addColumn<int>("percent");      // what a percent box reads
-    QTest::addColumn<bool>("grassDraws");  // the run, with it as Col. 1's percent
-    QTest::addColumn<bool>("backgroundDraws");  // the run, with it as the background percent
+    QTest::addColumn<int>("component");  // what a colour box reads, after its 3-character limit
+    QTest::addColumn<int>("percent");    // what a percent box reads
     QTest::newRow("empty") << "" << 0 << 0;
     QTest::newRow("blanks only") << "   " << 0 << 0;
     QTest::newRow("blanks around") << " 12 " << 12 << 12;
@@ -238,7 +234,7 @@ void TestEveryText::wholeColumnSets_data() {
     QTest::newRow("negative grass") << QStringList{"-30", "-20", "-6", "-4", "40"} << true;
     QTest::newRow("all negative") << QStringList{"-30", "-20", "-6", "-4", "-40"} << true;
     QTest::newRow("target above 16 bits") << QStringList{"100", "0", "0", "0", "-99"} << false;
-    QTest::newRow("target below 16 bits") << QStringList{"-100", "0", "0", "0", "99"} << false;
+    QTest::newRow("target below 16 bits") << QStringList{"-100", "0", "0", "0", "101"} << false;
     QTest::newRow("no background") << QStringList{"30", "20", "6", "4", "0"} << true;
     QTest::newRow("grass texts that read 0")
         << QStringList{"abc", "", "nan", "0x1F", "40"} << false;
@@ -252,9 +248,10 @@ void TestEveryText::wholeColumnSets() {
     }
     QStringList messages;
     QCOMPARE(RunAndCatch(&messages), draws);
-    QCOMPARE(messages.isEmpty(), draws);
+    // A run that cannot draw says so once.
+    QCOMPARE(messages.size(), draws ? 0 : 1);
     for (const QString& message : messages) {
-        QVERIFY(message.contains(QStringLiteral("percentage")));
+        QVERIFY2(message.contains(QStringLiteral("percentage")), qPrintable(message));
     }
     QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
     QVERIFY(PreviewRepeatsTile(*window_));

@@ -52,6 +52,7 @@ void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int run
             continue;
         }
         const QString name = QStringLiteral("tile%1.bmp").arg(run % 3);
+        QFile::remove(directory.filePath(name));
         bool seen = false;
         savetest::WhenModal<frmSave>(
             [name](frmSave* dialog) {

@@ -168,9 +168,8 @@ class TestSaveCommand : public QObject {
         QVERIFY(SaveAs(QStringLiteral("cleared.bmp")));
         const bmp::Decoded decoded = bmp::DecodeFile(Path("cleared.bmp"));
         QVERIFY2(decoded.ok, qPrintable(decoded.problem));
-        const ColorValue background =
-            PackColor(ColumnDefaults[4].red, ColumnDefaults[4].green, ColumnDefaults[4].blue);
-        QCOMPARE(background, ColorValue(48 + 256 * 119 + 65536 * 48));
+        QCOMPARE(decoded.pixels.size(), std::size_t(kTileSize * kTileSize));
+        const ColorValue background = rgb::Pack(48, 119, 48);
         for (const std::uint32_t pixel : decoded.pixels) {
             QCOMPARE(pixel, background);
         }

@@ -30,24 +30,6 @@ QString DefaultText(int column, int kind) {
     return QString::number(fixture::kDefaultNumbers[column][kind]);
 }
 
-/// Replaces the whole text of a box as a user would: typed, characters beyond ASCII included,
-/// or pasted with Ctrl+V when it is too long to type.
-void TypeAnyText(const QWidget& window, const QString& box, const QString& text) {
-    auto* edit = Control<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    if (text.size() > 100) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        return;
-    }
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
-    }
-}
-
 /// The default columns with the box of `kind` (0 red … 3 percent) of `column` reading `value`.
 std::array<ColorColumn, kColumnCount> ColumnsWith(int column, int kind, int value) {
     std::array<ColorColumn, kColumnCount> columns = DefaultColorColumns();
@@ -147,7 +129,7 @@ void TestEveryText::SaveAndCheck() {
     savetest::WhenModal<frmSave>(
         [](frmSave* dialog) {
             const savetest::SaveControls controls(dialog);
-            controls.TypeName(QStringLiteral("tile.bmp"));
+            Type(controls.txtFilName, QStringLiteral("tile.bmp"));
             QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
         },
         &seen);
@@ -195,7 +177,7 @@ void TestEveryText::textInEveryBox() {
         for (int kind = 0; kind < kBoxKinds.size(); ++kind) {
             const QString box = Box(kBoxKinds[kind], column);
             const QString where = box + QStringLiteral(" = \"") + text.left(20) + u'"';
-            TypeAnyText(*window_, box, text);
+            Type(*window_, box, text);
             const bool percentBox = kind == 3;
             QCOMPARE(Control<QLineEdit>(*window_, box)->text(), percentBox ? text : text.left(3));
 
@@ -244,7 +226,7 @@ void TestEveryText::wholeColumnSets() {
     QFETCH(QStringList, percents);
     QFETCH(bool, draws);
     for (int column = 0; column < kColumnCount; ++column) {
-        TypeAnyText(*window_, Box("txtPercent", column), percents[column]);
+        Type(*window_, Box("txtPercent", column), percents[column]);
     }
     QStringList messages;
     QCOMPARE(RunAndCatch(&messages), draws);

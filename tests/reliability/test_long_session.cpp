@@ -57,7 +57,7 @@ void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int run
         savetest::WhenModal<frmSave>(
             [name](frmSave* dialog) {
                 const savetest::SaveControls controls(dialog);
-                controls.TypeName(name);
+                Type(controls.txtFilName, name);
                 QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
             },
             &seen);

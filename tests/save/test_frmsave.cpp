@@ -244,7 +244,7 @@ class TestFrmSave : public QObject {
             const SaveControls c(shown);
             QVERIFY(c.DoubleClick(Path("alpha")));
             QVERIFY(c.DoubleClick(Path("alpha/one")));
-            c.TypeName(QStringLiteral(" my tile.BMP "));
+            Type(c.txtFilName, QStringLiteral(" my tile.BMP "));
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
         });
         QVERIFY(ran);
@@ -275,7 +275,7 @@ class TestFrmSave : public QObject {
             frmSave dialog;
             const bool ran = Run(dialog, [&name](frmSave* shown) {
                 const SaveControls c(shown);
-                c.TypeName(name);
+                Type(c.txtFilName, name);
                 QCOMPARE(c.txtFilName->text(), name);
                 c.cmdSave->click();
             });

@@ -66,7 +66,7 @@ class TestSaveCommand : public QObject {
     bool SaveAs(const QString& name) {
         return Save([name](frmSave* dialog) {
             const SaveControls c(dialog);
-            c.TypeName(name);
+            Type(c.txtFilName, name);
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
         });
     }
@@ -122,7 +122,7 @@ class TestSaveCommand : public QObject {
         QVERIFY(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
-            c.TypeName(QStringLiteral("typed but cancelled.bmp"));
+            Type(c.txtFilName, QStringLiteral("typed but cancelled.bmp"));
             QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
         }));
         QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
@@ -153,7 +153,7 @@ class TestSaveCommand : public QObject {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
             if (!typed.isNull()) {
-                c.TypeName(typed);
+                Type(c.txtFilName, typed);
             }
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
         }));
@@ -212,7 +212,7 @@ class TestSaveCommand : public QObject {
         QVERIFY(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
-            c.TypeName(QStringLiteral("first.bmp"));
+            Type(c.txtFilName, QStringLiteral("first.bmp"));
             c.cmdSave->click();
         }));
         QVERIFY(Save([this](frmSave* dialog) {

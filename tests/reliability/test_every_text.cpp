@@ -76,8 +76,9 @@ class TestEveryText : public QObject {
     void Press(const char* name) { Click(*window_, QString::fromLatin1(name)); }
     /// Clicks "Random Grass"; true when it drew, false when it said why it could not.
     bool RunAndCatch(QStringList* messages);
-    /// Saves through the dialog into the temporary directory and checks the file.
-    void SaveAndCheck();
+    /// Saves through the dialog into the temporary directory; empty when the file holds the
+    /// window's tile, otherwise what went wrong.
+    QString SaveAndCheck();
 
     /// Whether the window's tile is what a run with `columns` draws from the replayed values.
     bool TileIsAsDrawnWith(const std::array<ColorColumn, kColumnCount>& columns) const;
@@ -122,25 +123,32 @@ bool TestEveryText::RunAndCatch(QStringList* messages) {
     return catcher.texts.isEmpty();
 }
 
-void TestEveryText::SaveAndCheck() {
+QString TestEveryText::SaveAndCheck() {
     const QString path = directory_->filePath(QStringLiteral("tile.bmp"));
     QFile::remove(path);
-    bool seen = false;
-    savetest::WhenModal<frmSave>(
-        [](frmSave* dialog) {
+    {
+        const auto modal = WhenModal<frmSave>([](frmSave* dialog) {
             const savetest::SaveControls controls(dialog);
             Type(controls.txtFilName, QStringLiteral("tile.bmp"));
             QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
-        },
-        &seen);
-    Press("cmdSave");
-    QVERIFY(seen);
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const bmp::Decoded decoded = bmp::Decode(file.readAll());
-    QVERIFY2(decoded.ok, qPrintable(decoded.problem));
+        });
+        Press("cmdSave");
+        if (const QString problem = modal.Problem(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
+    if (!QFile::exists(path)) {
+        return path + QStringLiteral(" was not written");
+    }
+    const bmp::Decoded decoded = bmp::DecodeFile(path);
+    if (!decoded.ok) {
+        return path + QStringLiteral(": ") + decoded.problem;
+    }
     const auto tile = CanvasOf(*window_, "picOutput").RetainedImage();
-    QVERIFY(std::equal(tile.begin(), tile.end(), decoded.pixels.begin(), decoded.pixels.end()));
+    if (!std::equal(tile.begin(), tile.end(), decoded.pixels.begin(), decoded.pixels.end())) {
+        return path + QStringLiteral(" does not hold the window's tile");
+    }
+    return {};
 }
 
 void TestEveryText::textInEveryBox_data() {
@@ -195,7 +203,7 @@ void TestEveryText::textInEveryBox() {
             QVERIFY2(TileIsAsDrawnWith(ColumnsWith(column, kind, percentBox ? percent : component)),
                      qPrintable(where));
 
-            SaveAndCheck();
+            VERIFY_NO_PROBLEM(SaveAndCheck());
 
             Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));
             QCOMPARE(Control<QLineEdit>(*window_, box)->text(), DefaultText(column, kind));
@@ -237,7 +245,7 @@ void TestEveryText::wholeColumnSets() {
     }
     QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
     QVERIFY(PreviewRepeatsTile(*window_));
-    SaveAndCheck();
+    VERIFY_NO_PROBLEM(SaveAndCheck());
     // Usable afterwards: the defaults back in one column at a time, and a run that draws.
     for (int column = 0; column < kColumnCount; ++column) {
         Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));

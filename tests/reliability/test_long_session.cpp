@@ -40,10 +40,12 @@ class TestLongSession : public QObject {
     void manyRunsAndSavesKeepMemoryFlat();
 
   private:
-    void Session(frmMain& window, QTemporaryDir& directory, int runs, int saves);
+    /// `runs` runs with `saves` saves among them; empty when every save wrote its file,
+    /// otherwise the first that did not.
+    QString Session(frmMain& window, QTemporaryDir& directory, int runs, int saves);
 };
 
-void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int runs, int saves) {
+QString TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int runs, int saves) {
     const int runsPerSave = runs / saves;
     for (int run = 1; run <= runs; ++run) {
         Click(window, QStringLiteral("cmdRandom"));
@@ -53,18 +55,20 @@ void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int run
         }
         const QString name = QStringLiteral("tile%1.bmp").arg(run % 3);
         QFile::remove(directory.filePath(name));
-        bool seen = false;
-        savetest::WhenModal<frmSave>(
-            [name](frmSave* dialog) {
-                const savetest::SaveControls controls(dialog);
-                Type(controls.txtFilName, name);
-                QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
-            },
-            &seen);
+        const auto modal = WhenModal<frmSave>([name](frmSave* dialog) {
+            const savetest::SaveControls controls(dialog);
+            Type(controls.txtFilName, name);
+            QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
+        });
         Click(window, QStringLiteral("cmdSave"));
-        QVERIFY(seen);
-        QVERIFY(QFile::exists(directory.filePath(name)));
+        if (const QString problem = modal.Problem(); !problem.isEmpty()) {
+            return QStringLiteral("run %1: %2").arg(run).arg(problem);
+        }
+        if (!QFile::exists(directory.filePath(name))) {
+            return QStringLiteral("run %1: %2 was not written").arg(run).arg(name);
+        }
     }
+    return {};
 }
 
 void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
@@ -76,9 +80,9 @@ void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
     QVERIFY(ShowActive(window));
 
     // A first stretch fills the caches that live as long as the process (fonts, the clipboard).
-    Session(window, directory, 100, 5);
+    VERIFY_NO_PROBLEM(Session(window, directory, 100, 5));
     const qint64 before = ResidentBytes();
-    Session(window, directory, 1000, 50);
+    VERIFY_NO_PROBLEM(Session(window, directory, 1000, 50));
     const qint64 after = ResidentBytes();
     qInfo("resident memory: %lld KiB before, %lld KiB after", before / 1024, after / 1024);
 #ifndef GRASS_ADDRESS_SANITIZER

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "bmp_decoder.h"
+#include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
 #include "core/random_source.h"
@@ -20,6 +21,15 @@
 namespace {
 
 using Columns = std::array<ColorColumn, kColumnCount>;
+
+/// The default columns with some replaced: index and column.
+Columns DefaultsWith(std::initializer_list<std::pair<int, ColorColumn>> changes) {
+    Columns columns = DefaultColorColumns();
+    for (const auto& [index, column] : changes) {
+        columns[std::size_t(index)] = column;
+    }
+    return columns;
+}
 
 struct Outcome {
     int exitCode = -1;
@@ -56,10 +66,7 @@ cli::Picture ReadPngFile(const QString& path) {
     cli::Picture picture{image.width(), image.height(), {}};
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb rgb = image.pixel(x, y);
-            picture.pixels.push_back(static_cast<ColorValue>(qRed(rgb)) |
-                                     static_cast<ColorValue>(qGreen(rgb)) << 8 |
-                                     static_cast<ColorValue>(qBlue(rgb)) << 16);
+            picture.pixels.push_back(rgb::FromQRgb(image.pixel(x, y)));
         }
     }
     return picture;
@@ -68,6 +75,12 @@ cli::Picture ReadPngFile(const QString& path) {
 /// Where in `picture` the cell (left, top) differs from `canvas` enlarged `scale` times; empty
 /// when they agree.
 QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& canvas, int scale) {
+    if (left + canvas.width() * scale > picture.width ||
+        top + canvas.height() * scale > picture.height) {
+        return QStringLiteral("a %1 x %2 picture, too small")
+            .arg(picture.width)
+            .arg(picture.height);
+    }
     for (int y = 0; y < canvas.height() * scale; ++y) {
         for (int x = 0; x < canvas.width() * scale; ++x) {
             if (picture.at(left + x, top + y) != canvas.Pixel(x / scale, y / scale)) {
@@ -79,6 +92,8 @@ QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& c
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Columns)
 
 class TestGrassTile : public QObject {
     Q_OBJECT
@@ -307,7 +322,12 @@ class TestGrassTile : public QObject {
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.err.contains(QStringLiteral("g05.bmp")), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count(u'\n'), 1);
-        for (const QString& name : Files()) {
+        const QStringList files = Files();
+        // Every variant before the failed one is written.
+        for (const char* before : {"g01.bmp", "g02.bmp", "g03.bmp", "g04.bmp"}) {
+            QVERIFY2(files.contains(QLatin1String(before)), qPrintable(files.join(u' ')));
+        }
+        for (const QString& name : files) {
             if (name == QStringLiteral("g05.bmp")) {
                 continue;
             }
@@ -319,6 +339,7 @@ class TestGrassTile : public QObject {
 
     void tileMatchesTheGenerator_data() {
         QTest::addColumn<QStringList>("columnOptions");
+        QTest::addColumn<Columns>("columns");  // as the options should read
         QTest::addColumn<float>("seed");
         QTest::addColumn<QString>("seedText");
         const auto columns = [](std::initializer_list<const char*> values) {
@@ -328,34 +349,39 @@ class TestGrassTile : public QObject {
             }
             return options;
         };
-        QTest::newRow("defaults") << QStringList() << 43210.5f << QStringLiteral("43210.5");
-        QTest::newRow("seed zero") << QStringList() << 0.0f << QStringLiteral("0");
-        QTest::newRow("negative fraction") << QStringList() << -0.1f << QStringLiteral("-0.1");
+        const Columns defaults = DefaultsWith({});
+        QTest::newRow("defaults") << QStringList() << defaults << 43210.5f
+                                  << QStringLiteral("43210.5");
+        QTest::newRow("seed zero") << QStringList() << defaults << 0.0f << QStringLiteral("0");
+        QTest::newRow("negative fraction")
+            << QStringList() << defaults << -0.1f << QStringLiteral("-0.1");
         QTest::newRow("all five columns")
             << columns({"0=200,10,10,8", "1=10,200,10,39", "2=10,10,200,26", "3=250,250,0,44",
                         "4=0,0,0,13"})
+            << Columns{{{200, 10, 10, 8},
+                        {10, 200, 10, 39},
+                        {10, 10, 200, 26},
+                        {250, 250, 0, 44},
+                        {0, 0, 0, 13}}}
             << 7.0f << QStringLiteral("7");
         QTest::newRow("one column, others default")
-            << columns({"4=255,255,255,90"}) << 12.25f << QStringLiteral("+12.25");
+            << columns({"4=255,255,255,90"}) << DefaultsWith({{4, {255, 255, 255, 90}}}) << 12.25f
+            << QStringLiteral("+12.25");
         QTest::newRow("the last of a repeated column counts")
-            << columns({"1=0,0,0,90", "1=1,2,3,50"}) << 3.0f << QStringLiteral("3");
+            << columns({"1=0,0,0,90", "1=1,2,3,50"}) << DefaultsWith({{1, {1, 2, 3, 50}}}) << 3.0f
+            << QStringLiteral("3");
+        // Fractions and blanks kept, the percent rounded half to even, nothing clamped.
         QTest::newRow("read as the window reads its boxes")
-            << columns({"0=47.5, 128.5 ,1e2,30.5", "4=999,-5,48,40"}) << 3.0f
+            << columns({"0=47.5, 128.5 ,1e2,30.5", "4=999,-5,48,40"})
+            << DefaultsWith({{0, {47.5, 128.5, 100, 30}}, {4, {999, -5, 48, 40}}}) << 3.0f
             << QStringLiteral("3");
     }
 
     void tileMatchesTheGenerator() {
         QFETCH(QStringList, columnOptions);
+        QFETCH(Columns, columns);
         QFETCH(float, seed);
         QFETCH(QString, seedText);
-        Columns columns = DefaultColorColumns();
-        for (qsizetype i = 1; i < columnOptions.size(); i += 2) {
-            const QStringList parts = columnOptions[i].split(u'=');
-            const QStringList values = parts[1].split(u',');
-            columns[static_cast<std::size_t>(parts[0].toInt())] =
-                ReadColumn(values[0].toStdString(), values[1].toStdString(),
-                           values[2].toStdString(), values[3].toStdString());
-        }
         const Outcome outcome = Run(columnOptions + QStringList{"--seed", seedText, "t.bmp"});
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.err, QString());
@@ -500,6 +526,7 @@ class TestGrassTile : public QObject {
         QCOMPARE(Run(options + QStringList{"a.bmp"}).exitCode, 0);
         QCOMPARE(Run(options + QStringList{"b.bmp"}).exitCode, 0);
         QCOMPARE(Run({"--seed", "99.5", "c.bmp"}).exitCode, 0);
+        QCOMPARE(ReadBmpFile(In("a.bmp")).width, kTileSize);
         QCOMPARE(FileBytes(In("a.bmp")), FileBytes(In("b.bmp")));
         QVERIFY(FileBytes(In("a.bmp")) != FileBytes(In("c.bmp")));
     }
@@ -511,11 +538,14 @@ class TestGrassTile : public QObject {
         const QRegularExpressionMatch seed =
             QRegularExpression(QStringLiteral("^Seed: (\\S+)\n$")).match(first.out);
         QVERIFY2(seed.hasMatch(), qPrintable(first.out));
-        QCOMPARE(
-            Run({"--seed", seed.captured(1), "--count", "2", "--preview", "q.bmp", "b.bmp"}).out,
-            QString());
+        const Outcome again =
+            Run({"--seed", seed.captured(1), "--count", "2", "--preview", "q.bmp", "b.bmp"});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.out, QString());
         for (const char* number : {"01", "02"}) {
             const QString n = QString::fromLatin1(number);
+            QCOMPARE(ReadBmpFile(In("a" + n + ".bmp")).width, kTileSize);
+            QCOMPARE(ReadBmpFile(In("p" + n + ".bmp")).width, kPreviewSize);
             QCOMPARE(FileBytes(In("a" + n + ".bmp")), FileBytes(In("b" + n + ".bmp")));
             QCOMPARE(FileBytes(In("p" + n + ".bmp")), FileBytes(In("q" + n + ".bmp")));
         }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "bmp_decoder.h"
+#include "colors.h"
 #include "core/canvas.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
@@ -21,10 +22,10 @@ Canvas PatternCanvas(int width, int height) {
     Canvas canvas(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const ColorValue red = (x * 8 + y) & 0xFF;
-            const ColorValue green = (255 - y * 8 - x) & 0xFF;
-            const ColorValue blue = ((x * 37) ^ (y * 91)) & 0xFF;
-            canvas.FillBox(x, y, x, y, red | green << 8 | blue << 16);
+            const int red = (x * 8 + y) & 0xFF;
+            const int green = (255 - y * 8 - x) & 0xFF;
+            const int blue = ((x * 37) ^ (y * 91)) & 0xFF;
+            canvas.FillBox(x, y, x, y, rgb::Pack(red, green, blue));
         }
     }
     return canvas;
@@ -58,9 +59,7 @@ class TestTileImage : public QObject {
         QCOMPARE(image.size(), QSize(32, 32));
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 32; ++x) {
-                const ColorValue color = canvas.Pixel(x, y);
-                QCOMPARE(image.pixel(x, y),
-                         qRgb(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)));
+                QCOMPARE(image.pixel(x, y), rgb::ToQRgb(canvas.Pixel(x, y)));
             }
         }
     }
@@ -90,10 +89,10 @@ class TestTileImage : public QObject {
             QCOMPARE(decoded.pixels[i], pixels[i]);
         }
         // The first stored row is the bottom one, blue first.
-        const ColorValue bottomLeft = canvas.Pixel(0, 31);
-        QCOMPARE(std::uint8_t(data[54]), std::uint8_t(bottomLeft >> 16));
-        QCOMPARE(std::uint8_t(data[55]), std::uint8_t(bottomLeft >> 8));
-        QCOMPARE(std::uint8_t(data[56]), std::uint8_t(bottomLeft));
+        const rgb::Components bottomLeft = rgb::Unpack(canvas.Pixel(0, 31));
+        QCOMPARE(int(std::uint8_t(data[54])), bottomLeft.blue);
+        QCOMPARE(int(std::uint8_t(data[55])), bottomLeft.green);
+        QCOMPARE(int(std::uint8_t(data[56])), bottomLeft.red);
         QCOMPARE(Entries(), QStringList{QStringLiteral("tile.bmp")});
     }
 

@@ -7,6 +7,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 
+#include "colors.h"
 #include "reference_file.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/introduction.h"
@@ -316,14 +317,18 @@ void TestFrmMain::captionsFit() {
     frmMain window;
     QVERIFY(ShowActive(window));
     Click(window, "cmdClear");
-    for (const QLabel* label : window.findChildren<QLabel*>()) {
+    const QList<QLabel*> labels = window.findChildren<QLabel*>();
+    QVERIFY(!labels.isEmpty());
+    for (const QLabel* label : labels) {
         const int needed =
             label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         QVERIFY2(needed <= label->height(), qPrintable(label->objectName()));
         QVERIFY2(label->sizeHint().width() <= label->width() || label->wordWrap(),
                  qPrintable(label->objectName()));
     }
-    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (const QPushButton* button : buttons) {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect area =
@@ -412,7 +417,9 @@ void TestFrmMain::focusStartsOnRandomGrass() {
     frmMain window;
     QVERIFY(ShowActive(window));
     QCOMPARE(QApplication::focusWidget(), Widget(window, "cmdRandom"));
-    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    QVERIFY(!buttons.isEmpty());
+    for (const QPushButton* button : buttons) {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
     }
 }
@@ -498,7 +505,7 @@ void TestFrmMain::enterActsOnlyOnTheFocusedButton() {
     // Enter in a box clicks no button: no run, no swatch.
     QTest::keyClick(Widget(window, "txtBlue1"), Qt::Key_Return);
     QCOMPARE(random.drawn(), std::size_t{0});
-    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), PackColor(80, 144, 64));
+    QCOMPARE(CanvasOf(window, "picColor1").Pixel(0, 0), rgb::Pack(80, 144, 64));
 
     Widget(window, "cmdSetOK1")->setFocus();
     QTest::keyClick(Widget(window, "cmdSetOK1"), Qt::Key_Return);
@@ -523,11 +530,10 @@ void TestFrmMain::pictureBoxStaysSharpWhenScaled() {
     const int border = 2 * PictureBox::kBorder;
     for (int y = 0; y < canvas.height(); y += 7) {
         for (int x = 0; x < canvas.width(); x += 5) {
-            const ColorValue value = canvas.Pixel(x, y);
-            const QColor color(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+            const QRgb color = rgb::ToQRgb(canvas.Pixel(x, y));
             for (int dy = 0; dy < 2; ++dy) {
                 for (int dx = 0; dx < 2; ++dx) {
-                    QCOMPARE(image.pixelColor(border + 2 * x + dx, border + 2 * y + dy), color);
+                    QCOMPARE(image.pixel(border + 2 * x + dx, border + 2 * y + dy), color);
                 }
             }
         }

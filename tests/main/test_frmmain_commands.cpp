@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "colors.h"
+#include "grass_fixture.h"
 #include "window_test_support.h"
 
 namespace {
@@ -45,16 +47,19 @@ QStringList ColumnTexts(const QWidget& window, int column) {
     return texts;
 }
 
-/// What a column's boxes hold now, read as a run reads them.
-ColorColumn ColumnNow(const QWidget& window, int column) {
-    const QStringList texts = ColumnTexts(window, column);
-    return ReadColumn(texts[0].toStdString(), texts[1].toStdString(), texts[2].toStdString(),
-                      texts[3].toStdString());
-}
-
-QColor ScreenColor(ColorValue value) {
-    return {static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-            static_cast<int>((value >> 16) & 0xFF)};
+/// The default columns, with the background column's four numbers replaced by `background`
+/// when it holds any.
+std::array<ColorColumn, kColumnCount> DefaultsWithBackground(const QList<int>& background) {
+    std::array<ColorColumn, kColumnCount> columns;
+    for (int i = 0; i < kColumnCount; ++i) {
+        const auto& numbers = fixture::kDefaultNumbers[i];
+        columns[i] = {double(numbers[0]), double(numbers[1]), double(numbers[2]), numbers[3]};
+    }
+    if (!background.isEmpty()) {
+        columns[kBackgroundColumn] = {double(background[0]), double(background[1]),
+                                      double(background[2]), background[3]};
+    }
+    return columns;
 }
 
 }  // namespace
@@ -80,8 +85,8 @@ void TestFrmMainCommands::clearIntro() {
     Click(window, "cmdClear");
 
     std::vector<ColorValue> defaults;
-    for (const ColumnDefaultRow& row : ColumnDefaults) {
-        defaults.push_back(PackColor(row.red, row.green, row.blue));
+    for (const auto& numbers : fixture::kDefaultNumbers) {
+        defaults.push_back(rgb::Pack(numbers[0], numbers[1], numbers[2]));
     }
     QCOMPARE(Swatches(window), defaults);
     for (int i = 0; i < kColumnCount; ++i) {
@@ -166,7 +171,7 @@ void TestFrmMainCommands::reset() {
     Click(window, "cmdReset" + digit);
     QCOMPARE(ColumnTexts(window, column), restored);
     std::vector<ColorValue> expected = before;
-    expected[column] = PackColor(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
+    expected[column] = rgb::Pack(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
     QCOMPARE(Swatches(window), expected);
     // The canvases keep the run's picture, even when the background column is reset.
     QCOMPARE(Image(CanvasOf(window, "picOutput")), tile);
@@ -175,17 +180,16 @@ void TestFrmMainCommands::reset() {
 
 void TestFrmMainCommands::runWithReplayedValues_data() {
     QTest::addColumn<bool>("clearFirst");
-    QTest::addColumn<QStringList>("column4");  // what is typed into the background column
-    QTest::newRow("from the introduction, defaults") << false << QStringList{};
-    QTest::newRow("after Clear Intro, defaults") << true << QStringList{};
-    QTest::newRow("after Clear Intro, edited background")
-        << true << QStringList{"200", "10", "30", "13"};
-    QTest::newRow("no background share") << true << QStringList{"0", "0", "0", "0"};
+    QTest::addColumn<QList<int>>("column4");  // what is typed into the background column
+    QTest::newRow("from the introduction, defaults") << false << QList<int>{};
+    QTest::newRow("after Clear Intro, defaults") << true << QList<int>{};
+    QTest::newRow("after Clear Intro, edited background") << true << QList<int>{200, 10, 30, 13};
+    QTest::newRow("no background share") << true << QList<int>{0, 0, 0, 0};
 }
 
 void TestFrmMainCommands::runWithReplayedValues() {
     QFETCH(bool, clearFirst);
-    QFETCH(QStringList, column4);
+    QFETCH(QList<int>, column4);
     frmMain window;
     ReplayRandomSource random(kReplayed);
     window.SetRandomSource(random);
@@ -194,15 +198,12 @@ void TestFrmMainCommands::runWithReplayedValues() {
         Click(window, "cmdClear");
     }
     if (!column4.isEmpty()) {
-        Type(window, "txtRed4", column4[0]);
-        Type(window, "txtGreen4", column4[1]);
-        Type(window, "txtBlue4", column4[2]);
-        Type(window, "txtPercent4", column4[3]);
+        Type(window, "txtRed4", QString::number(column4[0]));
+        Type(window, "txtGreen4", QString::number(column4[1]));
+        Type(window, "txtBlue4", QString::number(column4[2]));
+        Type(window, "txtPercent4", QString::number(column4[3]));
     }
-    std::array<ColorColumn, kColumnCount> columns;
-    for (int i = 0; i < kColumnCount; ++i) {
-        columns[i] = ColumnNow(window, i);
-    }
+    const std::array<ColorColumn, kColumnCount> columns = DefaultsWithBackground(column4);
 
     Click(window, "cmdRandom");
 
@@ -230,7 +231,7 @@ void TestFrmMainCommands::runWithReplayedValues() {
     }
     // The swatches show the columns the run read.
     for (int i = 0; i < kColumnCount; ++i) {
-        QCOMPARE(Swatches(window)[i], PackColor(columns[i].red, columns[i].green, columns[i].blue));
+        QCOMPARE(Swatches(window)[i], fixture::ColorOf(columns[i]));
     }
     QVERIFY(Widget(window, "cmdRandom")->isVisible());
     QVERIFY(Widget(window, "picGrass")->isVisible());
@@ -276,7 +277,7 @@ void TestFrmMainCommands::runThatCannotDraw() {
     Type(window, "txtPercent4", "40");
     Click(window, "cmdRandom");
     QVERIFY(random.drawn() > 0);
-    QVERIFY(!AllPixels(CanvasOf(window, "picOutput"), PackColor(9, 119, 48)));
+    QVERIFY(!AllPixels(CanvasOf(window, "picOutput"), rgb::Pack(9, 119, 48)));
     QVERIFY(Widget(window, "cmdRandom")->isVisible());
 }
 
@@ -296,7 +297,7 @@ void TestFrmMainCommands::pictureBoxesShowTheCanvases() {
         const QImage image = box->grab().toImage();
         for (int y = 0; y < canvas.height(); ++y) {
             for (int x = 0; x < canvas.width(); ++x) {
-                if (image.pixelColor(x + 2, y + 2) != ScreenColor(canvas.Pixel(x, y))) {
+                if (image.pixel(x + 2, y + 2) != rgb::ToQRgb(canvas.Pixel(x, y))) {
                     QFAIL(qPrintable(QString("%1 (%2, %3)").arg(name).arg(x).arg(y)));
                 }
             }

@@ -27,27 +27,7 @@ QString Box(const QString& kind, int column) {
 
 /// The text "Re- set" puts back into the box of `kind` (0 red … 3 percent) of `column`.
 QString DefaultText(int column, int kind) {
-    const ColumnDefaultRow& row = ColumnDefaults[column];
-    const int values[4] = {row.red, row.green, row.blue, row.percent};
-    return QString::fromStdString(NumberText(values[kind]));
-}
-
-/// Replaces the whole text of a box as a user would: typed, characters beyond ASCII included,
-/// or pasted with Ctrl+V when it is too long to type.
-void TypeAnyText(const QWidget& window, const QString& box, const QString& text) {
-    auto* edit = Control<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    if (text.size() > 100) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        return;
-    }
-    for (const QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(character),
-                            Qt::NoModifier);
-    }
+    return QString::number(fixture::kDefaultNumbers[column][kind]);
 }
 
 /// The default columns with the box of `kind` (0 red … 3 percent) of `column` reading `value`.
@@ -96,8 +76,9 @@ class TestEveryText : public QObject {
     void Press(const char* name) { Click(*window_, QString::fromLatin1(name)); }
     /// Clicks "Random Grass"; true when it drew, false when it said why it could not.
     bool RunAndCatch(QStringList* messages);
-    /// Saves through the dialog into the temporary directory and checks the file.
-    void SaveAndCheck();
+    /// Saves through the dialog into the temporary directory; empty when the file holds the
+    /// window's tile, otherwise what went wrong.
+    QString SaveAndCheck();
 
     /// Whether the window's tile is what a run with `columns` draws from the replayed values.
     bool TileIsAsDrawnWith(const std::array<ColorColumn, kColumnCount>& columns) const;
@@ -142,33 +123,38 @@ bool TestEveryText::RunAndCatch(QStringList* messages) {
     return catcher.texts.isEmpty();
 }
 
-void TestEveryText::SaveAndCheck() {
+QString TestEveryText::SaveAndCheck() {
     const QString path = directory_->filePath(QStringLiteral("tile.bmp"));
     QFile::remove(path);
-    bool seen = false;
-    savetest::WhenModal<frmSave>(
-        [](frmSave* dialog) {
+    {
+        const auto modal = WhenModal<frmSave>([](frmSave* dialog) {
             const savetest::SaveControls controls(dialog);
-            controls.TypeName(QStringLiteral("tile.bmp"));
+            Type(controls.txtFilName, QStringLiteral("tile.bmp"));
             QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
-        },
-        &seen);
-    Press("cmdSave");
-    QVERIFY(seen);
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-    const bmp::Decoded decoded = bmp::Decode(file.readAll());
-    QVERIFY2(decoded.ok, qPrintable(decoded.problem));
+        });
+        Press("cmdSave");
+        if (const QString problem = modal.Problem(); !problem.isEmpty()) {
+            return problem;
+        }
+    }
+    if (!QFile::exists(path)) {
+        return path + QStringLiteral(" was not written");
+    }
+    const bmp::Decoded decoded = bmp::DecodeFile(path);
+    if (!decoded.ok) {
+        return path + QStringLiteral(": ") + decoded.problem;
+    }
     const auto tile = CanvasOf(*window_, "picOutput").RetainedImage();
-    QVERIFY(std::equal(tile.begin(), tile.end(), decoded.pixels.begin(), decoded.pixels.end()));
+    if (!std::equal(tile.begin(), tile.end(), decoded.pixels.begin(), decoded.pixels.end())) {
+        return path + QStringLiteral(" does not hold the window's tile");
+    }
+    return {};
 }
 
 void TestEveryText::textInEveryBox_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("component");    // what a colour box reads, after its 3-character limit
-    QTest::addColumn<int>("percent");      // what a percent box reads
-    QTest::addColumn<bool>("grassDraws");  // the run, with it as Col. 1's percent
-    QTest::addColumn<bool>("backgroundDraws");  // the run, with it as the background percent
+    QTest::addColumn<int>("component");  // what a colour box reads, after its 3-character limit
+    QTest::addColumn<int>("percent");    // what a percent box reads
     QTest::newRow("empty") << "" << 0 << 0;
     QTest::newRow("blanks only") << "   " << 0 << 0;
     QTest::newRow("blanks around") << " 12 " << 12 << 12;
@@ -199,14 +185,14 @@ void TestEveryText::textInEveryBox() {
         for (int kind = 0; kind < kBoxKinds.size(); ++kind) {
             const QString box = Box(kBoxKinds[kind], column);
             const QString where = box + QStringLiteral(" = \"") + text.left(20) + u'"';
-            TypeAnyText(*window_, box, text);
+            Type(*window_, box, text);
             const bool percentBox = kind == 3;
             QCOMPARE(Control<QLineEdit>(*window_, box)->text(), percentBox ? text : text.left(3));
 
             Press(qPrintable(QStringLiteral("cmdSetOK%1").arg(column)));
             const ColorValue swatch = CanvasOf(*window_, Box("picColor", column)).Pixel(0, 0);
             const ColorColumn read = ColumnsWith(column, kind, component)[column];
-            QVERIFY2(swatch == PackColor(read.red, read.green, read.blue), qPrintable(where));
+            QVERIFY2(swatch == fixture::ColorOf(read), qPrintable(where));
 
             // The run reads the box as the table says: it draws what a run with that value
             // draws from the same random values.
@@ -217,7 +203,7 @@ void TestEveryText::textInEveryBox() {
             QVERIFY2(TileIsAsDrawnWith(ColumnsWith(column, kind, percentBox ? percent : component)),
                      qPrintable(where));
 
-            SaveAndCheck();
+            VERIFY_NO_PROBLEM(SaveAndCheck());
 
             Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));
             QCOMPARE(Control<QLineEdit>(*window_, box)->text(), DefaultText(column, kind));
@@ -238,7 +224,7 @@ void TestEveryText::wholeColumnSets_data() {
     QTest::newRow("negative grass") << QStringList{"-30", "-20", "-6", "-4", "40"} << true;
     QTest::newRow("all negative") << QStringList{"-30", "-20", "-6", "-4", "-40"} << true;
     QTest::newRow("target above 16 bits") << QStringList{"100", "0", "0", "0", "-99"} << false;
-    QTest::newRow("target below 16 bits") << QStringList{"-100", "0", "0", "0", "99"} << false;
+    QTest::newRow("target below 16 bits") << QStringList{"-100", "0", "0", "0", "101"} << false;
     QTest::newRow("no background") << QStringList{"30", "20", "6", "4", "0"} << true;
     QTest::newRow("grass texts that read 0")
         << QStringList{"abc", "", "nan", "0x1F", "40"} << false;
@@ -248,17 +234,18 @@ void TestEveryText::wholeColumnSets() {
     QFETCH(QStringList, percents);
     QFETCH(bool, draws);
     for (int column = 0; column < kColumnCount; ++column) {
-        TypeAnyText(*window_, Box("txtPercent", column), percents[column]);
+        Type(*window_, Box("txtPercent", column), percents[column]);
     }
     QStringList messages;
     QCOMPARE(RunAndCatch(&messages), draws);
-    QCOMPARE(messages.isEmpty(), draws);
+    // A run that cannot draw says so once.
+    QCOMPARE(messages.size(), draws ? 0 : 1);
     for (const QString& message : messages) {
-        QVERIFY(message.contains(QStringLiteral("percentage")));
+        QVERIFY2(message.contains(QStringLiteral("percentage")), qPrintable(message));
     }
     QVERIFY(Widget(*window_, "cmdRandom")->isVisible());
     QVERIFY(PreviewRepeatsTile(*window_));
-    SaveAndCheck();
+    VERIFY_NO_PROBLEM(SaveAndCheck());
     // Usable afterwards: the defaults back in one column at a time, and a run that draws.
     for (int column = 0; column < kColumnCount; ++column) {
         Press(qPrintable(QStringLiteral("cmdReset%1").arg(column)));

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,14 +20,15 @@
 
 namespace {
 
-/// The process's resident memory in bytes, from /proc/self/statm.
+/// The process's resident memory in bytes, from /proc/self/statm, which counts it in pages.
 qint64 ResidentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) {
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0 || !statm.open(QIODevice::ReadOnly)) {
         return -1;
     }
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : -1;
+    return fields.size() > 1 ? fields[1].toLongLong() * pageSize : -1;
 }
 
 }  // namespace
@@ -37,10 +40,12 @@ class TestLongSession : public QObject {
     void manyRunsAndSavesKeepMemoryFlat();
 
   private:
-    void Session(frmMain& window, QTemporaryDir& directory, int runs, int saves);
+    /// `runs` runs with `saves` saves among them; empty when every save wrote its file,
+    /// otherwise the first that did not.
+    QString Session(frmMain& window, QTemporaryDir& directory, int runs, int saves);
 };
 
-void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int runs, int saves) {
+QString TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int runs, int saves) {
     const int runsPerSave = runs / saves;
     for (int run = 1; run <= runs; ++run) {
         Click(window, QStringLiteral("cmdRandom"));
@@ -49,18 +54,21 @@ void TestLongSession::Session(frmMain& window, QTemporaryDir& directory, int run
             continue;
         }
         const QString name = QStringLiteral("tile%1.bmp").arg(run % 3);
-        bool seen = false;
-        savetest::WhenModal<frmSave>(
-            [name](frmSave* dialog) {
-                const savetest::SaveControls controls(dialog);
-                controls.TypeName(name);
-                QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
-            },
-            &seen);
+        QFile::remove(directory.filePath(name));
+        const auto modal = WhenModal<frmSave>([name](frmSave* dialog) {
+            const savetest::SaveControls controls(dialog);
+            Type(controls.txtFilName, name);
+            QTest::mouseClick(controls.cmdSave, Qt::LeftButton);
+        });
         Click(window, QStringLiteral("cmdSave"));
-        QVERIFY(seen);
-        QVERIFY(QFile::exists(directory.filePath(name)));
+        if (const QString problem = modal.Problem(); !problem.isEmpty()) {
+            return QStringLiteral("run %1: %2").arg(run).arg(problem);
+        }
+        if (!QFile::exists(directory.filePath(name))) {
+            return QStringLiteral("run %1: %2 was not written").arg(run).arg(name);
+        }
     }
+    return {};
 }
 
 void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
@@ -72,9 +80,9 @@ void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
     QVERIFY(ShowActive(window));
 
     // A first stretch fills the caches that live as long as the process (fonts, the clipboard).
-    Session(window, directory, 100, 5);
+    VERIFY_NO_PROBLEM(Session(window, directory, 100, 5));
     const qint64 before = ResidentBytes();
-    Session(window, directory, 1000, 50);
+    VERIFY_NO_PROBLEM(Session(window, directory, 1000, 50));
     const qint64 after = ResidentBytes();
     qInfo("resident memory: %lld KiB before, %lld KiB after", before / 1024, after / 1024);
 #ifndef GRASS_ADDRESS_SANITIZER

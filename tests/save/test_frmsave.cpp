@@ -28,12 +28,12 @@ class TestFrmSave : public QObject {
         return relative.isEmpty() ? root_ : root_ + u'/' + relative;
     }
 
-    /// Shows `dialog` modally and runs `action` inside; true when the action ran.
-    static bool Run(frmSave& dialog, const std::function<void(frmSave*)>& action) {
-        bool seen = false;
-        WhenModal<frmSave>(action, &seen);
+    /// Shows `dialog` modally and runs `action` inside; empty when the action ran to its end
+    /// with every check in it passed, otherwise why not.
+    static QString Run(frmSave& dialog, const std::function<void(frmSave*)>& action) {
+        const auto modal = WhenModal<frmSave>(action);
         dialog.exec();
-        return seen;
+        return modal.Problem();
     }
 
   private slots:
@@ -135,7 +135,7 @@ class TestFrmSave : public QObject {
     void openingStateAndFocusOrder() {
         frmSave dialog;
         const QString clipboardBefore = ClipboardText();
-        const bool ran = Run(dialog, [this, &clipboardBefore](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [this, &clipboardBefore](frmSave* shown) {
             const SaveControls c(shown);
             // Opening runs no handler: the clipboard and the directory are as they were.
             QCOMPARE(ClipboardText(), clipboardBefore);
@@ -155,8 +155,7 @@ class TestFrmSave : public QObject {
                 QCOMPARE(QApplication::focusWidget(), next);
             }
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
@@ -187,7 +186,7 @@ class TestFrmSave : public QObject {
     void highlightingChangesNothingOpeningMovesEverything() {
         frmSave dialog;
         QSignalSpy changes(Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed);
-        const bool ran = Run(dialog, [this, &changes](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [this, &changes](frmSave* shown) {
             const SaveControls c(shown);
             // Highlighting alone: nothing moves.
             QVERIFY(c.Highlight(Path("beta")));
@@ -230,8 +229,7 @@ class TestFrmSave : public QObject {
             QVERIFY(c.DoubleClick(Path("beta")));
             QCOMPARE(QDir::currentPath(), Path("beta"));
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
         // Cancel leaves the current directory where the browsing ended.
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
         QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
@@ -240,14 +238,13 @@ class TestFrmSave : public QObject {
 
     void saveLeavesTheTypedNameAndTheDirectory() {
         frmSave dialog;
-        const bool ran = Run(dialog, [this](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [this](frmSave* shown) {
             const SaveControls c(shown);
             QVERIFY(c.DoubleClick(Path("alpha")));
             QVERIFY(c.DoubleClick(Path("alpha/one")));
-            c.TypeName(QStringLiteral(" my tile.BMP "));
+            Type(c.txtFilName, QStringLiteral(" my tile.BMP "));
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
-        });
-        QVERIFY(ran);
+        }));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.ending(), frmSave::Ending::Save);
         QCOMPARE(dialog.savedText(), QStringLiteral(" my tile.BMP "));
@@ -256,15 +253,14 @@ class TestFrmSave : public QObject {
 
         // The next dialog shows "Grass01.bmp" again, and opens where this one ended.
         frmSave second;
-        const bool ranAgain = Run(second, [this](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(second, [this](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
             QCOMPARE(c.dirList->path(), Path("alpha/one"));
             QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
             QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
-        });
-        QVERIFY(ranAgain);
+        }));
         QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
         QCOMPARE(QDir::currentPath(), Path("alpha/one"));
     }
@@ -273,13 +269,12 @@ class TestFrmSave : public QObject {
         for (const QString& name :
              {QString(), QStringLiteral("AbortSaving"), QStringLiteral("abortsaving")}) {
             frmSave dialog;
-            const bool ran = Run(dialog, [&name](frmSave* shown) {
+            VERIFY_NO_PROBLEM(Run(dialog, [&name](frmSave* shown) {
                 const SaveControls c(shown);
-                c.TypeName(name);
+                Type(c.txtFilName, name);
                 QCOMPARE(c.txtFilName->text(), name);
                 c.cmdSave->click();
-            });
-            QVERIFY(ran);
+            }));
             QVERIFY(!dialog.isVisible());
             QCOMPARE(dialog.ending(), frmSave::Ending::Save);
             QCOMPARE(ClipboardText(), name);
@@ -288,11 +283,10 @@ class TestFrmSave : public QObject {
 
     void enterRightAfterOpeningPressesCancel() {
         frmSave dialog;
-        const bool ran = Run(dialog, [](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* shown) {
             QCOMPARE(QApplication::focusWidget(), SaveControls(shown).cmdCancel);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
         QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
         QCOMPARE(QDir::currentPath(), root_);
@@ -300,16 +294,15 @@ class TestFrmSave : public QObject {
 
     void spaceRightAfterOpeningPressesCancel() {
         frmSave dialog;
-        const bool ran = Run(dialog, [](frmSave* /*shown*/) {
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* /*shown*/) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
     void enterActsOnlyOnTheFocusedButton() {
         frmSave dialog;
-        const bool ran = Run(dialog, [](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* shown) {
             const SaveControls c(shown);
             // In the name box Enter does nothing: there is no default button.
             c.txtFilName->setFocus();
@@ -324,16 +317,14 @@ class TestFrmSave : public QObject {
             // On Save, Enter (of the keypad, too) presses Save.
             c.cmdSave->setFocus();
             QTest::keyClick(c.cmdSave, Qt::Key_Enter, Qt::KeypadModifier);
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Save);
         QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
     }
 
     void escapeDoesNotClose() {
         frmSave dialog;
-        bool stillOpen = false;
-        const bool ran = Run(dialog, [&stillOpen](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* shown) {
             const SaveControls c(shown);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             c.txtFilName->setFocus();
@@ -342,21 +333,19 @@ class TestFrmSave : public QObject {
             QTest::keyClick(c.dirList, Qt::Key_Escape);
             QTest::keyClick(shown, Qt::Key_Escape);
             QApplication::processEvents();
-            stillOpen = shown->isVisible() && shown->ending() == frmSave::Ending::None;
+            QVERIFY(shown->isVisible());
+            QCOMPARE(shown->ending(), frmSave::Ending::None);
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
-        QVERIFY(stillOpen);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
     void closingThroughTheFrameGivesNoAnswer() {
         frmSave dialog;
-        const bool ran = Run(dialog, [this](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [this](frmSave* shown) {
             QVERIFY(SaveControls(shown).DoubleClick(Path("beta")));
             QVERIFY(shown->close());
-        });
-        QVERIFY(ran);
+        }));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.ending(), frmSave::Ending::None);
         QCOMPARE(dialog.savedText(), QString());
@@ -380,7 +369,7 @@ class TestFrmSave : public QObject {
         connect(
             Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed, this,
             [&log]() { log.append(QStringLiteral("dirList changed: ") + QDir::currentPath()); });
-        const bool ran = Run(dialog, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.drvList->count(), 3);
             QCOMPARE(c.drvList->itemText(0), QStringLiteral("/"));
@@ -426,22 +415,20 @@ class TestFrmSave : public QObject {
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
             c.cmdSave->click();
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Save);
         QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
         // The drives remember across dialogs that are given the same drives, as the main window
         // gives its own to every save dialog.
         frmSave second(drives, clipboard);
-        const bool ranAgain = Run(second, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(second, [&](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.drvList->drive(), diskA);
             QVERIFY(c.SelectDrive(diskB));
             QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
             c.cmdCancel->click();
-        });
-        QVERIFY(ranAgain);
+        }));
         QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
     }
 
@@ -449,7 +436,7 @@ class TestFrmSave : public QObject {
         QVERIFY(QDir(root_).mkpath(QStringLiteral("doomed")));
         frmSave dialog;
         MessageCatcher messages;
-        const bool ran = Run(dialog, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             // Removed while the dialog is open: the entry is still listed.
             QVERIFY(QDir(Path("doomed")).removeRecursively());
@@ -464,8 +451,7 @@ class TestFrmSave : public QObject {
             QVERIFY(c.DoubleClick(Path("beta")));
             QCOMPARE(QDir::currentPath(), Path("beta"));
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
@@ -475,7 +461,7 @@ class TestFrmSave : public QObject {
         QVERIFY(QDir(Path("doomed")).removeRecursively());
         MessageCatcher messages;
         frmSave dialog;
-        const bool ran = Run(dialog, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             QTRY_COMPARE(messages.texts.size(), 1);
             QVERIFY2(messages.texts[0].contains(QStringLiteral("does not exist")),
@@ -487,8 +473,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(QDir::currentPath(), topLevel);
             QCOMPARE(c.lblDirs->text(), topLevel);
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
@@ -499,7 +484,7 @@ class TestFrmSave : public QObject {
         SystemClipboard clipboard;
         frmSave dialog(drives, clipboard);
         MessageCatcher messages;
-        const bool ran = Run(dialog, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.drvList->drive(), root_);
             c.drvList->setFocus();
@@ -512,8 +497,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.dirList->path(), root_);
             QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
     }
 
     void aClipboardThatCannotBeWrittenIsReported() {
@@ -521,7 +505,7 @@ class TestFrmSave : public QObject {
         TestClipboard clipboard(/*writable=*/false);
         frmSave dialog(drives, clipboard);
         MessageCatcher messages;
-        const bool ran = Run(dialog, [&](frmSave* shown) {
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             c.cmdSave->click();
             QCOMPARE(messages.texts.size(), 1);
@@ -533,8 +517,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(shown->ending(), frmSave::Ending::None);
             clipboard.SetWritable(true);
             c.cmdCancel->click();
-        });
-        QVERIFY(ran);
+        }));
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
         QCOMPARE(clipboard.Text(), QStringLiteral("AbortSaving"));
     }

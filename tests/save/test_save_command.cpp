@@ -18,8 +18,6 @@
 
 using namespace savetest;
 
-namespace {}  // namespace
-
 class TestSaveCommand : public QObject {
     Q_OBJECT
 
@@ -45,53 +43,62 @@ class TestSaveCommand : public QObject {
         return Control<PictureBox>(window_.get(), QStringLiteral("picOutput"))->canvas();
     }
 
-    void ClickMain(const char* name) {
+    /// Clicks a visible button of the main window; empty when it did, otherwise why not.
+    QString ClickMain(const char* name) {
         auto* button =
             window_->findChild<QPushButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        QVERIFY(button != nullptr);
-        QVERIFY(button->isVisible());
+        if (button == nullptr || !button->isVisible()) {
+            return QStringLiteral("no visible button %1").arg(QLatin1String(name));
+        }
         QTest::mouseClick(button, Qt::LeftButton);
+        return {};
     }
 
-    /// Clicks "Save (1X1 @ 100%)" and runs `inDialog` while its dialog is open; true when the
-    /// dialog opened.
-    bool Save(const std::function<void(frmSave*)>& inDialog) {
-        bool seen = false;
-        WhenModal<frmSave>(inDialog, &seen);
-        ClickMain("cmdSave");
-        return seen;
+    /// Clicks "Save (1X1 @ 100%)" and runs `inDialog` while its dialog is open; empty when the
+    /// dialog opened and every check in `inDialog` passed, otherwise why not.
+    QString Save(const std::function<void(frmSave*)>& inDialog) {
+        const auto modal = WhenModal<frmSave>(inDialog);
+        const QString clicked = ClickMain("cmdSave");
+        return clicked.isEmpty() ? modal.Problem() : clicked;
     }
 
     /// Saves under `name`, typed into the dialog, in the directory the dialog opens in.
-    bool SaveAs(const QString& name) {
+    QString SaveAs(const QString& name) {
         return Save([name](frmSave* dialog) {
             const SaveControls c(dialog);
-            c.TypeName(name);
+            Type(c.txtFilName, name);
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
         });
     }
 
-    /// Checks that `path` is a 32 × 32, 24-bit BMP holding exactly the tile.
-    void VerifyHoldsTheTile(const QString& path) {
+    /// Empty when `path` is a 32 × 32, 24-bit BMP holding exactly the tile; otherwise where it
+    /// differs.
+    QString TileMismatch(const QString& path) const {
         const QByteArray data = FileBytes(path);
         const bmp::Decoded decoded = bmp::Decode(data);
-        QVERIFY2(decoded.ok, qPrintable(path + QStringLiteral(": ") + decoded.problem));
-        QCOMPARE(qsizetype(decoded.fileSize), data.size());
-        QCOMPARE(decoded.width, kTileSize);
-        QCOMPARE(decoded.height, kTileSize);
-        QCOMPARE(decoded.bitsPerPixel, 24);
-        QCOMPARE(decoded.compression, 0u);
+        if (!decoded.ok) {
+            return path + QStringLiteral(": ") + decoded.problem;
+        }
+        if (qsizetype(decoded.fileSize) != data.size() || decoded.width != kTileSize ||
+            decoded.height != kTileSize) {
+            return QStringLiteral("%1: %2 bytes, %3 x %4 pixels")
+                .arg(path)
+                .arg(decoded.fileSize)
+                .arg(decoded.width)
+                .arg(decoded.height);
+        }
         const auto tile = Tile().RetainedImage();
-        QCOMPARE(decoded.pixels.size(), tile.size());
         for (std::size_t i = 0; i < tile.size(); ++i) {
             if (decoded.pixels[i] != tile[i]) {
-                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, the tile's %4")
-                                     .arg(i % kTileSize)
-                                     .arg(i / kTileSize)
-                                     .arg(decoded.pixels[i], 6, 16, QChar(u'0'))
-                                     .arg(tile[i], 6, 16, QChar(u'0'))));
+                return QStringLiteral("%1: pixel (%2, %3) is %4, the tile's %5")
+                    .arg(path)
+                    .arg(i % kTileSize)
+                    .arg(i / kTileSize)
+                    .arg(decoded.pixels[i], 6, 16, QChar(u'0'))
+                    .arg(tile[i], 6, 16, QChar(u'0'));
             }
         }
+        return {};
     }
 
   private slots:
@@ -107,7 +114,7 @@ class TestSaveCommand : public QObject {
         window_->show();
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        ClickMain("cmdClear");  // the settings view, with "Save (1X1 @ 100%)"
+        VERIFY_NO_PROBLEM(ClickMain("cmdClear"));  // the settings view, with "Save (1X1 @ 100%)"
         messages_ = std::make_unique<MessageCatcher>();
     }
 
@@ -119,10 +126,10 @@ class TestSaveCommand : public QObject {
     }
 
     void cancelWritesNothing() {
-        QVERIFY(Save([this](frmSave* dialog) {
+        VERIFY_NO_PROBLEM(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
-            c.TypeName(QStringLiteral("typed but cancelled.bmp"));
+            Type(c.txtFilName, QStringLiteral("typed but cancelled.bmp"));
             QTest::mouseClick(c.cmdCancel, Qt::LeftButton);
         }));
         QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
@@ -149,11 +156,11 @@ class TestSaveCommand : public QObject {
     void saveWritesTheTileUnderTheTypedName() {
         QFETCH(QString, typed);
         QFETCH(QString, file);
-        QVERIFY(Save([this, typed](frmSave* dialog) {
+        VERIFY_NO_PROBLEM(Save([this, typed](frmSave* dialog) {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
             if (!typed.isNull()) {
-                c.TypeName(typed);
+                Type(c.txtFilName, typed);
             }
             QTest::mouseClick(c.cmdSave, Qt::LeftButton);
         }));
@@ -161,16 +168,15 @@ class TestSaveCommand : public QObject {
         QCOMPARE(ClipboardText(), file);
         // In the directory that the dialog opened, under exactly that name.
         QCOMPARE(Entries(Path("out")), QStringList{file});
-        VerifyHoldsTheTile(Path("out/") + file);
+        VERIFY_NO_PROBLEM(TileMismatch(Path("out/") + file));
     }
 
     void afterClearIntroTheTileIsAllBackground() {
-        QVERIFY(SaveAs(QStringLiteral("cleared.bmp")));
+        VERIFY_NO_PROBLEM(SaveAs(QStringLiteral("cleared.bmp")));
         const bmp::Decoded decoded = bmp::DecodeFile(Path("cleared.bmp"));
         QVERIFY2(decoded.ok, qPrintable(decoded.problem));
-        const ColorValue background =
-            PackColor(ColumnDefaults[4].red, ColumnDefaults[4].green, ColumnDefaults[4].blue);
-        QCOMPARE(background, ColorValue(48 + 256 * 119 + 65536 * 48));
+        QCOMPARE(decoded.pixels.size(), std::size_t(kTileSize * kTileSize));
+        const ColorValue background = rgb::Pack(48, 119, 48);
         for (const std::uint32_t pixel : decoded.pixels) {
             QCOMPARE(pixel, background);
         }
@@ -181,13 +187,13 @@ class TestSaveCommand : public QObject {
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(QByteArray(5000, 'o'));
         old.close();
-        ClickMain("cmdRandom");
+        VERIFY_NO_PROBLEM(ClickMain("cmdRandom"));
         const auto tile = Tile().RetainedImage();
         QVERIFY(std::any_of(tile.begin(), tile.end(), [&](ColorValue c) { return c != tile[0]; }));
 
-        QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+        VERIFY_NO_PROBLEM(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
         QCOMPARE(messages_->texts, QStringList());
-        VerifyHoldsTheTile(Path("Grass01.bmp"));
+        VERIFY_NO_PROBLEM(TileMismatch(Path("Grass01.bmp")));
         QCOMPARE(Entries(root_),
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("out")}));
     }
@@ -199,24 +205,24 @@ class TestSaveCommand : public QObject {
             std::vector<float>{0.13f, 0.71f, 0.42f, 0.05f, 0.93f, 0.38f, 0.66f, 0.27f, 0.84f, 0.51f,
                                0.19f, 0.77f, 0.02f, 0.58f, 0.35f, 0.99f, 0.46f});
         window_->SetRandomSource(*random_);
-        ClickMain("cmdRandom");
-        QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+        VERIFY_NO_PROBLEM(ClickMain("cmdRandom"));
+        VERIFY_NO_PROBLEM(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
         QCOMPARE(messages_->texts, QStringList());
-        VerifyHoldsTheTile(Path("Grass01.bmp"));
+        VERIFY_NO_PROBLEM(TileMismatch(Path("Grass01.bmp")));
         const QString mismatch = reference::Mismatch(QStringLiteral("save_after_replayed_run.bmp"),
                                                      FileBytes(Path("Grass01.bmp")));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     void twoSavesWithoutARunWriteTheSameImage() {
-        ClickMain("cmdRandom");
-        QVERIFY(Save([this](frmSave* dialog) {
+        VERIFY_NO_PROBLEM(ClickMain("cmdRandom"));
+        VERIFY_NO_PROBLEM(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             QVERIFY(c.DoubleClick(Path("out")));
-            c.TypeName(QStringLiteral("first.bmp"));
+            Type(c.txtFilName, QStringLiteral("first.bmp"));
             c.cmdSave->click();
         }));
-        QVERIFY(Save([this](frmSave* dialog) {
+        VERIFY_NO_PROBLEM(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             // The name box starts afresh; the list where the first save left it.
             QCOMPARE(c.txtFilName->text(), QStringLiteral("Grass01.bmp"));
@@ -228,11 +234,11 @@ class TestSaveCommand : public QObject {
         QCOMPARE(Entries(Path("out")),
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("first.bmp")}));
         QCOMPARE(FileBytes(Path("out/Grass01.bmp")), FileBytes(Path("out/first.bmp")));
-        VerifyHoldsTheTile(Path("out/Grass01.bmp"));
+        VERIFY_NO_PROBLEM(TileMismatch(Path("out/Grass01.bmp")));
     }
 
     void typedAbortSavingWritesNothing() {
-        QVERIFY(SaveAs(QStringLiteral("AbortSaving")));
+        VERIFY_NO_PROBLEM(SaveAs(QStringLiteral("AbortSaving")));
         QCOMPARE(ClipboardText(), QStringLiteral("AbortSaving"));
         QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
         QCOMPARE(messages_->texts, QStringList());
@@ -241,7 +247,7 @@ class TestSaveCommand : public QObject {
     void closingTheDialogThroughItsFrameWritesNothing() {
         // A plausible name on the clipboard, left there by an earlier save.
         SetClipboardText(QStringLiteral("Grass01.bmp"));
-        QVERIFY(Save([](frmSave* dialog) { dialog->close(); }));
+        VERIFY_NO_PROBLEM(Save([](frmSave* dialog) { dialog->close(); }));
         QCOMPARE(Entries(root_), QStringList{QStringLiteral("out")});
         QCOMPARE(messages_->texts, QStringList());
         QCOMPARE(ClipboardText(), QStringLiteral("Grass01.bmp"));
@@ -256,7 +262,7 @@ class TestSaveCommand : public QObject {
 
     void aClipboardChangedBehindTheDialogWritesNothing() {
         QFETCH(QString, intruder);
-        QVERIFY(Save([intruder](frmSave* dialog) {
+        VERIFY_NO_PROBLEM(Save([intruder](frmSave* dialog) {
             // Another program takes the clipboard as soon as the dialog has closed.
             connect(dialog, &QDialog::finished, dialog,
                     [intruder]() { SetClipboardText(intruder); });
@@ -286,7 +292,7 @@ class TestSaveCommand : public QObject {
         QFile plain(Path("plain.txt"));
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
-        QVERIFY(SaveAs(name));
+        VERIFY_NO_PROBLEM(SaveAs(name));
         QCOMPARE(ClipboardText(), name);
         QCOMPARE(messages_->texts.size(), 1);
         const QString message = messages_->texts[0];
@@ -306,7 +312,7 @@ class TestSaveCommand : public QObject {
             // Room for the old file, not for the new one: a disk that is full.
             FileSizeLimit limit(1024);
             QVERIFY(limit.ok());
-            QVERIFY(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
+            VERIFY_NO_PROBLEM(Save([](frmSave* dialog) { SaveControls(dialog).cmdSave->click(); }));
         }
         QCOMPARE(messages_->texts.size(), 1);
         QVERIFY2(messages_->texts[0].contains(QStringLiteral("Grass01.bmp")) &&

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "colors.h"
 #include "file_bytes.h"
 
 namespace bmp {
@@ -91,10 +92,8 @@ inline Decoded Decode(const QByteArray& data) {
         const qsizetype row = qsizetype(result.pixelOffset) + qsizetype(result.rowStride) * stored;
         for (int x = 0; x < width; ++x) {
             const qsizetype at = row + 3 * x;  // blue, green, red
-            const std::uint32_t blue = std::uint8_t(data[at]);
-            const std::uint32_t green = std::uint8_t(data[at + 1]);
-            const std::uint32_t red = std::uint8_t(data[at + 2]);
-            result.pixels[std::size_t(y) * width + x] = red | green << 8 | blue << 16;
+            result.pixels[std::size_t(y) * width + x] = rgb::Pack(
+                std::uint8_t(data[at + 2]), std::uint8_t(data[at + 1]), std::uint8_t(data[at]));
         }
     }
     result.ok = true;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
 
@@ -28,8 +29,19 @@ inline std::array<ColorColumn, kColumnCount> WithPercents(const std::array<int, 
     return columns;
 }
 
+/// The default columns as the window first shows them: red, green, blue and percent. Written
+/// out here rather than taken from the program, so that a changed default shows.
+inline constexpr std::array<std::array<int, 4>, kColumnCount> kDefaultNumbers = {{
+    {47, 128, 79, 30},
+    {80, 144, 64, 20},
+    {95, 152, 96, 6},
+    {111, 167, 95, 4},
+    {48, 119, 48, 40},
+}};
+
+/// The colour of a column whose components are whole numbers from 0 to 255.
 inline ColorValue ColorOf(const ColorColumn& column) {
-    return PackColor(column.red, column.green, column.blue);
+    return rgb::Pack(int(column.red), int(column.green), int(column.blue));
 }
 
 /// The random value that draws ⌊scale · r⌋ = whole.

@@ -3,11 +3,7 @@
 // What the window tests of every unit share: finding controls by name, acting on a modal
 // window while the call that shows it waits, catching message boxes, and the test's main().
 
-#include <functional>
-#include <memory>
-
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -15,6 +11,9 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+
+#include "modal_action.h"
+#include "problem.h"
 
 /// Looks a control up by its name; ends the test program when there is none.
 template <typename T>
@@ -24,42 +23,6 @@ T* Control(const QWidget* window, const QString& name) {
         qFatal("no control named %s", qPrintable(name));
     }
     return control;
-}
-
-/// Runs `action` once a visible, active widget of type T is the application's active modal
-/// widget: from a timer, so inside the modal loop of whatever showed it. When the action has
-/// run and the widget is still shown, it is closed (through its frame, as it were), so that a
-/// failed check inside the action never leaves the test hanging. `seen`, when given, becomes
-/// true when the action ran.
-template <typename T>
-void WhenModal(std::function<void(T*)> action, bool* seen = nullptr, int timeoutMs = 10000) {
-    auto* timer = new QTimer;
-    auto clock = std::make_shared<QElapsedTimer>();
-    clock->start();
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, clock, action, seen, timeoutMs]() {
-        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget != nullptr && widget->isVisible() && widget->isActiveWindow()) {
-            timer->stop();
-            timer->deleteLater();
-            if (seen != nullptr) {
-                *seen = true;
-            }
-            QPointer<T> guard(widget);
-            action(widget);
-            if (guard && guard->isVisible()) {
-                guard->close();
-            }
-            return;
-        }
-        if (clock->elapsed() > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            qWarning("WhenModal: no %s became the active modal widget",
-                     T::staticMetaObject.className());
-        }
-    });
-    timer->start();
 }
 
 /// Catches every message box shown while it lives: writes down its text, icon and parent, and

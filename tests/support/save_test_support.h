@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "qt_test_support.h"
+#include "typing.h"
 #include "ui/save/dirlist.h"
 #include "ui/save/drivelist.h"
 #include "ui/save/frmsave.h"
@@ -118,14 +119,6 @@ struct SaveControls {
             }
         }
         return true;
-    }
-
-    /// Replaces the name box's text by typing.
-    void TypeName(const QString& text) const {
-        txtFilName->setFocus();
-        txtFilName->selectAll();
-        QTest::keyClick(txtFilName, Qt::Key_Delete);
-        QTest::keyClicks(txtFilName, text);
     }
 
     const frmSave* dialog;

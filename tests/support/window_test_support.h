@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "qt_test_support.h"
+#include "typing.h"
 #include "ui/controls/picturebox.h"
 #include "ui/main/frmmain.h"
 
@@ -34,11 +35,7 @@ inline void Click(const QWidget& window, const QString& button) {
     QTest::mouseClick(Control<QPushButton>(window, button), Qt::LeftButton);
 }
 
-/// Replaces the whole text of a box by typing, as a user would.
+/// Replaces the whole text of the window's box `box` as a user would; see Type in typing.h.
 inline void Type(const QWidget& window, const QString& box, const QString& text) {
-    auto* edit = Control<QLineEdit>(window, box);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    Type(Control<QLineEdit>(window, box), text);
 }

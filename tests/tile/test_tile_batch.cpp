@@ -181,6 +181,7 @@ class TestTileBatch : public QObject {
         MemorySink alone;
         QString error;
         QVERIFY(MakeTiles(options, options.seeds, alone.Sink(), {}, 1, &error));
+        QCOMPARE(int(alone.images.size()), 2 * kCount);  // tiles and previews
         int attempts = 0;
         const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
             if (attempts++ >= started) {

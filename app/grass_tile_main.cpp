@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile: random seamless grass tiles from the command line, on the window's generator.
 #include <QCoreApplication>
 

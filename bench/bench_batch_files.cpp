@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile's batch writing its files, beside a plain loop that writes the same files by the
 // same protocol on the same number of threads: each file under a temporary name, renamed into
 // place, and the file system flushed once at the end. The loop's files are encoded beforehand,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiles per second of grass-tile's batch: each variant drawn and encoded, the files kept in
 // memory so that the disk does not take part.
 #include <benchmark/benchmark.h>

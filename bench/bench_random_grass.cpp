@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How much a generation run costs beside the plain pixel stores it has to make.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terrain set's cost next to its floor, one layer drawn by the generator: the layers are
 // drawn once per set, so the composition should cost no more than a few of them.
 #include <benchmark/benchmark.h>

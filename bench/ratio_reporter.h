@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A console reporter that ends with each chosen benchmark's median as a ratio to a floor's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "canvas.h"
 
 void Canvas::FillClippedBox(int x1, int y1, int x2, int y2, ColorValue color) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/random_grass.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drives/drive_table.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drives/mount_table.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "image/tile_image.h"
 
 #include <QBuffer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts the program's XPM icon to PNG for the desktop's icon theme, at build time.
 #include <QImage>
 #include <QString>

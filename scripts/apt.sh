@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that install or remove Debian packages.
 #
 # as_root COMMAND... runs a command as root, through sudo when not root, with

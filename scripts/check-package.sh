@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a finished build (default build/) and checks that grass-tile
 # --version and the window start from its files, the window on its own X server.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what building the Debian package needs, builds it and installs it with apt-get, over
 # any draw-grass that is installed already.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures from the real programs in build/ (scripts/setup.sh --tests builds
 # them and installs the tools): a grass tileset's sample map and a terrain set's, both drawn by
 # Tiled's tmxrasterizer, and the window after a run, photographed on a private X server.

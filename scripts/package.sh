@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that build the Debian package. build_debian_package BUILD DIR runs
 # cpack on the build folder BUILD into the folder DIR and prints the path of the one .deb it
 # made, readable by apt's download user; it fails with cpack's log when there is none.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the generator's fuzz target with clang and the sanitizers into build-fuzz, replays the
 # seed corpus in tests/fuzz/corpus once, input by input (the same run every time), and then
 # fuzzes from it for a bounded time: FUZZ_SECONDS, 60 by default. The corpus in the repository is

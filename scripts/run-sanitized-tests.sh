@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the project a second time with AddressSanitizer and UndefinedBehaviorSanitizer (every
 # finding fatal) into build-asan and runs the whole suite on that build, but for the install and
 # package tests (they check files, not code).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up (the program's packages and the test tools), builds, and runs the whole
 # test suite, quickest first; stops with a non-zero status at the first stage that fails.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the project once more with ThreadSanitizer into build-tsan and runs the tests labelled
 # `threads` there: the ones that run grass-tile's threaded batch. A data race or a lock-order
 # inversion fails the test.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that are missing, then configures and builds into build/.
 #
 #   scripts/setup.sh             what building and running the program need

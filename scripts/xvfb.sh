@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that need a real X server. start_private_xvfb starts Xvfb on a display
 # that it picks itself, waits until it answers and exports DISPLAY; xvfb_pid is its process,
 # for the caller's clean-up.

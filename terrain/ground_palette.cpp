@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terrain/ground_palette.h"
 
 std::array<ColorColumn, kColumnCount> DefaultGroundColumns() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terrain/terrain_field.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terrain/terrain_map.h"
 
 #include <algorithm>

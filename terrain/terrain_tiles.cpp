@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "terrain/terrain_tiles.h"
 
 #include <algorithm>

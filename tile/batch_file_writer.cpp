@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/batch_file_writer.h"
 
 #include <QCoreApplication>

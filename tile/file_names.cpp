@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/file_names.h"
 
 #include <algorithm>

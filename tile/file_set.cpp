@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/file_set.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/option_readers.h"
 
 #include <QCoreApplication>

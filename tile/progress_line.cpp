@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/progress_line.h"
 
 #include <unistd.h>

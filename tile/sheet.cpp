@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/sheet.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/staged_file.h"
 
 #include <fcntl.h>

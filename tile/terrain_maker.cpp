@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/terrain_maker.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/tile_batch.h"
 
 #include <QCoreApplication>

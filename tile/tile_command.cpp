@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/tile_command.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/tile_options.h"
 
 #include <QCommandLineParser>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/tileset_maker.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tile/variant_seeds.h"
 
 #include <charconv>

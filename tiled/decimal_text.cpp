@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tiled/decimal_text.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tiled/map_file.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tiled/sheet_layout.h"
 
 namespace tiled {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tiled/tiled_xml.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the tileset and map writers share: the format version, the checks of text before it goes

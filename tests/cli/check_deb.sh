@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks it with dpkg-deb: its fields, that its
 # dependencies name the Qt libraries, that it holds every installed file, and that grass-tile
 # runs from the unpacked package.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch root with `cmake --install` and checks what lands there: both
 # programs, the desktop entry and the metainfo (valid by their own validators), the icon at 16,
 # 32 and 48 pixels, both manual pages, the copyright and the changelog, compressed reproducibly;

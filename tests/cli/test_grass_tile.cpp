@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile run as a program: its options and their errors, and the files it writes, read back
 // with the BMP reader beside this file and compared with runs of the generator made here.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile's tilesets and sample maps read back by Debian's Tiled: tiled --export-tileset and
 // --export-map give back what was asked for, the sheet that Tiled names holds each variant, a
 // variant made again from its properties is the same tile, and tmxrasterizer draws the map as

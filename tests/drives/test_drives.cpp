@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive bookkeeping of the save dialog, without any window: which mounts are drives, the
 // current drive, and each drive's remembered directory.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Drives the real program on its own X server, only with keys and clicks from outside:
 # Enter starts a run, "Save (1X1 @ 100%)" opens the dialog, the dialog browses into a fresh
 # directory, a file name is typed and saved, and "Exit" ends the program. Then the file must be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Arbitrary bytes as the twenty box texts and the random values of a whole run.
 // Input: up to 20 texts separated by '\n' (red, green, blue, percent of columns 0..4), then
 // the bytes after the 20th separator as single-precision random values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile's image and its BMP file: 24 bits, exactly the canvas's ColorValues, read back with
 // the tests' own decoder; failed writes and an existing file that survives them.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The tree is the architecture: one folder, one library, its files named in its CMakeLists.txt,
 # and includes that run one way only. Prints every breach and fails when there is one.
 set -uo pipefail

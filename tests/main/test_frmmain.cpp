@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window as laid out: its two views, places and sizes, stacking, focus order, keys,
 // the introduction text, the icon and closing.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window's commands: "Clear Intro", "OK", "Re- set" and "Random Grass", clicked on
 // the real buttons with the real boxes typed into.
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever a user types into whichever box, "OK", "Random Grass", "Re- set" and
 // "Save (1X1 @ 100%)" keep working: no crash, the window usable afterwards, "Random Grass"
 // back after every run, and a clear message where a run cannot draw.

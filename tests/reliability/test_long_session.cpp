@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A long session in one window does not grow: a thousand runs and fifty save dialogs.
 
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save dialog frmSave, driven while it is shown modally: its layout, browsing
 // directories and drives, Save and Cancel, the keys, and its failures.
 

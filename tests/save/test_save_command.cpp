@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The save command "Save (1X1 @ 100%)" on the main window: the dialog it opens, what it reads
 // back from the clipboard, the BMP file it writes (read with the tests' own decoder), and its
 // failures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A small BMP reader of the tests' own, so that the written files are checked against the

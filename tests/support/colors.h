@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tests' own colour conversions, written apart from the program's, so that what a test

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reference files in tests/data: what the program made once, kept byte for byte, so that a test

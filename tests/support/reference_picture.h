@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Reference pictures in tests/data, compared by their pixels rather than their bytes.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the tests that are scripts. skip_without PROGRAM... ends the test as skipped (status
 # 77, CTest's SKIP_RETURN_CODE for them) when one of the programs is not installed: a missing
 # tool is neither a pass nor a failure of the code under test. A run that sets

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Debian's Tiled as the tests' reader of tilesets and maps: `tiled --export-tileset/--export-map

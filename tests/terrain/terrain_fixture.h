@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Layers and sets that the terrain tests compose from. A marked layer gives each pixel a colour

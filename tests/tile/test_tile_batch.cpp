@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile's batch with its images kept in memory: the same output on any number of threads,
 // the lowest-numbered failure reported and the batch stopped by it, and threads that cannot be
 // started.

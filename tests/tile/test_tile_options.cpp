@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // grass-tile's option parser as a pure function: what each command line asks for, and the one-line
 // reason for each usage error.
 #include <QtTest>

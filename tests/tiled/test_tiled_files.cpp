@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The TSX and TMX writers: their bytes against files laid out by hand as Tiled lays out its own,
 // their text read back with Qt's XML reader, what they refuse, and the map's picture.
 #include <QTest>

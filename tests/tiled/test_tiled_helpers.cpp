@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helpers that fill in a tileset and a map: the sheet's columns, the decimal
 // text of probabilities, and the map cells drawn from the variants.
 #include <QTest>

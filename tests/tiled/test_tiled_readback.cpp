@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tilesets and maps read back by Tiled itself: `tiled --export-tileset json` and `--export-map
 // json` compared field by field with what was written, the sheet that Tiled names decoded, and
 // the map rendered by tmxrasterizer compared pixel for pixel with the map put together here.

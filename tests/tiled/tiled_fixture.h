@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A sheet whose every pixel tells its tile and place, and a tileset of it, shared by

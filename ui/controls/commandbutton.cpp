@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/commandbutton.h"
 
 #include <QKeyEvent>

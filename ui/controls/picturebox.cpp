@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/picturebox.h"
 
 #include <qdrawutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/window_metrics.h"
 
 QFont ControlFont(int pixelSize, bool bold) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The column commands of frmMain: "Clear Intro", the five "OK" and the five
 // "Re- set" buttons.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/save/plain_text_clipboard.h"
 
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/save/save_command.h"
 
 #include <memory>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's icon, a gray pencil cup holding two pencils, a ruler and a paint brush,
 as 16-colour XPM pixel art in 48 x 48, 32 x 32 and 16 x 16 pixels.
 

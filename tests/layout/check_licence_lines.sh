@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every source file of the project says its licence in its first comment line:
 # "SPDX-License-Identifier: MIT". Lists each file that does not, and fails when there is one.
 set -uo pipefail

@@ -145,6 +145,9 @@ class TestFrmMain : public QObject {
     void views();
     void geometry_data();
     void geometry();
+    void labelsSizedToCaption_data();
+    void labelsSizedToCaption();
+    void hintCoversTheCreditButItsBottomRow();
     void stacking_data();
     void stacking();
     void captionsFit();
@@ -226,9 +229,6 @@ void TestFrmMain::geometry_data() {
     QTest::newRow("picGrass") << QRect(300, 40, 260, 260);
     QTest::newRow("Line1") << QRect(237, 40, 1, 281);
     QTest::newRow("lblWarning1") << QRect(20, 325, 238, 39);
-    QTest::newRow("lblAuthor") << QRect(20, 352, 56, 13);
-    QTest::newRow("lblResult") << QRect(308, 13, 244, 16);
-    QTest::newRow("lblSetColor") << QRect(20, 16, 219, 16);
     QTest::newRow("lblRed") << QRect(20, 77, 51, 32);
     QTest::newRow("lblDefault") << QRect(20, 284, 57, 32);
 }
@@ -247,6 +247,66 @@ void TestFrmMain::geometry() {
     QCOMPARE(control->geometry(), place);
     Click(window, "cmdClear");
     QCOMPARE(control->geometry(), place);
+}
+
+void TestFrmMain::labelsSizedToCaption_data() {
+    // Placed at their twips ÷ 15; sized to their one-line caption in the window's font, not to
+    // the size they were given at design time.
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("lblCol1") << QPoint(82, 66);
+    QTest::newRow("lblCol4") << QPoint(202, 66);
+    QTest::newRow("lblBackground") << QPoint(240, 66);
+    QTest::newRow("lblWarning2") << QPoint(298, 360);
+    QTest::newRow("lblSetOK") << QPoint(20, 244);
+    QTest::newRow("lblColor") << QPoint(20, 44);
+    QTest::newRow("lblAuthor") << QPoint(20, 352);
+    QTest::newRow("lblResult") << QPoint(308, 13);
+    QTest::newRow("lblSetColor") << QPoint(20, 16);
+}
+
+void TestFrmMain::labelsSizedToCaption() {
+    QFETCH(QPoint, place);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    const auto* label = Control<QLabel>(window, QTest::currentDataTag());
+    QVERIFY(!label->wordWrap());
+    const QRect expected(place, label->sizeHint());
+    QCOMPARE(label->geometry(), expected);
+    // No room beside the caption.
+    QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(label->text()) + 3);
+
+    window.resize(1000, 800);
+    QTest::qWait(10);
+    QCOMPARE(label->geometry(), expected);
+    Click(window, "cmdClear");
+    QCOMPARE(label->geometry(), expected);
+}
+
+void TestFrmMain::hintCoversTheCreditButItsBottomRow() {
+    // In the settings view the hint lies over all of the credit but its bottom 20 twips: one
+    // row of the credit's light grey shows below the hint, and nothing of it above that row.
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    const QRect hint = Widget(window, "lblWarning1")->geometry();
+    const QRect credit = Widget(window, "lblAuthor")->geometry();
+    QVERIFY(Widget(window, "lblWarning1")->isVisible());
+    QVERIFY(hint.contains(credit.adjusted(0, 0, 0, -1)));
+    QCOMPARE(hint.bottom(), credit.bottom() - 1);
+
+    const QImage image = window.grab(credit).toImage();
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    for (int y = 0; y < image.height(); ++y) {
+        int grey = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            grey += image.pixel(x, y) == lightGrey ? 1 : 0;
+        }
+        if (y == image.height() - 1) {
+            QVERIFY2(grey > image.width() / 2, qPrintable(QString::number(grey)));
+        } else {
+            QVERIFY2(grey == 0, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(grey)));
+        }
+    }
 }
 
 void TestFrmMain::stacking_data() {

@@ -79,6 +79,8 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.maximumSize(), QSize(474, 438));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
 
+        // Twips ÷ 15. A label is placed there and sizes itself to its text: its size is left
+        // empty here.
         struct Row {
             const char* name;
             const char* text;
@@ -87,23 +89,29 @@ class TestFrmSave : public QObject {
             bool bold;
         };
         const Row rows[] = {
-            {"Label1", "Select the Output Directory.", {8, 8, 225, 20}, 16, true},
-            {"lblDirsLabel", "The Selected Output Directory:", {8, 40, 178, 13}, 11, true},
-            {"lblDirs", "Browse here:", {8, 59, 75, 13}, 11, true},
+            {"Label1", "Select the Output Directory.", {8, 8, 0, 0}, 16, true},
+            {"lblDirsLabel", "The Selected Output Directory:", {8, 40, 0, 0}, 11, true},
+            {"lblDirs", "Browse here:", {8, 59, 0, 0}, 11, true},
             {"dirList", nullptr, {8, 80, 167, 291}, 11, false},
-            {"lblFileName", "Output File Name (without path):", {187, 280, 185, 13}, 11, true},
+            {"lblFileName", "Output File Name (without path):", {187, 280, 0, 0}, 11, true},
             {"txtFilName", "Grass01.bmp", {187, 300, 280, 19}, 11, false},
             {"cmdSave", "Save", {227, 345, 80, 27}, 13, true},
             {"cmdCancel", "Cancel", {344, 345, 80, 27}, 13, true},
-            {"Label5", "Drives:", {8, 391, 41, 13}, 11, true},
+            {"Label5", "Drives:", {8, 391, 0, 0}, 11, true},
             {"drvList", nullptr, {8, 407, 167, 21}, 11, false},
-            {"lblAuthor", "Quillby", {413, 417, 56, 13}, 11, false},
+            {"lblAuthor", "Quillby", {413, 417, 0, 0}, 11, false},
         };
         for (const Row& row : rows) {
             const QString name = QString::fromLatin1(row.name);
             auto* control = Control<QWidget>(&dialog, name);
             QCOMPARE(control->parentWidget(), &dialog);
-            QCOMPARE(control->geometry(), row.place);
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                QCOMPARE(label->geometry(), QRect(row.place.topLeft(), label->sizeHint()));
+                QVERIFY2(label->width() < label->fontMetrics().horizontalAdvance(label->text()) + 3,
+                         row.name);
+            } else {
+                QCOMPARE(control->geometry(), row.place);
+            }
             QCOMPARE(control->font().family(), QStringLiteral("Liberation Sans"));
             QCOMPARE(control->font().pixelSize(), row.pixelSize);
             QCOMPARE(control->font().bold(), row.bold);
@@ -204,9 +212,8 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.lblDirs->text(), Path("alpha"));
             QVERIFY(c.dirList->itemForPath(Path("alpha/one")) != nullptr);
             QVERIFY(c.dirList->itemForPath(Path("beta")) == nullptr);
-            // The label sizes itself to the path; its place and height stay.
-            QCOMPARE(c.lblDirs->pos(), QPoint(8, 59));
-            QCOMPARE(c.lblDirs->height(), 13);
+            // The label sizes itself to the path; its place stays.
+            QCOMPARE(c.lblDirs->geometry(), QRect(QPoint(8, 59), c.lblDirs->sizeHint()));
             QVERIFY(c.lblDirs->width() >=
                     c.lblDirs->fontMetrics().horizontalAdvance(Path("alpha")));
 

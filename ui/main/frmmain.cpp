@@ -107,10 +107,9 @@ void frmMain::CreateControls() {
         control->setFont(font);
         control->setWordWrap(kind != Caption::SizedToCaption);
         if (kind == Caption::SizedToCaption) {
-            // The given size fits the caption in a narrower font; where the caption is wider
-            // in ours, the label grows to it, as a label sized to its caption does.
-            control->setGeometry(
-                QRect(place.topLeft(), place.size().expandedTo(control->sizeHint())));
+            // The size given at design time is the caption's in another font: the label takes
+            // its caption's size in ours.
+            control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
         } else {
             control->setGeometry(place);
         }

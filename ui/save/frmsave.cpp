@@ -68,11 +68,12 @@ void frmSave::CreateControls() {
                               const QFont& font) {
         auto* control = new QLabel(caption, this);
         control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(place);
         control->setFont(font);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setWordWrap(false);
         control->setFocusPolicy(Qt::NoFocus);
+        // Every label sizes itself to its text; only its place is fixed.
+        control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
         return control;
     };
 
@@ -150,7 +151,7 @@ void frmSave::dirList_Change() {
     drvList->follow(drives_.CurrentDrive());
     // 2. The label shows the path, and sizes itself to it.
     lblDirs->setText(QDir::toNativeSeparators(dirList->path()));
-    lblDirs->resize(lblDirs->sizeHint().width(), lblDirs->height());
+    lblDirs->resize(lblDirs->sizeHint());
 }
 
 void frmSave::cmdSave_Click() {

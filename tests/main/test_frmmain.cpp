@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "colors.h"
+#include "dark_palette.h"
 #include "reference_file.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/introduction.h"
@@ -155,6 +156,8 @@ class TestFrmMain : public QObject {
     void captionLines();
     void labelColors_data();
     void labelColors();
+    void fixedColorsHoldUnderADarkTheme_data();
+    void fixedColorsHoldUnderADarkTheme();
     void introductionText();
     void introductionBoxTakesNothing();
     void componentBoxesTakeThreeCharacters_data();
@@ -415,6 +418,74 @@ void TestFrmMain::labelColors() {
     frmMain window;
     const QWidget* label = Widget(window, QTest::currentDataTag());
     QCOMPARE(label->palette().color(QPalette::WindowText), text);
+}
+
+void TestFrmMain::fixedColorsHoldUnderADarkTheme_data() {
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("dark theme before the window is made") << true;
+    QTest::newRow("dark theme set while the window is open") << false;
+}
+
+void TestFrmMain::fixedColorsHoldUnderADarkTheme() {
+    QFETCH(bool, darkFirst);
+    const ApplicationPaletteGuard guard;
+    const QPalette dark = DarkPalette();
+    if (darkFirst) {
+        QApplication::setPalette(dark);
+    }
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    if (!darkFirst) {
+        QApplication::setPalette(dark);
+        QApplication::processEvents();  // a new palette reaches the widgets through an event
+    }
+
+    struct Fixed {
+        const char* name;
+        QPalette::ColorRole role;
+        QColor color;
+    };
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 128, 0);
+    const Fixed fixed[] = {
+        {"lblRed", QPalette::WindowText, red},
+        {"lblGreen", QPalette::WindowText, QColor(0, 255, 0)},
+        {"lblBlue", QPalette::WindowText, blue},
+        {"lblWarning1", QPalette::WindowText, red},
+        {"lblWarning2", QPalette::WindowText, red},
+        {"lblAuthor", QPalette::WindowText, QColor(128, 128, 128)},
+        {"lblAuthor", QPalette::Window, QColor(192, 192, 192)},
+        {"lblResult", QPalette::WindowText, Qt::black},
+        {"lblSetColor", QPalette::WindowText, Qt::black},
+        {"txtRed0", QPalette::Text, red},
+        {"txtRed4", QPalette::Text, red},
+        {"txtGreen2", QPalette::Text, green},
+        {"txtBlue3", QPalette::Text, blue},
+    };
+    for (const Fixed& row : fixed) {
+        const QPalette palette = Widget(window, QString::fromLatin1(row.name))->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QVERIFY2(palette.color(group, row.role) == row.color, row.name);
+        }
+    }
+    // Where the window fixes no colour, the theme's stay: the button face behind everything,
+    // the text of a heading and of a percent box.
+    QCOMPARE(window.palette().color(QPalette::Window), dark.color(QPalette::Button));
+    QCOMPARE(Widget(window, "lblBackground")->palette().color(QPalette::WindowText),
+             dark.color(QPalette::WindowText));
+    QCOMPARE(Widget(window, "txtPercent0")->palette().color(QPalette::Text),
+             dark.color(QPalette::Text));
+
+    // As painted: the heading's black text on the dark face, the credit's grey on light grey.
+    const QImage result = Widget(window, "lblResult")->grab().toImage();
+    QVERIFY(PixelsNear(result, Qt::black, 16) > 20);
+    QCOMPARE(PixelsNear(result, dark.color(QPalette::WindowText), 60), 0);
+    QVERIFY(PixelsNear(result, dark.color(QPalette::Button), 0) > result.width());
+    const QImage credit = Widget(window, "lblAuthor")->grab().toImage();
+    QVERIFY(PixelsNear(credit, QColor(192, 192, 192), 0) > credit.width());
+    QVERIFY(PixelsNear(credit, QColor(128, 128, 128), 8) > 5);
 }
 
 void TestFrmMain::introductionText() {

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "dark_palette.h"
 #include "fixed_drive_table.h"
 #include "save_test_support.h"
 #include "test_clipboard.h"
@@ -138,6 +139,50 @@ class TestFrmSave : public QObject {
             QVERIFY(!button->autoDefault());
         }
         QApplication::setWindowIcon(QIcon());
+    }
+
+    void labelTextIsBlackUnderADarkTheme_data() {
+        QTest::addColumn<bool>("darkFirst");
+        QTest::newRow("dark theme before the dialog is made") << true;
+        QTest::newRow("dark theme set while the dialog is open") << false;
+    }
+
+    void labelTextIsBlackUnderADarkTheme() {
+        QFETCH(bool, darkFirst);
+        const ApplicationPaletteGuard guard;
+        const QPalette dark = DarkPalette();
+        if (darkFirst) {
+            QApplication::setPalette(dark);
+        }
+        frmSave dialog;
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
+            if (!darkFirst) {
+                QApplication::setPalette(dark);
+                QApplication::processEvents();  // a new palette reaches the widgets through an
+                                                // event
+            }
+            const QList<QLabel*> labels = shown->findChildren<QLabel*>();
+            QCOMPARE(labels.size(), 6);
+            for (const QLabel* label : labels) {
+                const QColor text =
+                    label->objectName() == u"lblAuthor" ? QColor(128, 128, 128) : QColor(Qt::black);
+                for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                    QVERIFY2(label->palette().color(group, QPalette::WindowText) == text,
+                             qPrintable(label->objectName()));
+                }
+            }
+            const auto* author = Control<QLabel>(shown, QStringLiteral("lblAuthor"));
+            QCOMPARE(author->palette().color(QPalette::Window), QColor(192, 192, 192));
+            // Behind them the theme's button face, as the dialog fixes no colour of its own.
+            QCOMPARE(shown->palette().color(QPalette::Window), dark.color(QPalette::Button));
+
+            // As painted: black text on the dark face.
+            const QImage title = Control<QLabel>(shown, QStringLiteral("Label1"))->grab().toImage();
+            QVERIFY(PixelsNear(title, Qt::black, 16) > 20);
+            QCOMPARE(PixelsNear(title, dark.color(QPalette::WindowText), 60), 0);
+            QVERIFY(PixelsNear(title, dark.color(QPalette::Button), 0) > title.width());
+            SaveControls(shown).cmdCancel->click();
+        }));
     }
 
     void openingStateAndFocusOrder() {

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 
 #include "core/time_of_day.h"
+#include "ui/controls/button_face.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
 #include "ui/controls/lineshape.h"
@@ -68,7 +69,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setWindowTitle(tr("Draw Grass Randomly"));
     setWindowIcon(GrassIcon());
     // The window's background is the system's button face; its font the "default" one.
-    SetColor(this, QPalette::Window, palette().color(QPalette::Button));
+    UseButtonFaceBackground(this);
     setFont(DefaultFont());
     resize(585, 373);  // the client area, 8775 × 5595 twips
 

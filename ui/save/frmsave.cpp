@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "drives/current_directory.h"
+#include "ui/controls/button_face.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/window_metrics.h"
 #include "ui/save/dirlist.h"
@@ -26,9 +27,7 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     setWindowTitle(tr("Save Bitmap Picture"));
     // The main window's icon, which is the program's.
     setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : QApplication::windowIcon());
-    QPalette background = palette();
-    background.setColor(QPalette::Window, background.color(QPalette::Button));
-    setPalette(background);
+    UseButtonFaceBackground(this);
     setFont(DefaultFont());
 
     // The client area, 7110 × 6570 twips, at 2565, 1440 twips from the screen's top left.
@@ -72,6 +71,10 @@ void frmSave::CreateControls() {
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setWordWrap(false);
         control->setFocusPolicy(Qt::NoFocus);
+        // Label text is black, whatever the desktop's theme.
+        QPalette black = control->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        control->setPalette(black);
         // Every label sizes itself to its text; only its place is fixed.
         control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
         return control;

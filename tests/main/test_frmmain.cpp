@@ -163,6 +163,7 @@ class TestFrmMain : public QObject {
     void componentBoxesTakeThreeCharacters_data();
     void componentBoxesTakeThreeCharacters();
     void focusStartsOnRandomGrass();
+    void focusFrameShowsFromTheStart();
     void focusOrder_data();
     void focusOrder();
     void keysAtStart_data();
@@ -553,6 +554,24 @@ void TestFrmMain::focusStartsOnRandomGrass() {
     for (const QPushButton* button : buttons) {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
     }
+}
+
+void TestFrmMain::focusFrameShowsFromTheStart() {
+    // "Random Grass" is drawn with the focus frame at once, as Tab would draw it, and without
+    // it once the focus has gone elsewhere.
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    QWidget* random = Widget(window, "cmdRandom");
+    QCOMPARE(QApplication::focusWidget(), random);
+    const QImage atStart = random->grab().toImage();
+
+    Widget(window, "cmdExit")->setFocus();
+    QVERIFY(!random->hasFocus());
+    const QImage unfocused = random->grab().toImage();
+    QVERIFY(atStart != unfocused);
+
+    QCOMPARE(FocusWalk(2), (QStringList{"cmdClear", "cmdRandom"}));
+    QCOMPARE(random->grab().toImage(), atStart);
 }
 
 void TestFrmMain::focusOrder_data() {

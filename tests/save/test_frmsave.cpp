@@ -212,6 +212,30 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
+    void focusFrameShowsFromTheStart() {
+        // Cancel is drawn with the focus frame at opening, as Tab would draw it, and without it
+        // once the focus has gone elsewhere.
+        frmSave dialog;
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            const QImage atOpening = c.cmdCancel->grab().toImage();
+
+            c.cmdSave->setFocus();
+            QVERIFY(!c.cmdCancel->hasFocus());
+            const QImage unfocused = c.cmdCancel->grab().toImage();
+            QVERIFY(atOpening != unfocused);
+
+            for (int step = 0; step < 4; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            QCOMPARE(c.cmdCancel->grab().toImage(), atOpening);
+            c.cmdCancel->click();
+        }));
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
     void listShowsThePathFromTheRootDownAndTheSubdirectories() {
         frmSave dialog;
         const SaveControls c(&dialog);

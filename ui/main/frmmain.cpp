@@ -80,6 +80,14 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     cmdRandom->setFocus();  // the first focus, once the window is shown
 }
 
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt draws the focus frame only once the focus has been moved with the keyboard, and
+    // showing a window forgets that it was; the first focus shows it at once, so that Enter at
+    // start plainly belongs to "Random Grass".
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 frmMain::~frmMain() {
     // The picture boxes hold references to the canvases, which are members: delete the
     // controls before the members go.

@@ -191,6 +191,13 @@ void frmSave::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void frmSave::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The focus frame shows at once, not only after a first Tab (showing a window makes Qt
+    // forget any keyboard focus change), so that Enter at opening plainly belongs to Cancel.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void frmSave::Tell(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
     activateWindow();  // the keyboard back to the dialog, where the user goes on

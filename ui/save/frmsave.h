@@ -53,6 +53,7 @@ class frmSave : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();

@@ -2,6 +2,9 @@
 // directories and drives, Save and Cancel, the keys, and its failures.
 
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 #include <QFont>
 #include <QIcon>
@@ -531,26 +534,95 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
-    void aCurrentDirectoryThatHasGoneIsReportedAtOpening() {
-        QVERIFY(QDir(root_).mkpath(QStringLiteral("doomed")));
-        QVERIFY(QDir::setCurrent(Path("doomed")));
-        QVERIFY(QDir(Path("doomed")).removeRecursively());
+    void aStartDirectoryThatCannotBeListedGivesWayToTheNearestAbove_data() {
+        QTest::addColumn<bool>("removed");       // else made write-only (mode 300)
+        QTest::addColumn<bool>("known");         // the drives were made while it was there
+        QTest::addColumn<QString>("start");      // relative to the tree; "/" the root
+        QTest::addColumn<QString>("reason");     // in the message; empty: the lost directory
+        QTest::addColumn<QString>("subfolder");  // opened from the start, relative to the tree
+        QTest::newRow("removed") << true << true << ""
+                                 << ""
+                                 << "beta";
+        QTest::newRow("removed before the drives knew it") << true << false << "/"
+                                                           << "has been removed"
+                                                           << "";
+        QTest::newRow("cannot be listed (mode 300)") << false << true << ""
+                                                     << ""
+                                                     << "alpha";
+    }
+
+    void aStartDirectoryThatCannotBeListedGivesWayToTheNearestAbove() {
+        QFETCH(bool, removed);
+        QFETCH(bool, known);
+        QFETCH(QString, start);
+        QFETCH(QString, reason);
+        QFETCH(QString, subfolder);
+        if (!removed && geteuid() == 0) {
+            QSKIP("The superuser reads every directory, whatever its mode.");
+        }
+        const QString startPath = start == u"/" ? start : Path(start);
+        // From "/", the top folder that leads to the tree.
+        const QString subfolderPath =
+            subfolder.isEmpty() ? u'/' + root_.section(u'/', 1, 1) : Path(subfolder);
+        const QString lost = Path("lost");
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("lost")));
+        QVERIFY(QDir::setCurrent(lost));
+        std::optional<CurrentDrives> drives;
+        if (known) {
+            drives.emplace();
+        }
+        if (removed) {
+            QVERIFY(QDir(lost).removeRecursively());
+        } else {
+            QVERIFY(QFile::setPermissions(lost, QFile::WriteOwner | QFile::ExeOwner));
+        }
+        if (!known) {
+            drives.emplace();
+        }
+        SystemClipboard clipboard;
         MessageCatcher messages;
-        frmSave dialog;
+
+        frmSave dialog(*drives, clipboard);
         VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
+            // Said once, over the dialog: which directory was lost, and where the dialog starts.
             QTRY_COMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts[0].contains(QStringLiteral("does not exist")),
-                     qPrintable(messages.texts[0]));
-            // The list shows the drive's root, and browsing from there works.
-            QCOMPARE(c.dirList->path(), QStringLiteral("/"));
-            const QString topLevel = u'/' + root_.section(u'/', 1, 1);
-            QVERIFY(c.DoubleClick(topLevel));
-            QCOMPARE(QDir::currentPath(), topLevel);
-            QCOMPARE(c.lblDirs->text(), topLevel);
+            QCOMPARE(messages.parents[0], shown);
+            const QString& message = messages.texts[0];
+            QVERIFY2(message.contains(reason.isEmpty() ? lost : reason), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("starts in %1").arg(startPath)),
+                     qPrintable(message));
+            // The list, the label and the current directory agree.
+            QCOMPARE(c.dirList->path(), startPath);
+            QCOMPARE(QDir::currentPath(), startPath);
+            QCOMPARE(c.lblDirs->text(), startPath);
+            QCOMPARE(c.lblDirs->size(), c.lblDirs->sizeHint());
+            QCOMPARE(c.drvList->drive(), drives->CurrentDrive());
             c.cmdCancel->click();
         }));
-        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        if (!removed) {
+            QVERIFY(QFile::setPermissions(lost,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QCOMPARE(QDir::currentPath(), startPath);
+
+        // The next opening starts there, without a word; the list's root and a subfolder open.
+        frmSave second(*drives, clipboard);
+        VERIFY_NO_PROBLEM(Run(second, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.dirList->path(), startPath);
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            QVERIFY(c.DoubleClick(subfolderPath));
+            QCOMPARE(QDir::currentPath(), subfolderPath);
+            QCOMPARE(c.lblDirs->text(), subfolderPath);
+            const QString top = c.dirList->item(0)->data(DirList::PathRole).toString();
+            QCOMPARE(top, QStringLiteral("/"));
+            QVERIFY(c.DoubleClick(top));
+            QCOMPARE(QDir::currentPath(), top);
+            QCOMPARE(c.lblDirs->text(), top);
+            c.cmdCancel->click();
+        }));
+        QCOMPARE(messages.texts.size(), 1);
     }
 
     void aDriveThatCannotBeOpenedIsReported() {

@@ -67,13 +67,9 @@ DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
-    // A current directory that has gone or cannot be read would leave nothing to browse: the
-    // list shows its drive's root instead, and the dialog says why.
-    if (!Fill(QDir::currentPath(), &openingProblem_)) {
-        QString ignored;
-        if (!Fill(drives_.DriveOf(QDir::currentPath()), &ignored)) {
-            path_ = QDir::currentPath();
-        }
+    QString ignored;
+    if (!Fill(drives_.CurrentDirectory(), &ignored)) {
+        path_ = drives_.CurrentDirectory();
     }
 }
 

@@ -21,7 +21,8 @@ class DirList : public QListWidget {
     static constexpr int PathRole = Qt::UserRole;
     static constexpr int LevelRole = Qt::UserRole + 1;
 
-    /// Starts at the process's current directory; `drives` resolves drive names (setDrive).
+    /// Starts at the drives' current directory, which must be one that can be listed (else the
+    /// list is empty); `drives` resolves drive names (setDrive).
     explicit DirList(CurrentDrives& drives, QWidget* parent = nullptr);
 
     QString path() const { return path_; }
@@ -36,10 +37,6 @@ class DirList : public QListWidget {
     /// Puts the list back at `path` without a Change event: for a change that could not be
     /// followed through.
     void restorePath(const QString& path);
-
-    /// Why the current directory could not be listed when the list was made (it then lists its
-    /// drive's root instead); empty when it could.
-    QString openingProblem() const { return openingProblem_; }
 
     /// The entry that stands for `path`, or nullptr.
     QListWidgetItem* itemForPath(const QString& path) const;
@@ -62,5 +59,4 @@ class DirList : public QListWidget {
 
     CurrentDrives& drives_;
     QString path_;
-    QString openingProblem_;
 };

@@ -34,6 +34,13 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     setFixedSize(Px(7110), Px(6570));
     setGeometry(Px(2565), Px(1440), Px(7110), Px(6570));
 
+    // A current directory that has gone or cannot be read would leave nothing to browse, and
+    // the list could not show the current directory: the dialog starts at the nearest
+    // directory above it that can be listed, which becomes the current one.
+    QString leftBecause;
+    QString error;
+    const bool listable = drives_.EnterListableDirectory(&leftBecause, &error);
+
     CreateControls();
 
     // Cancel, Save, the drives, the directories, the name; and round again.
@@ -49,12 +56,12 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
 
     cmdCancel->setFocus();  // the focus at opening
-    if (!dirList->openingProblem().isEmpty()) {
-        // Told once the dialog is on the screen, over it.
-        QTimer::singleShot(0, this, [this]() {
-            Tell(tr("The current directory cannot be shown: %1\nChoose another directory.")
-                     .arg(dirList->openingProblem()));
-        });
+    if (!listable) {
+        TellOnceShown(error);
+    } else if (!leftBecause.isEmpty()) {
+        ShowListPath();
+        TellOnceShown(tr("%1\nThe dialog starts in %2 instead.")
+                          .arg(leftBecause, QDir::toNativeSeparators(dirList->path())));
     }
 }
 
@@ -141,10 +148,10 @@ void frmSave::drvList_Change() {
 
 void frmSave::dirList_Change() {
     QString error;
-    const QString previous = QDir::currentPath();
+    const QString previous = drives_.CurrentDirectory();
     // 1. The list's path becomes the process's current directory.
     if (!SetCurrentDirectory(dirList->path(), &error)) {
-        dirList->restorePath(QDir::currentPath());
+        dirList->restorePath(previous);
         Tell(error);
         return;
     }
@@ -153,6 +160,10 @@ void frmSave::dirList_Change() {
     drives_.NoteMove(previous);
     drvList->follow(drives_.CurrentDrive());
     // 2. The label shows the path, and sizes itself to it.
+    ShowListPath();
+}
+
+void frmSave::ShowListPath() {
     lblDirs->setText(QDir::toNativeSeparators(dirList->path()));
     lblDirs->resize(lblDirs->sizeHint());
 }
@@ -201,4 +212,8 @@ void frmSave::showEvent(QShowEvent* event) {
 void frmSave::Tell(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
     activateWindow();  // the keyboard back to the dialog, where the user goes on
+}
+
+void frmSave::TellOnceShown(const QString& message) {
+    QTimer::singleShot(0, this, [this, message]() { Tell(message); });
 }

@@ -263,6 +263,66 @@ class TestFrmSave : public QObject {
         }
     }
 
+    void aMountedVolumeIsListedFromItsMountPoint() {
+        // Two drives: the root, and a directory of the tree standing for a volume's mount point.
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("stick/photos/2024")));
+        const QString stick = Path("stick");
+        CurrentDrives drives(
+            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), stick}));
+        SystemClipboard clipboard;
+        QVERIFY(QDir::setCurrent(Path("stick/photos")));
+
+        frmSave dialog(drives, clipboard);
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.drvList->drive(), stick);
+            // "..", the volume's root under its whole path, the path below it, its subfolders.
+            struct Row {
+                QString text;
+                QString path;
+                int level;
+            };
+            const QList<Row> rows = {
+                {QStringLiteral(".."), root_, 0},
+                {stick, stick, 0},
+                {QStringLiteral("photos"), Path("stick/photos"), 1},
+                {QStringLiteral("2024"), Path("stick/photos/2024"), 2},
+            };
+            QCOMPARE(c.dirList->count(), rows.size());
+            for (int row = 0; row < rows.size(); ++row) {
+                const QListWidgetItem* item = c.dirList->item(row);
+                QCOMPARE(item->text(), rows[row].text);
+                QCOMPARE(item->data(DirList::PathRole).toString(), rows[row].path);
+                QCOMPARE(item->data(DirList::LevelRole).toInt(), rows[row].level);
+            }
+            QCOMPARE(c.dirList->currentItem(), c.dirList->item(2));
+
+            // The volume's root opens like any level, and stays on its drive.
+            QVERIFY(c.DoubleClick(stick));
+            QCOMPARE(QDir::currentPath(), stick);
+            QCOMPARE(c.drvList->drive(), stick);
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
+            QVERIFY(c.DoubleClick(Path("stick/photos")));
+
+            // ".." moves onto the drive that holds the mount point: the list then starts at "/",
+            // and the drive list follows.
+            QVERIFY(c.DoubleClick(root_));
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.drvList->drive(), QStringLiteral("/"));
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral("/"));
+            QCOMPARE(c.dirList->item(0)->data(DirList::PathRole).toString(), QStringLiteral("/"));
+            QVERIFY(c.dirList->itemForPath(stick) != nullptr);  // a folder of the tree again
+
+            // Back on the volume by the drive list: where it was left, listed from its root.
+            QVERIFY(c.SelectDrive(stick));
+            QCOMPARE(QDir::currentPath(), Path("stick/photos"));
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
+            QCOMPARE(c.dirList->item(1)->text(), stick);
+            c.cmdCancel->click();
+        }));
+    }
+
     void highlightingChangesNothingOpeningMovesEverything() {
         frmSave dialog;
         QSignalSpy changes(Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed);
@@ -486,7 +546,7 @@ class TestFrmSave : public QObject {
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
-            // Opening a level above drive A's mount point is a move onto the root drive: the
+            // Opening "..", above drive A's mount point, is a move onto the root drive: the
             // drive list follows it, and drive A keeps where it was left.
             QVERIFY(c.DoubleClick(root_));
             QCOMPARE(QDir::currentPath(), root_);

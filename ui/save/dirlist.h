@@ -5,11 +5,13 @@
 
 class CurrentDrives;
 
-/// The directory list of the save dialog: its path from the root down, one entry per
+/// The directory list of the save dialog: its path from its drive's root down, one entry per
 /// level, and below it the subdirectories of that path, each entry indented one step more than
-/// its parent. An entry is opened by a double-click or by Enter, which makes its directory the
-/// list's path; highlighting an entry alone changes nothing. Each entry holds its directory's
-/// path in PathRole.
+/// its parent. On a mounted volume the path starts at the volume's mount point, shown whole as
+/// the drive's root, under a ".." entry for the mount point's parent on the drive that holds it.
+/// An entry is opened by a double-click or by Enter, which makes its directory the list's path;
+/// highlighting an entry alone changes nothing. Each entry holds its directory's path in
+/// PathRole.
 ///
 /// The path is always a directory that could be listed, absolute and canonical (symbolic links
 /// resolved), so that it reads the same as the process's current directory once that is moved

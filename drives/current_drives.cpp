@@ -2,6 +2,7 @@
 #include "drives/current_drives.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "drives/current_directory.h"
 
@@ -27,11 +28,27 @@ bool DriveHolds(const QString& drive, const QString& path) {
     return path.compare(root, cs) == 0 || path.startsWith(root + u'/', cs);
 }
 
+/// The directories that hold `path` (clean and absolute), nearest first, its root last.
+QStringList Parents(const QString& path) {
+    QStringList parents;
+    QString level = path;
+    while (!level.isEmpty() && !QDir(level).isRoot()) {
+        const QString up = QFileInfo(level).path();
+        if (up == level) {
+            break;
+        }
+        parents.append(up);
+        level = up;
+    }
+    return parents;
+}
+
 }  // namespace
 
 CurrentDrives::CurrentDrives() : CurrentDrives(std::make_shared<SystemDriveTable>()) {}
 
-CurrentDrives::CurrentDrives(std::shared_ptr<const DriveTable> table) : table_(std::move(table)) {}
+CurrentDrives::CurrentDrives(std::shared_ptr<const DriveTable> table)
+    : table_(std::move(table)), known_(QDir::currentPath()) {}
 
 QStringList CurrentDrives::Drives() const {
     QStringList drives = table_->Drives();
@@ -39,6 +56,18 @@ QStringList CurrentDrives::Drives() const {
         drives.append(QDir::rootPath());
     }
     return drives;
+}
+
+QString CurrentDrives::CurrentDirectory() const {
+    const QString current = QDir::currentPath();
+    return current.isEmpty() ? known_ : current;
+}
+
+void CurrentDrives::RecordCurrentDirectory() {
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty()) {
+        known_ = current;
+    }
 }
 
 QString CurrentDrives::DriveOf(const QString& path) const {
@@ -54,12 +83,12 @@ QString CurrentDrives::DriveOf(const QString& path) const {
 }
 
 QString CurrentDrives::CurrentDrive() const {
-    return DriveOf(QDir::currentPath());
+    return DriveOf(CurrentDirectory());
 }
 
 QString CurrentDrives::DirectoryOf(const QString& drive) const {
     if (drive == CurrentDrive()) {
-        return QDir::currentPath();
+        return CurrentDirectory();
     }
     return remembered_.value(drive, drive);
 }
@@ -69,7 +98,7 @@ bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
     if (drive == leaving) {
         return true;
     }
-    const QString left = QDir::currentPath();
+    const QString left = CurrentDirectory();
     const QString target = DirectoryOf(drive);
     QString problem;
     if (!SetCurrentDirectory(target, &problem)) {
@@ -86,8 +115,51 @@ bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
 }
 
 void CurrentDrives::NoteMove(const QString& previous) {
+    RecordCurrentDirectory();
+    if (previous.isEmpty()) {
+        return;
+    }
     const QString left = DriveOf(previous);
     if (left != CurrentDrive()) {
         remembered_.insert(left, previous);
     }
+}
+
+QString CurrentDrives::CurrentDirectoryProblem() const {
+    const QString current = QDir::currentPath();
+    if (!current.isEmpty()) {
+        return DirectoryProblem(current);
+    }
+    // The system no longer tells the directory: it has been removed. The one known last names
+    // it, unless that one is still there (the directory moved without this object knowing).
+    const QString problem = known_.isEmpty() ? QString() : DirectoryProblem(known_);
+    return problem.isEmpty() ? tr("The current directory has been removed.") : problem;
+}
+
+bool CurrentDrives::EnterListableDirectory(QString* leftBecause, QString* error) {
+    leftBecause->clear();
+    const QString problem = CurrentDirectoryProblem();
+    if (problem.isEmpty()) {
+        return true;
+    }
+    const QString lost = CurrentDirectory();
+    QStringList candidates;
+    if (QDir::currentPath().isEmpty() && !lost.isEmpty()) {
+        candidates.append(lost);  // known last, and maybe still there
+    }
+    if (!lost.isEmpty()) {
+        candidates.append(Parents(CleanPath(lost)));
+        candidates.append(DriveOf(lost));
+    }
+    candidates.append(QDir::rootPath());
+    for (const QString& candidate : candidates) {
+        QString ignored;
+        if (SetCurrentDirectory(candidate, &ignored)) {
+            NoteMove(lost);
+            *leftBecause = problem;
+            return true;
+        }
+    }
+    *error = tr("No directory can be opened.\n%1").arg(problem);
+    return false;
 }

@@ -26,14 +26,19 @@ class CurrentDrives {
 
     QStringList Drives() const;
 
+    /// The process's current directory; when the system can no longer tell it (the directory
+    /// has been removed), the last one known here: at the making of this object, after each
+    /// move it made and each move it was told of (NoteMove).
+    QString CurrentDirectory() const;
+
     /// The listed drive that holds `path` (absolute): the longest drive name that is `path` or a
     /// parent of it; the first drive (the root) when none is.
     QString DriveOf(const QString& path) const;
 
-    /// The drive of the process's current directory.
+    /// The drive of the current directory (CurrentDirectory).
     QString CurrentDrive() const;
 
-    /// A drive's current directory: the process's current directory for the current drive, the
+    /// A drive's current directory: the current directory for the current drive, the
     /// remembered one for another drive, and the drive's own root (its name) before anything
     /// has been remembered for it.
     QString DirectoryOf(const QString& drive) const;
@@ -47,7 +52,20 @@ class CurrentDrives {
     /// remembers `previous` as its directory.
     void NoteMove(const QString& previous);
 
+    /// Makes the current directory one that can be listed. When it cannot be (it has been
+    /// removed, or cannot be read), its nearest parent that can be listed and entered becomes
+    /// the current directory instead: its drive's root when none can, "/" last; `leftBecause`
+    /// then says, for the user, why the directory was left, and is empty when it could stay.
+    /// When no directory at all can be entered, nothing moves and `error` says why.
+    bool EnterListableDirectory(QString* leftBecause, QString* error);
+
   private:
+    /// Why the current directory cannot be listed, or the empty text when it can.
+    QString CurrentDirectoryProblem() const;
+    /// Keeps the process's current directory as the last one known, when the system tells it.
+    void RecordCurrentDirectory();
+
     std::shared_ptr<const DriveTable> table_;
     QHash<QString, QString> remembered_;
+    QString known_;  // the last current directory known
 };

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +151,127 @@ class TestDrives : public QObject {
         QVERIFY(!drives_->MakeCurrent(Path("cdrom"), &error));
         QVERIFY2(error.contains(Path("cdrom")), qPrintable(error));
         QCOMPARE(QDir::currentPath(), Path("usb/pictures"));
+        QCOMPARE(drives_->CurrentDrive(), Path("usb"));
+    }
+
+    void enteringADirectoryThatCanBeListed_data() {
+        // Paths are relative to the tree; "/" is the root. The drives are made in `knownAt`,
+        // or after the change when it is empty; the process then moves to `current`, where
+        // `removed` is removed or `unreadable` made write-only.
+        QTest::addColumn<QString>("knownAt");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("unreadable");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("named");  // in the reason given; empty: no reason
+        QTest::newRow("one that can be listed stays") << "usb/pictures"
+                                                      << "usb/pictures"
+                                                      << ""
+                                                      << ""
+                                                      << "usb/pictures"
+                                                      << "";
+        QTest::newRow("a removed one: its parent") << "usb/pictures/old"
+                                                   << "usb/pictures/old"
+                                                   << "usb/pictures/old"
+                                                   << ""
+                                                   << "usb/pictures"
+                                                   << "usb/pictures/old";
+        QTest::newRow("removed with its parent: the drive's root") << "usb/pictures/old"
+                                                                   << "usb/pictures/old"
+                                                                   << "usb/pictures"
+                                                                   << ""
+                                                                   << "usb"
+                                                                   << "usb/pictures/old";
+        QTest::newRow("removed before it was known: the root")
+            << ""
+            << "usb/pictures/old"
+            << "usb/pictures/old"
+            << ""
+            << "/"
+            << "The current directory has been removed.";
+        QTest::newRow("moved to unnoticed, then removed: the one known last")
+            << "home/quillby"
+            << "usb/pictures/old"
+            << "usb/pictures/old"
+            << ""
+            << "home/quillby"
+            << "The current directory has been removed.";
+        QTest::newRow("one that cannot be read: its parent") << "usb/pictures/old"
+                                                             << "usb/pictures/old"
+                                                             << ""
+                                                             << "usb/pictures/old"
+                                                             << "usb/pictures"
+                                                             << "usb/pictures/old";
+    }
+
+    void enteringADirectoryThatCanBeListed() {
+        QFETCH(QString, knownAt);
+        QFETCH(QString, current);
+        QFETCH(QString, removed);
+        QFETCH(QString, unreadable);
+        QFETCH(QString, expected);
+        QFETCH(QString, named);
+        if (!unreadable.isEmpty() && geteuid() == 0) {
+            QSKIP("The superuser reads every directory, whatever its mode.");
+        }
+        const auto path = [this](const QString& relative) {
+            return relative == u"/" ? relative : root_ + u'/' + relative;
+        };
+        const auto table = std::make_shared<FixedDriveTable>(
+            QStringList{QStringLiteral("/"), path("usb"), path("home")});
+        std::optional<CurrentDrives> drives;
+        if (!knownAt.isEmpty()) {
+            QVERIFY(QDir::setCurrent(path(knownAt)));
+            drives.emplace(table);
+        }
+        QVERIFY(QDir::setCurrent(path(current)));
+        if (!removed.isEmpty()) {
+            QVERIFY(QDir(path(removed)).removeRecursively());
+            // The system no longer tells the directory; the drives tell the one known last.
+            QCOMPARE(QDir::currentPath(), QString());
+        }
+        QFile::Permissions permissions;
+        if (!unreadable.isEmpty()) {
+            permissions = QFile::permissions(path(unreadable));
+            QVERIFY(QFile::setPermissions(path(unreadable), QFile::WriteOwner | QFile::ExeOwner));
+        }
+        if (knownAt.isEmpty()) {
+            drives.emplace(table);
+        }
+        if (!removed.isEmpty()) {
+            QCOMPARE(drives->CurrentDirectory(), knownAt.isEmpty() ? QString() : path(knownAt));
+        }
+
+        QString leftBecause;
+        QString error;
+        const bool entered = drives->EnterListableDirectory(&leftBecause, &error);
+        if (!unreadable.isEmpty()) {
+            QVERIFY(QFile::setPermissions(path(unreadable), permissions));
+        }
+        QVERIFY2(entered, qPrintable(error));
+        QCOMPARE(QDir::currentPath(), path(expected));
+        QCOMPARE(drives->CurrentDirectory(), path(expected));
+        if (named.isEmpty()) {
+            QCOMPARE(leftBecause, QString());
+        } else {
+            const QString name = named.contains(u' ') ? named : path(named);
+            QVERIFY2(leftBecause.contains(name), qPrintable(leftBecause));
+        }
+    }
+
+    void aDirectoryThatIsEnteredIsKnownAfterItHasGone() {
+        // Moves made through the drives, and moves they are told of, are known.
+        QVERIFY(QDir::setCurrent(Path("usb")));
+        QString error;
+        QVERIFY(drives_->MakeCurrent(Path("home"), &error));
+        QVERIFY(QDir(Path("home")).removeRecursively());
+        QCOMPARE(drives_->CurrentDirectory(), Path("home"));
+        QCOMPARE(drives_->CurrentDrive(), Path("home"));
+
+        QVERIFY(QDir::setCurrent(Path("usb/pictures")));
+        drives_->NoteMove(Path("home"));
+        QVERIFY(QDir(Path("usb/pictures")).removeRecursively());
+        QCOMPARE(drives_->CurrentDirectory(), Path("usb/pictures"));
         QCOMPARE(drives_->CurrentDrive(), Path("usb"));
     }
 

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "colors.h"
+#include "dark_palette.h"
 #include "reference_file.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/introduction.h"
@@ -146,6 +147,9 @@ class TestFrmMain : public QObject {
     void views();
     void geometry_data();
     void geometry();
+    void labelsSizedToCaption_data();
+    void labelsSizedToCaption();
+    void hintCoversTheCreditButItsBottomRow();
     void stacking_data();
     void stacking();
     void captionsFit();
@@ -153,11 +157,14 @@ class TestFrmMain : public QObject {
     void captionLines();
     void labelColors_data();
     void labelColors();
+    void fixedColorsHoldUnderADarkTheme_data();
+    void fixedColorsHoldUnderADarkTheme();
     void introductionText();
     void introductionBoxTakesNothing();
     void componentBoxesTakeThreeCharacters_data();
     void componentBoxesTakeThreeCharacters();
     void focusStartsOnRandomGrass();
+    void focusFrameShowsFromTheStart();
     void focusOrder_data();
     void focusOrder();
     void keysAtStart_data();
@@ -227,9 +234,6 @@ void TestFrmMain::geometry_data() {
     QTest::newRow("picGrass") << QRect(300, 40, 260, 260);
     QTest::newRow("Line1") << QRect(237, 40, 1, 281);
     QTest::newRow("lblWarning1") << QRect(20, 325, 238, 39);
-    QTest::newRow("lblAuthor") << QRect(20, 352, 56, 13);
-    QTest::newRow("lblResult") << QRect(308, 13, 244, 16);
-    QTest::newRow("lblSetColor") << QRect(20, 16, 219, 16);
     QTest::newRow("lblRed") << QRect(20, 77, 51, 32);
     QTest::newRow("lblDefault") << QRect(20, 284, 57, 32);
 }
@@ -248,6 +252,66 @@ void TestFrmMain::geometry() {
     QCOMPARE(control->geometry(), place);
     Click(window, "cmdClear");
     QCOMPARE(control->geometry(), place);
+}
+
+void TestFrmMain::labelsSizedToCaption_data() {
+    // Placed at their twips ÷ 15; sized to their one-line caption in the window's font, not to
+    // the size they were given at design time.
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("lblCol1") << QPoint(82, 66);
+    QTest::newRow("lblCol4") << QPoint(202, 66);
+    QTest::newRow("lblBackground") << QPoint(240, 66);
+    QTest::newRow("lblWarning2") << QPoint(298, 360);
+    QTest::newRow("lblSetOK") << QPoint(20, 244);
+    QTest::newRow("lblColor") << QPoint(20, 44);
+    QTest::newRow("lblAuthor") << QPoint(20, 352);
+    QTest::newRow("lblResult") << QPoint(308, 13);
+    QTest::newRow("lblSetColor") << QPoint(20, 16);
+}
+
+void TestFrmMain::labelsSizedToCaption() {
+    QFETCH(QPoint, place);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    const auto* label = Control<QLabel>(window, QTest::currentDataTag());
+    QVERIFY(!label->wordWrap());
+    const QRect expected(place, label->sizeHint());
+    QCOMPARE(label->geometry(), expected);
+    // No room beside the caption.
+    QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(label->text()) + 3);
+
+    window.resize(1000, 800);
+    QTest::qWait(10);
+    QCOMPARE(label->geometry(), expected);
+    Click(window, "cmdClear");
+    QCOMPARE(label->geometry(), expected);
+}
+
+void TestFrmMain::hintCoversTheCreditButItsBottomRow() {
+    // In the settings view the hint lies over all of the credit but its bottom 20 twips: one
+    // row of the credit's light grey shows below the hint, and nothing of it above that row.
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    const QRect hint = Widget(window, "lblWarning1")->geometry();
+    const QRect credit = Widget(window, "lblAuthor")->geometry();
+    QVERIFY(Widget(window, "lblWarning1")->isVisible());
+    QVERIFY(hint.contains(credit.adjusted(0, 0, 0, -1)));
+    QCOMPARE(hint.bottom(), credit.bottom() - 1);
+
+    const QImage image = window.grab(credit).toImage();
+    const QRgb lightGrey = qRgb(192, 192, 192);
+    for (int y = 0; y < image.height(); ++y) {
+        int grey = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            grey += image.pixel(x, y) == lightGrey ? 1 : 0;
+        }
+        if (y == image.height() - 1) {
+            QVERIFY2(grey > image.width() / 2, qPrintable(QString::number(grey)));
+        } else {
+            QVERIFY2(grey == 0, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(grey)));
+        }
+    }
 }
 
 void TestFrmMain::stacking_data() {
@@ -358,6 +422,74 @@ void TestFrmMain::labelColors() {
     QCOMPARE(label->palette().color(QPalette::WindowText), text);
 }
 
+void TestFrmMain::fixedColorsHoldUnderADarkTheme_data() {
+    QTest::addColumn<bool>("darkFirst");
+    QTest::newRow("dark theme before the window is made") << true;
+    QTest::newRow("dark theme set while the window is open") << false;
+}
+
+void TestFrmMain::fixedColorsHoldUnderADarkTheme() {
+    QFETCH(bool, darkFirst);
+    const ApplicationPaletteGuard guard;
+    const QPalette dark = DarkPalette();
+    if (darkFirst) {
+        QApplication::setPalette(dark);
+    }
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    Click(window, "cmdClear");
+    if (!darkFirst) {
+        QApplication::setPalette(dark);
+        QApplication::processEvents();  // a new palette reaches the widgets through an event
+    }
+
+    struct Fixed {
+        const char* name;
+        QPalette::ColorRole role;
+        QColor color;
+    };
+    const QColor red(255, 0, 0);
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 128, 0);
+    const Fixed fixed[] = {
+        {"lblRed", QPalette::WindowText, red},
+        {"lblGreen", QPalette::WindowText, QColor(0, 255, 0)},
+        {"lblBlue", QPalette::WindowText, blue},
+        {"lblWarning1", QPalette::WindowText, red},
+        {"lblWarning2", QPalette::WindowText, red},
+        {"lblAuthor", QPalette::WindowText, QColor(128, 128, 128)},
+        {"lblAuthor", QPalette::Window, QColor(192, 192, 192)},
+        {"lblResult", QPalette::WindowText, Qt::black},
+        {"lblSetColor", QPalette::WindowText, Qt::black},
+        {"txtRed0", QPalette::Text, red},
+        {"txtRed4", QPalette::Text, red},
+        {"txtGreen2", QPalette::Text, green},
+        {"txtBlue3", QPalette::Text, blue},
+    };
+    for (const Fixed& row : fixed) {
+        const QPalette palette = Widget(window, QString::fromLatin1(row.name))->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            QVERIFY2(palette.color(group, row.role) == row.color, row.name);
+        }
+    }
+    // Where the window fixes no colour, the theme's stay: the button face behind everything,
+    // the text of a heading and of a percent box.
+    QCOMPARE(window.palette().color(QPalette::Window), dark.color(QPalette::Button));
+    QCOMPARE(Widget(window, "lblBackground")->palette().color(QPalette::WindowText),
+             dark.color(QPalette::WindowText));
+    QCOMPARE(Widget(window, "txtPercent0")->palette().color(QPalette::Text),
+             dark.color(QPalette::Text));
+
+    // As painted: the heading's black text on the dark face, the credit's grey on light grey.
+    const QImage result = Widget(window, "lblResult")->grab().toImage();
+    QVERIFY(PixelsNear(result, Qt::black, 16) > 20);
+    QCOMPARE(PixelsNear(result, dark.color(QPalette::WindowText), 60), 0);
+    QVERIFY(PixelsNear(result, dark.color(QPalette::Button), 0) > result.width());
+    const QImage credit = Widget(window, "lblAuthor")->grab().toImage();
+    QVERIFY(PixelsNear(credit, QColor(192, 192, 192), 0) > credit.width());
+    QVERIFY(PixelsNear(credit, QColor(128, 128, 128), 8) > 5);
+}
+
 void TestFrmMain::introductionText() {
     const QString expected = ExpectedIntroduction();
     QCOMPARE(IntroductionText(), expected);
@@ -423,6 +555,24 @@ void TestFrmMain::focusStartsOnRandomGrass() {
     for (const QPushButton* button : buttons) {
         QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
     }
+}
+
+void TestFrmMain::focusFrameShowsFromTheStart() {
+    // "Random Grass" is drawn with the focus frame at once, as Tab would draw it, and without
+    // it once the focus has gone elsewhere.
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    QWidget* random = Widget(window, "cmdRandom");
+    QCOMPARE(QApplication::focusWidget(), random);
+    const QImage atStart = random->grab().toImage();
+
+    Widget(window, "cmdExit")->setFocus();
+    QVERIFY(!random->hasFocus());
+    const QImage unfocused = random->grab().toImage();
+    QVERIFY(atStart != unfocused);
+
+    QCOMPARE(FocusWalk(2), (QStringList{"cmdClear", "cmdRandom"}));
+    QCOMPARE(random->grab().toImage(), atStart);
 }
 
 void TestFrmMain::focusOrder_data() {

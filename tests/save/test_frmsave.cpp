@@ -3,6 +3,9 @@
 // directories and drives, Save and Cancel, the keys, and its failures.
 
 #include <memory>
+#include <optional>
+
+#include <unistd.h>
 
 #include <QFont>
 #include <QIcon>
@@ -10,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "dark_palette.h"
 #include "fixed_drive_table.h"
 #include "save_test_support.h"
 #include "test_clipboard.h"
@@ -80,6 +84,8 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.maximumSize(), QSize(474, 438));
         QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
 
+        // Twips ÷ 15. A label is placed there and sizes itself to its text: its size is left
+        // empty here.
         struct Row {
             const char* name;
             const char* text;
@@ -88,23 +94,29 @@ class TestFrmSave : public QObject {
             bool bold;
         };
         const Row rows[] = {
-            {"Label1", "Select the Output Directory.", {8, 8, 225, 20}, 16, true},
-            {"lblDirsLabel", "The Selected Output Directory:", {8, 40, 178, 13}, 11, true},
-            {"lblDirs", "Browse here:", {8, 59, 75, 13}, 11, true},
+            {"Label1", "Select the Output Directory.", {8, 8, 0, 0}, 16, true},
+            {"lblDirsLabel", "The Selected Output Directory:", {8, 40, 0, 0}, 11, true},
+            {"lblDirs", "Browse here:", {8, 59, 0, 0}, 11, true},
             {"dirList", nullptr, {8, 80, 167, 291}, 11, false},
-            {"lblFileName", "Output File Name (without path):", {187, 280, 185, 13}, 11, true},
+            {"lblFileName", "Output File Name (without path):", {187, 280, 0, 0}, 11, true},
             {"txtFilName", "Grass01.bmp", {187, 300, 280, 19}, 11, false},
             {"cmdSave", "Save", {227, 345, 80, 27}, 13, true},
             {"cmdCancel", "Cancel", {344, 345, 80, 27}, 13, true},
-            {"Label5", "Drives:", {8, 391, 41, 13}, 11, true},
+            {"Label5", "Drives:", {8, 391, 0, 0}, 11, true},
             {"drvList", nullptr, {8, 407, 167, 21}, 11, false},
-            {"lblAuthor", "Quillby", {413, 417, 56, 13}, 11, false},
+            {"lblAuthor", "Quillby", {413, 417, 0, 0}, 11, false},
         };
         for (const Row& row : rows) {
             const QString name = QString::fromLatin1(row.name);
             auto* control = Control<QWidget>(&dialog, name);
             QCOMPARE(control->parentWidget(), &dialog);
-            QCOMPARE(control->geometry(), row.place);
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                QCOMPARE(label->geometry(), QRect(row.place.topLeft(), label->sizeHint()));
+                QVERIFY2(label->width() < label->fontMetrics().horizontalAdvance(label->text()) + 3,
+                         row.name);
+            } else {
+                QCOMPARE(control->geometry(), row.place);
+            }
             QCOMPARE(control->font().family(), QStringLiteral("Liberation Sans"));
             QCOMPARE(control->font().pixelSize(), row.pixelSize);
             QCOMPARE(control->font().bold(), row.bold);
@@ -131,6 +143,50 @@ class TestFrmSave : public QObject {
             QVERIFY(!button->autoDefault());
         }
         QApplication::setWindowIcon(QIcon());
+    }
+
+    void labelTextIsBlackUnderADarkTheme_data() {
+        QTest::addColumn<bool>("darkFirst");
+        QTest::newRow("dark theme before the dialog is made") << true;
+        QTest::newRow("dark theme set while the dialog is open") << false;
+    }
+
+    void labelTextIsBlackUnderADarkTheme() {
+        QFETCH(bool, darkFirst);
+        const ApplicationPaletteGuard guard;
+        const QPalette dark = DarkPalette();
+        if (darkFirst) {
+            QApplication::setPalette(dark);
+        }
+        frmSave dialog;
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
+            if (!darkFirst) {
+                QApplication::setPalette(dark);
+                QApplication::processEvents();  // a new palette reaches the widgets through an
+                                                // event
+            }
+            const QList<QLabel*> labels = shown->findChildren<QLabel*>();
+            QCOMPARE(labels.size(), 6);
+            for (const QLabel* label : labels) {
+                const QColor text =
+                    label->objectName() == u"lblAuthor" ? QColor(128, 128, 128) : QColor(Qt::black);
+                for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                    QVERIFY2(label->palette().color(group, QPalette::WindowText) == text,
+                             qPrintable(label->objectName()));
+                }
+            }
+            const auto* author = Control<QLabel>(shown, QStringLiteral("lblAuthor"));
+            QCOMPARE(author->palette().color(QPalette::Window), QColor(192, 192, 192));
+            // Behind them the theme's button face, as the dialog fixes no colour of its own.
+            QCOMPARE(shown->palette().color(QPalette::Window), dark.color(QPalette::Button));
+
+            // As painted: black text on the dark face.
+            const QImage title = Control<QLabel>(shown, QStringLiteral("Label1"))->grab().toImage();
+            QVERIFY(PixelsNear(title, Qt::black, 16) > 20);
+            QCOMPARE(PixelsNear(title, dark.color(QPalette::WindowText), 60), 0);
+            QVERIFY(PixelsNear(title, dark.color(QPalette::Button), 0) > title.width());
+            SaveControls(shown).cmdCancel->click();
+        }));
     }
 
     void openingStateAndFocusOrder() {
@@ -160,6 +216,30 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
+    void focusFrameShowsFromTheStart() {
+        // Cancel is drawn with the focus frame at opening, as Tab would draw it, and without it
+        // once the focus has gone elsewhere.
+        frmSave dialog;
+        VERIFY_NO_PROBLEM(Run(dialog, [](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            const QImage atOpening = c.cmdCancel->grab().toImage();
+
+            c.cmdSave->setFocus();
+            QVERIFY(!c.cmdCancel->hasFocus());
+            const QImage unfocused = c.cmdCancel->grab().toImage();
+            QVERIFY(atOpening != unfocused);
+
+            for (int step = 0; step < 4; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(QApplication::focusWidget(), c.cmdCancel);
+            QCOMPARE(c.cmdCancel->grab().toImage(), atOpening);
+            c.cmdCancel->click();
+        }));
+        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+    }
+
     void listShowsThePathFromTheRootDownAndTheSubdirectories() {
         frmSave dialog;
         const SaveControls c(&dialog);
@@ -184,6 +264,66 @@ class TestFrmSave : public QObject {
         }
     }
 
+    void aMountedVolumeIsListedFromItsMountPoint() {
+        // Two drives: the root, and a directory of the tree standing for a volume's mount point.
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("stick/photos/2024")));
+        const QString stick = Path("stick");
+        CurrentDrives drives(
+            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), stick}));
+        SystemClipboard clipboard;
+        QVERIFY(QDir::setCurrent(Path("stick/photos")));
+
+        frmSave dialog(drives, clipboard);
+        VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.drvList->drive(), stick);
+            // "..", the volume's root under its whole path, the path below it, its subfolders.
+            struct Row {
+                QString text;
+                QString path;
+                int level;
+            };
+            const QList<Row> rows = {
+                {QStringLiteral(".."), root_, 0},
+                {stick, stick, 0},
+                {QStringLiteral("photos"), Path("stick/photos"), 1},
+                {QStringLiteral("2024"), Path("stick/photos/2024"), 2},
+            };
+            QCOMPARE(c.dirList->count(), rows.size());
+            for (int row = 0; row < rows.size(); ++row) {
+                const QListWidgetItem* item = c.dirList->item(row);
+                QCOMPARE(item->text(), rows[row].text);
+                QCOMPARE(item->data(DirList::PathRole).toString(), rows[row].path);
+                QCOMPARE(item->data(DirList::LevelRole).toInt(), rows[row].level);
+            }
+            QCOMPARE(c.dirList->currentItem(), c.dirList->item(2));
+
+            // The volume's root opens like any level, and stays on its drive.
+            QVERIFY(c.DoubleClick(stick));
+            QCOMPARE(QDir::currentPath(), stick);
+            QCOMPARE(c.drvList->drive(), stick);
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
+            QVERIFY(c.DoubleClick(Path("stick/photos")));
+
+            // ".." moves onto the drive that holds the mount point: the list then starts at "/",
+            // and the drive list follows.
+            QVERIFY(c.DoubleClick(root_));
+            QCOMPARE(QDir::currentPath(), root_);
+            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.drvList->drive(), QStringLiteral("/"));
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral("/"));
+            QCOMPARE(c.dirList->item(0)->data(DirList::PathRole).toString(), QStringLiteral("/"));
+            QVERIFY(c.dirList->itemForPath(stick) != nullptr);  // a folder of the tree again
+
+            // Back on the volume by the drive list: where it was left, listed from its root.
+            QVERIFY(c.SelectDrive(stick));
+            QCOMPARE(QDir::currentPath(), Path("stick/photos"));
+            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
+            QCOMPARE(c.dirList->item(1)->text(), stick);
+            c.cmdCancel->click();
+        }));
+    }
+
     void highlightingChangesNothingOpeningMovesEverything() {
         frmSave dialog;
         QSignalSpy changes(Control<DirList>(&dialog, QStringLiteral("dirList")), &DirList::changed);
@@ -205,9 +345,8 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.lblDirs->text(), Path("alpha"));
             QVERIFY(c.dirList->itemForPath(Path("alpha/one")) != nullptr);
             QVERIFY(c.dirList->itemForPath(Path("beta")) == nullptr);
-            // The label sizes itself to the path; its place and height stay.
-            QCOMPARE(c.lblDirs->pos(), QPoint(8, 59));
-            QCOMPARE(c.lblDirs->height(), 13);
+            // The label sizes itself to the path; its place stays.
+            QCOMPARE(c.lblDirs->geometry(), QRect(QPoint(8, 59), c.lblDirs->sizeHint()));
             QVERIFY(c.lblDirs->width() >=
                     c.lblDirs->fontMetrics().horizontalAdvance(Path("alpha")));
 
@@ -408,7 +547,7 @@ class TestFrmSave : public QObject {
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
-            // Opening a level above drive A's mount point is a move onto the root drive: the
+            // Opening "..", above drive A's mount point, is a move onto the root drive: the
             // drive list follows it, and drive A keeps where it was left.
             QVERIFY(c.DoubleClick(root_));
             QCOMPARE(QDir::currentPath(), root_);
@@ -456,26 +595,95 @@ class TestFrmSave : public QObject {
         QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
     }
 
-    void aCurrentDirectoryThatHasGoneIsReportedAtOpening() {
-        QVERIFY(QDir(root_).mkpath(QStringLiteral("doomed")));
-        QVERIFY(QDir::setCurrent(Path("doomed")));
-        QVERIFY(QDir(Path("doomed")).removeRecursively());
+    void aStartDirectoryThatCannotBeListedGivesWayToTheNearestAbove_data() {
+        QTest::addColumn<bool>("removed");       // else made write-only (mode 300)
+        QTest::addColumn<bool>("known");         // the drives were made while it was there
+        QTest::addColumn<QString>("start");      // relative to the tree; "/" the root
+        QTest::addColumn<QString>("reason");     // in the message; empty: the lost directory
+        QTest::addColumn<QString>("subfolder");  // opened from the start, relative to the tree
+        QTest::newRow("removed") << true << true << ""
+                                 << ""
+                                 << "beta";
+        QTest::newRow("removed before the drives knew it") << true << false << "/"
+                                                           << "has been removed"
+                                                           << "";
+        QTest::newRow("cannot be listed (mode 300)") << false << true << ""
+                                                     << ""
+                                                     << "alpha";
+    }
+
+    void aStartDirectoryThatCannotBeListedGivesWayToTheNearestAbove() {
+        QFETCH(bool, removed);
+        QFETCH(bool, known);
+        QFETCH(QString, start);
+        QFETCH(QString, reason);
+        QFETCH(QString, subfolder);
+        if (!removed && geteuid() == 0) {
+            QSKIP("The superuser reads every directory, whatever its mode.");
+        }
+        const QString startPath = start == u"/" ? start : Path(start);
+        // From "/", the top folder that leads to the tree.
+        const QString subfolderPath =
+            subfolder.isEmpty() ? u'/' + root_.section(u'/', 1, 1) : Path(subfolder);
+        const QString lost = Path("lost");
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("lost")));
+        QVERIFY(QDir::setCurrent(lost));
+        std::optional<CurrentDrives> drives;
+        if (known) {
+            drives.emplace();
+        }
+        if (removed) {
+            QVERIFY(QDir(lost).removeRecursively());
+        } else {
+            QVERIFY(QFile::setPermissions(lost, QFile::WriteOwner | QFile::ExeOwner));
+        }
+        if (!known) {
+            drives.emplace();
+        }
+        SystemClipboard clipboard;
         MessageCatcher messages;
-        frmSave dialog;
+
+        frmSave dialog(*drives, clipboard);
         VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
+            // Said once, over the dialog: which directory was lost, and where the dialog starts.
             QTRY_COMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts[0].contains(QStringLiteral("does not exist")),
-                     qPrintable(messages.texts[0]));
-            // The list shows the drive's root, and browsing from there works.
-            QCOMPARE(c.dirList->path(), QStringLiteral("/"));
-            const QString topLevel = u'/' + root_.section(u'/', 1, 1);
-            QVERIFY(c.DoubleClick(topLevel));
-            QCOMPARE(QDir::currentPath(), topLevel);
-            QCOMPARE(c.lblDirs->text(), topLevel);
+            QCOMPARE(messages.parents[0], shown);
+            const QString& message = messages.texts[0];
+            QVERIFY2(message.contains(reason.isEmpty() ? lost : reason), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("starts in %1").arg(startPath)),
+                     qPrintable(message));
+            // The list, the label and the current directory agree.
+            QCOMPARE(c.dirList->path(), startPath);
+            QCOMPARE(QDir::currentPath(), startPath);
+            QCOMPARE(c.lblDirs->text(), startPath);
+            QCOMPARE(c.lblDirs->size(), c.lblDirs->sizeHint());
+            QCOMPARE(c.drvList->drive(), drives->CurrentDrive());
             c.cmdCancel->click();
         }));
-        QCOMPARE(dialog.ending(), frmSave::Ending::Cancel);
+        if (!removed) {
+            QVERIFY(QFile::setPermissions(lost,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        QCOMPARE(QDir::currentPath(), startPath);
+
+        // The next opening starts there, without a word; the list's root and a subfolder open.
+        frmSave second(*drives, clipboard);
+        VERIFY_NO_PROBLEM(Run(second, [&](frmSave* shown) {
+            const SaveControls c(shown);
+            QCOMPARE(c.dirList->path(), startPath);
+            QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
+            QVERIFY(c.DoubleClick(subfolderPath));
+            QCOMPARE(QDir::currentPath(), subfolderPath);
+            QCOMPARE(c.lblDirs->text(), subfolderPath);
+            const QString top = c.dirList->item(0)->data(DirList::PathRole).toString();
+            QCOMPARE(top, QStringLiteral("/"));
+            QVERIFY(c.DoubleClick(top));
+            QCOMPARE(QDir::currentPath(), top);
+            QCOMPARE(c.lblDirs->text(), top);
+            c.cmdCancel->click();
+        }));
+        QCOMPARE(messages.texts.size(), 1);
     }
 
     void aDriveThatCannotBeOpenedIsReported() {

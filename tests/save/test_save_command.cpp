@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 #include <QTemporaryDir>
 
 #include "bmp_decoder.h"
@@ -236,6 +238,51 @@ class TestSaveCommand : public QObject {
                  (QStringList{QStringLiteral("Grass01.bmp"), QStringLiteral("first.bmp")}));
         QCOMPARE(FileBytes(Path("out/Grass01.bmp")), FileBytes(Path("out/first.bmp")));
         VERIFY_NO_PROBLEM(TileMismatch(Path("out/Grass01.bmp")));
+    }
+
+    void savingAtOnceFromAStartDirectoryThatCannotBeListed_data() {
+        QTest::addColumn<bool>("removed");  // else made write-only (mode 300)
+        QTest::newRow("removed") << true;
+        QTest::newRow("cannot be listed (mode 300)") << false;
+    }
+
+    void savingAtOnceFromAStartDirectoryThatCannotBeListed() {
+        // The program was started in a directory that has since gone, or that can be written
+        // but not listed: the dialog opens a level above it, and the file lands there, in the
+        // directory that the dialog shows.
+        QFETCH(bool, removed);
+        if (!removed && geteuid() == 0) {
+            QSKIP("The superuser reads every directory, whatever its mode.");
+        }
+        const QString started = Path("started");
+        QVERIFY(QDir(root_).mkpath(QStringLiteral("started")));
+        QVERIFY(QDir::setCurrent(started));
+        window_ = std::make_unique<frmMain>();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        VERIFY_NO_PROBLEM(ClickMain("cmdRandom"));
+        if (removed) {
+            QVERIFY(QDir(started).removeRecursively());
+        } else {
+            QVERIFY(QFile::setPermissions(started, QFile::WriteOwner | QFile::ExeOwner));
+        }
+
+        VERIFY_NO_PROBLEM(Save([this](frmSave* dialog) {
+            const SaveControls c(dialog);
+            QTRY_COMPARE(messages_->texts.size(), 1);
+            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.dirList->path(), root_);
+            c.cmdSave->click();
+        }));
+        if (!removed) {
+            QVERIFY(QFile::setPermissions(started,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QCOMPARE(Entries(started), QStringList());
+        }
+        QCOMPARE(messages_->texts.size(), 1);  // the write went through
+        QCOMPARE(QDir::currentPath(), root_);
+        VERIFY_NO_PROBLEM(TileMismatch(Path("Grass01.bmp")));
     }
 
     void typedAbortSavingWritesNothing() {

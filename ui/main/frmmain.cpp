@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include "core/time_of_day.h"
+#include "ui/controls/button_face.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
 #include "ui/controls/lineshape.h"
@@ -69,7 +70,7 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setWindowTitle(tr("Draw Grass Randomly"));
     setWindowIcon(GrassIcon());
     // The window's background is the system's button face; its font the "default" one.
-    SetColor(this, QPalette::Window, palette().color(QPalette::Button));
+    UseButtonFaceBackground(this);
     setFont(DefaultFont());
     resize(585, 373);  // the client area, 8775 × 5595 twips
 
@@ -78,6 +79,14 @@ frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     SetFocusOrder();
     ConnectHandlers();
     cmdRandom->setFocus();  // the first focus, once the window is shown
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt draws the focus frame only once the focus has been moved with the keyboard, and
+    // showing a window forgets that it was; the first focus shows it at once, so that Enter at
+    // start plainly belongs to "Random Grass".
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 frmMain::~frmMain() {
@@ -108,10 +117,9 @@ void frmMain::CreateControls() {
         control->setFont(font);
         control->setWordWrap(kind != Caption::SizedToCaption);
         if (kind == Caption::SizedToCaption) {
-            // The given size fits the caption in a narrower font; where the caption is wider
-            // in ours, the label grows to it, as a label sized to its caption does.
-            control->setGeometry(
-                QRect(place.topLeft(), place.size().expandedTo(control->sizeHint())));
+            // The size given at design time is the caption's in another font: the label takes
+            // its caption's size in ours.
+            control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
         } else {
             control->setGeometry(place);
         }

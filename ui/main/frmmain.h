@@ -43,6 +43,9 @@ class frmMain : public QWidget, private RunObserver {
     /// another, which must outlive the window.
     void SetClipboard(PlainTextClipboard& clipboard) { clipboard_ = &clipboard; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void CreateControls();
     void SetStackingOrder();

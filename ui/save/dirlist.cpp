@@ -37,13 +37,14 @@ class IndentDelegate final : public QStyledItemDelegate {
     }
 };
 
-/// The directories from the root down to `path`, `path` last.
-QStringList Levels(const QString& path) {
+/// The directories from `top` (a drive's root) down to `path`, `path` last; from the root of
+/// the file system when `top` does not hold `path`.
+QStringList Levels(const QString& path, const QString& top) {
     QStringList levels;
     QString level = path;
     while (true) {
         levels.prepend(level);
-        if (QDir(level).isRoot()) {
+        if (QDir(level).isRoot() || QDir(level) == QDir(top)) {
             break;
         }
         const QString up = QFileInfo(level).path();
@@ -55,9 +56,10 @@ QStringList Levels(const QString& path) {
     return levels;
 }
 
-QString EntryName(const QString& directory) {
+/// A level's entry: a drive's root under its whole path, any other directory under its name.
+QString EntryName(const QString& directory, bool driveRoot) {
     const QString name = QFileInfo(directory).fileName();
-    return name.isEmpty() ? QDir::toNativeSeparators(directory) : name;
+    return driveRoot || name.isEmpty() ? QDir::toNativeSeparators(directory) : name;
 }
 
 }  // namespace
@@ -68,13 +70,9 @@ DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
-    // A current directory that has gone or cannot be read would leave nothing to browse: the
-    // list shows its drive's root instead, and the dialog says why.
-    if (!Fill(QDir::currentPath(), &openingProblem_)) {
-        QString ignored;
-        if (!Fill(drives_.DriveOf(QDir::currentPath()), &ignored)) {
-            path_ = QDir::currentPath();
-        }
+    QString ignored;
+    if (!Fill(drives_.CurrentDirectory(), &ignored)) {
+        path_ = drives_.CurrentDirectory();
     }
 }
 
@@ -91,9 +89,18 @@ bool DirList::Fill(const QString& path, QString* error) {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QStringList levels = Levels(canonical);
+    // The path from its drive's root down: on a mounted volume, from the volume's mount point.
+    const QString drive = QDir::cleanPath(drives_.DriveOf(canonical));
+    const QStringList levels = Levels(canonical, drive);
+    if (!QDir(levels.first()).isRoot()) {
+        // Above a volume's root, its mount point's parent, on the drive that holds it.
+        auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
+                                       QStringLiteral(".."), this);
+        up->setData(PathRole, QFileInfo(levels.first()).path());
+        up->setData(LevelRole, 0);
+    }
     for (int level = 0; level < levels.size(); ++level) {
-        auto* item = new QListWidgetItem(open, EntryName(levels[level]), this);
+        auto* item = new QListWidgetItem(open, EntryName(levels[level], level == 0), this);
         item->setData(PathRole, levels[level]);
         item->setData(LevelRole, level);
     }

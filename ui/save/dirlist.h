@@ -6,11 +6,13 @@
 
 class CurrentDrives;
 
-/// The directory list of the save dialog: its path from the root down, one entry per
+/// The directory list of the save dialog: its path from its drive's root down, one entry per
 /// level, and below it the subdirectories of that path, each entry indented one step more than
-/// its parent. An entry is opened by a double-click or by Enter, which makes its directory the
-/// list's path; highlighting an entry alone changes nothing. Each entry holds its directory's
-/// path in PathRole.
+/// its parent. On a mounted volume the path starts at the volume's mount point, shown whole as
+/// the drive's root, under a ".." entry for the mount point's parent on the drive that holds it.
+/// An entry is opened by a double-click or by Enter, which makes its directory the list's path;
+/// highlighting an entry alone changes nothing. Each entry holds its directory's path in
+/// PathRole.
 ///
 /// The path is always a directory that could be listed, absolute and canonical (symbolic links
 /// resolved), so that it reads the same as the process's current directory once that is moved
@@ -22,7 +24,8 @@ class DirList : public QListWidget {
     static constexpr int PathRole = Qt::UserRole;
     static constexpr int LevelRole = Qt::UserRole + 1;
 
-    /// Starts at the process's current directory; `drives` resolves drive names (setDrive).
+    /// Starts at the drives' current directory, which must be one that can be listed (else the
+    /// list is empty); `drives` resolves drive names (setDrive).
     explicit DirList(CurrentDrives& drives, QWidget* parent = nullptr);
 
     QString path() const { return path_; }
@@ -37,10 +40,6 @@ class DirList : public QListWidget {
     /// Puts the list back at `path` without a Change event: for a change that could not be
     /// followed through.
     void restorePath(const QString& path);
-
-    /// Why the current directory could not be listed when the list was made (it then lists its
-    /// drive's root instead); empty when it could.
-    QString openingProblem() const { return openingProblem_; }
 
     /// The entry that stands for `path`, or nullptr.
     QListWidgetItem* itemForPath(const QString& path) const;
@@ -63,5 +62,4 @@ class DirList : public QListWidget {
 
     CurrentDrives& drives_;
     QString path_;
-    QString openingProblem_;
 };

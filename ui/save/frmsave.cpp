@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "drives/current_directory.h"
+#include "ui/controls/button_face.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/window_metrics.h"
 #include "ui/save/dirlist.h"
@@ -27,14 +28,19 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     setWindowTitle(tr("Save Bitmap Picture"));
     // The main window's icon, which is the program's.
     setWindowIcon(parent != nullptr ? parent->window()->windowIcon() : QApplication::windowIcon());
-    QPalette background = palette();
-    background.setColor(QPalette::Window, background.color(QPalette::Button));
-    setPalette(background);
+    UseButtonFaceBackground(this);
     setFont(DefaultFont());
 
     // The client area, 7110 × 6570 twips, at 2565, 1440 twips from the screen's top left.
     setFixedSize(Px(7110), Px(6570));
     setGeometry(Px(2565), Px(1440), Px(7110), Px(6570));
+
+    // A current directory that has gone or cannot be read would leave nothing to browse, and
+    // the list could not show the current directory: the dialog starts at the nearest
+    // directory above it that can be listed, which becomes the current one.
+    QString leftBecause;
+    QString error;
+    const bool listable = drives_.EnterListableDirectory(&leftBecause, &error);
 
     CreateControls();
 
@@ -51,12 +57,12 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
 
     cmdCancel->setFocus();  // the focus at opening
-    if (!dirList->openingProblem().isEmpty()) {
-        // Told once the dialog is on the screen, over it.
-        QTimer::singleShot(0, this, [this]() {
-            Tell(tr("The current directory cannot be shown: %1\nChoose another directory.")
-                     .arg(dirList->openingProblem()));
-        });
+    if (!listable) {
+        TellOnceShown(error);
+    } else if (!leftBecause.isEmpty()) {
+        ShowListPath();
+        TellOnceShown(tr("%1\nThe dialog starts in %2 instead.")
+                          .arg(leftBecause, QDir::toNativeSeparators(dirList->path())));
     }
 }
 
@@ -69,11 +75,16 @@ void frmSave::CreateControls() {
                               const QFont& font) {
         auto* control = new QLabel(caption, this);
         control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(place);
         control->setFont(font);
         control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         control->setWordWrap(false);
         control->setFocusPolicy(Qt::NoFocus);
+        // Label text is black, whatever the desktop's theme.
+        QPalette black = control->palette();
+        black.setColor(QPalette::WindowText, Qt::black);
+        control->setPalette(black);
+        // Every label sizes itself to its text; only its place is fixed.
+        control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
         return control;
     };
 
@@ -138,10 +149,10 @@ void frmSave::drvList_Change() {
 
 void frmSave::dirList_Change() {
     QString error;
-    const QString previous = QDir::currentPath();
+    const QString previous = drives_.CurrentDirectory();
     // 1. The list's path becomes the process's current directory.
     if (!SetCurrentDirectory(dirList->path(), &error)) {
-        dirList->restorePath(QDir::currentPath());
+        dirList->restorePath(previous);
         Tell(error);
         return;
     }
@@ -150,8 +161,12 @@ void frmSave::dirList_Change() {
     drives_.NoteMove(previous);
     drvList->follow(drives_.CurrentDrive());
     // 2. The label shows the path, and sizes itself to it.
+    ShowListPath();
+}
+
+void frmSave::ShowListPath() {
     lblDirs->setText(QDir::toNativeSeparators(dirList->path()));
-    lblDirs->resize(lblDirs->sizeHint().width(), lblDirs->height());
+    lblDirs->resize(lblDirs->sizeHint());
 }
 
 void frmSave::cmdSave_Click() {
@@ -188,7 +203,18 @@ void frmSave::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void frmSave::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The focus frame shows at once, not only after a first Tab (showing a window makes Qt
+    // forget any keyboard focus change), so that Enter at opening plainly belongs to Cancel.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 void frmSave::Tell(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
     activateWindow();  // the keyboard back to the dialog, where the user goes on
+}
+
+void frmSave::TellOnceShown(const QString& message) {
+    QTimer::singleShot(0, this, [this, message]() { Tell(message); });
 }

@@ -54,9 +54,12 @@ class frmSave : public QDialog {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
+    /// Shows the path of dirList in lblDirs, which sizes itself to it.
+    void ShowListPath();
 
     void drvList_Change();
     void dirList_Change();
@@ -65,6 +68,8 @@ class frmSave : public QDialog {
 
     /// A short message for a failure the dialog cannot follow through; the dialog stays.
     void Tell(const QString& message);
+    /// Tell, once the dialog is on the screen, over it.
+    void TellOnceShown(const QString& message);
 
     CurrentDrives systemDrives_;
     SystemClipboard systemClipboard_;

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: MIT
-// How much a generation run costs beside the dot-by-dot stores that any run has to make. The
-// program prints each worst-case run as a ratio to that floor, both medians of the same process.
+// How much a generation run costs beside the dot-by-dot stores that any run has to make. Each
+// worst-case run is timed in turns with that floor, and the program prints the ratio.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <iomanip>
-#include <map>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/canvas.h"
@@ -22,14 +21,11 @@ constexpr int kTufts = 128;
 constexpr int kBlades = 16;
 constexpr int kBladePixels = 8;
 constexpr int kDotsPerRun = kTufts * kBlades * kBladePixels;
-constexpr int kFillsPerDot = kPreviewCopies * kPreviewCopies + 1;
 
 // Each figure is the median of many short repetitions, so that a busy moment on a shared machine
 // moves a few of them and not the figure.
 constexpr int kRepetitions = 101;
-constexpr double kSecondsPerRepetition = 0.05;
-
-constexpr const char* kFloorName = "BM_DotByDotFloor";
+constexpr double kSecondsPerRepetition = 0.03;
 
 /// The worst case's axes in the order its angle values give them: θ = 0, π/2, π and 3π/2.
 constexpr std::array<float, 4> kAxisAngles = {0.0f, 0.25f, 0.5f, 0.75f};
@@ -68,11 +64,6 @@ void Repeated(benchmark::internal::Benchmark* bench) {
         ->ReportAggregatesOnly(true);
 }
 
-void CountFills(benchmark::State& state) {
-    state.counters["fills"] = benchmark::Counter(double(kDotsPerRun) * kFillsPerDot,
-                                                 benchmark::Counter::kIsIterationInvariantRate);
-}
-
 /// One blade of the worst case as tile steps from the middle.
 struct AxisBlade {
     int stepX;
@@ -109,7 +100,9 @@ class DotByDotFloor {
                 int y = kMiddle;
                 for (int k = 0; k < kBladePixels; ++k) {
                     ColorValue* const dot = preview + y * kPreviewSize + x;
+#pragma GCC unroll 8
                     for (int m = 0; m < kPreviewCopies; ++m) {
+#pragma GCC unroll 8
                         for (int q = 0; q < kPreviewCopies; ++q) {
                             dot[q * kTileSize * kPreviewSize + m * kTileSize] = axis.color;
                         }
@@ -136,10 +129,20 @@ class DotByDotFloor {
     std::array<AxisBlade, 4> axes_{};
 };
 
-void BM_DotByDotFloor(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point start, Clock::time_point end) {
+    return std::chrono::duration<double>(end - start).count();
+}
+
+/// Times `run` and the floor in turns, one of each an iteration, so that both meet the same load
+/// on a shared machine. The benchmark's time is the run's; "floor_us" is the floor's, and
+/// "ratio" the run's time over the floor's in the repetition. The floor is first checked
+/// against the picture of the worst-case run: it stands for the run only if it paints it.
+template <typename Run>
+void TimeAgainstFloor(benchmark::State& state, const Run& run) {
     const auto columns = NoBackgroundColumns();
     DotByDotFloor floor(ColorOf(columns[kBackgroundColumn]));
-    // The floor stands for the run only if it paints the run's picture.
     floor.Paint();
     Canvas tile(kTileSize, kTileSize);
     Canvas preview(kPreviewSize, kPreviewSize);
@@ -149,27 +152,49 @@ void BM_DotByDotFloor(benchmark::State& state) {
         state.SkipWithError("the floor paints another picture than the worst-case run");
         return;
     }
+    double runSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         floor.Paint();
+        const Clock::time_point middle = Clock::now();
+        run();
+        const Clock::time_point end = Clock::now();
+        floorSeconds += SecondsBetween(start, middle);
+        runSeconds += SecondsBetween(middle, end);
+        state.SetIterationTime(SecondsBetween(middle, end));
     }
-    CountFills(state);
+    state.counters["floor_us"] =
+        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = runSeconds / floorSeconds;
 }
-BENCHMARK(BM_DotByDotFloor)->Apply(Repeated);
 
 void BM_WorstCaseRun(benchmark::State& state) {
     Canvas tile(kTileSize, kTileSize);
     Canvas preview(kPreviewSize, kPreviewSize);
     ReplayRandomSource random(WorstCaseValues());
     const ColumnReader columns = FixedColumns(NoBackgroundColumns());
-    for (auto _ : state) {
+    TimeAgainstFloor(state, [&] {
         DrawRandomGrass(columns, tile, preview, nullptr, random, 0.0f, nullptr);
         benchmark::DoNotOptimize(preview.RetainedImage().data());
         benchmark::DoNotOptimize(tile.RetainedImage().data());
         benchmark::ClobberMemory();
-    }
-    CountFills(state);
+    });
 }
-BENCHMARK(BM_WorstCaseRun)->Apply(Repeated);
+BENCHMARK(BM_WorstCaseRun)->Apply(Repeated)->UseManualTime();
+
+/// The same run as grass-tile makes it when it writes no preview: the tile alone.
+void BM_WorstCaseTileRun(benchmark::State& state) {
+    Canvas tile(kTileSize, kTileSize);
+    ReplayRandomSource random(WorstCaseValues());
+    const ColumnReader columns = FixedColumns(NoBackgroundColumns());
+    TimeAgainstFloor(state, [&] {
+        DrawRandomGrassTile(columns, tile, random, 0.0f, nullptr);
+        benchmark::DoNotOptimize(tile.RetainedImage().data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_WorstCaseTileRun)->Apply(Repeated)->UseManualTime();
 
 /// A run as the window makes it: default columns, the program's own random source.
 void BM_DefaultRun(benchmark::State& state) {
@@ -187,46 +212,48 @@ void BM_DefaultRun(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultRun)->Apply(Repeated);
 
-/// Prints the usual table and, at the end, each worst-case run's median as a ratio to the
-/// floor's median.
+/// Prints the usual table and, at the end, the medians of the runs timed against the floor.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
-    explicit RatioReporter(std::vector<std::string> runs)
-        : ConsoleReporter(OO_Tabular), runs_(std::move(runs)) {}
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
+            const auto ratio = run.counters.find("ratio");
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                !run.error_occurred) {
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                ratio != run.counters.end()) {
+                medians_.push_back({run.run_name.function_name, ratio->second.value,
+                                    run.GetAdjustedRealTime(), run.counters.at("floor_us").value});
             }
         }
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto floor = medians_.find(kFloorName);
-        if (floor == medians_.end()) {
+        if (medians_.empty()) {
             return;
         }
         std::ostream& out = GetOutputStream();
-        out << "\nMedians of " << kRepetitions << " repetitions, as ratios to " << kFloorName
-            << " (" << std::lround(floor->second) << " us):\n";
-        for (const std::string& name : runs_) {
-            const auto median = medians_.find(name);
-            if (median != medians_.end()) {
-                out << "  " << std::left << std::setw(24) << name << std::right << std::fixed
-                    << std::setprecision(2) << std::setw(5) << median->second / floor->second
-                    << "  (" << std::lround(median->second) << " us)\n";
-            }
+        out << "\nRuns against the dot-by-dot floor, medians of " << kRepetitions
+            << " repetitions:\n";
+        for (const Median& median : medians_) {
+            out << "  " << std::left << std::setw(22) << median.name << std::right << std::fixed
+                << std::setprecision(2) << std::setw(5) << median.ratio << " x the floor  (run "
+                << std::lround(median.runMicroseconds) << " us, floor "
+                << std::lround(median.floorMicroseconds) << " us)\n";
         }
         out.flush();
     }
 
   private:
-    std::vector<std::string> runs_;
-    std::map<std::string, double> medians_;
+    struct Median {
+        std::string name;
+        double ratio;
+        double runMicroseconds;
+        double floorMicroseconds;
+    };
+    std::vector<Median> medians_;
 };
 
 }  // namespace
@@ -242,7 +269,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
         return 1;
     }
-    RatioReporter reporter({"BM_WorstCaseRun"});
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

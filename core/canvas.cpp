@@ -13,10 +13,27 @@ void Canvas::FillClippedBox(int x1, int y1, int x2, int y2, ColorValue color) {
     }
 }
 
+void Canvas::Clear() {
+    // The preview's 65,536 pixels are erased twice a run. The first row is filled a pixel at a
+    // time and then copied into the others, which the library does many pixels at a time.
+    if (pixels_.empty()) {
+        return;
+    }
+    const auto firstRowEnd = pixels_.begin() + width_;
+    std::fill(pixels_.begin(), firstRowEnd, background_);
+    for (auto row = firstRowEnd; row != pixels_.end(); row += width_) {
+        std::copy(pixels_.begin(), firstRowEnd, row);
+    }
+}
+
 void PrepareCanvases(Canvas& tile, Canvas& preview, ColorValue background) {
     preview.Show();
     preview.Clear();
     preview.SetBackground(background);
+    PrepareTile(tile, background);
+}
+
+void PrepareTile(Canvas& tile, ColorValue background) {
     tile.Clear();
     tile.SetBackground(background);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -26,7 +27,7 @@ class Canvas {
     void Show() { shown_ = true; }
 
     /// Every pixel becomes the background colour.
-    void Clear() { std::fill(pixels_.begin(), pixels_.end(), background_); }
+    void Clear();
 
     /// The background becomes `color`, and so does every pixel.
     void SetBackground(ColorValue color) {
@@ -46,6 +47,9 @@ class Canvas {
         }
         FillClippedBox(x1, y1, x2, y2, color);
     }
+
+    /// Whether the drawing area is exactly width × height pixels.
+    bool HasSize(int width, int height) const { return width_ == width && height_ == height; }
 
     /// The drawing area's pixels, row by row from the top, as they are now.
     std::span<const ColorValue> RetainedImage() const { return pixels_; }
@@ -68,6 +72,35 @@ class Canvas {
     std::vector<ColorValue> pixels_;
     ColorValue background_ = 0;
     bool shown_ = false;
+
+    template <int kWidth, int kHeight>
+    friend class FixedSizeView;
+};
+
+/// FillBox on a canvas whose size is known when the program is compiled, for painters that
+/// make many one-pixel fills: the row length is a constant and there is no clipping, so a
+/// one-pixel fill is one store at a constant offset. Every box must lie inside the drawing area.
+template <int kWidth, int kHeight>
+class FixedSizeView {
+  public:
+    /// A view of `canvas`, which must be kWidth × kHeight (Canvas::HasSize).
+    explicit FixedSizeView(Canvas& canvas) : pixels_(canvas.pixels_.data()) {
+        assert(canvas.HasSize(kWidth, kHeight));
+    }
+
+    /// Paints every pixel (x, y) with x1 ≤ x ≤ x2 and y1 ≤ y ≤ y2, all inside the drawing area.
+    void FillBox(int x1, int y1, int x2, int y2, ColorValue color) {
+        for (int y = y1; y <= y2; ++y) {
+            for (int x = x1; x <= x2; ++x) {
+                // The index in 64 bits, so that the compiler can fold constants that the caller
+                // adds to the coordinates into the store's offset.
+                pixels_[std::ptrdiff_t{y} * kWidth + x] = color;
+            }
+        }
+    }
+
+  private:
+    ColorValue* pixels_;
 };
 
 inline constexpr int kTileSize = 32;
@@ -78,6 +111,9 @@ inline constexpr int kSwatchHeight = 23;
 
 /// Shows the preview and erases the preview, then the tile, to `background`.
 void PrepareCanvases(Canvas& tile, Canvas& preview, ColorValue background);
+
+/// The tile's part of PrepareCanvases: Clear, then SetBackground with `background`.
+void PrepareTile(Canvas& tile, ColorValue background);
 
 /// Fills the swatch's whole 27 × 23 drawing area with `color`.
 void PaintSwatch(Canvas& swatch, ColorValue color);

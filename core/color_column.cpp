@@ -143,36 +143,6 @@ double RoundHalfEven(double value) {
     return std::fmod(below, 2.0) == 0 ? below : below + 1;
 }
 
-namespace {
-
-/// RoundHalfEven to a whole-number type: NaN becomes 0, values beyond its range its nearest end.
-template <typename Whole>
-Whole RoundToWhole(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double rounded = RoundHalfEven(value);
-    if (rounded <= std::numeric_limits<Whole>::min()) {
-        return std::numeric_limits<Whole>::min();
-    }
-    if (rounded >= std::numeric_limits<Whole>::max()) {
-        return std::numeric_limits<Whole>::max();
-    }
-    return static_cast<Whole>(rounded);
-}
-
-}  // namespace
-
-// A percent beyond 32 bits reads as the nearest end of the range; NaN reads as 0.
-std::int32_t RoundToInt32(double value) {
-    return RoundToWhole<std::int32_t>(value);
-}
-
-// A component or a target beyond 16 bits becomes the nearest end of the range; NaN becomes 0.
-std::int16_t RoundToInt16(double value) {
-    return RoundToWhole<std::int16_t>(value);
-}
-
 bool FitsInt16(double value) {
     const double rounded = RoundHalfEven(value);
     return rounded >= std::numeric_limits<std::int16_t>::min() &&

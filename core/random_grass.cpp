@@ -4,11 +4,20 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
 /// The angle scale: 3.1 × 10⁻¹⁵ below the double nearest π. Blade shapes depend on it.
-const double kAngleScale = std::bit_cast<double>(0x400921FB54442D11ULL);
+constexpr double kAngleScale = std::bit_cast<double>(0x400921FB54442D11ULL);
+
+// Where a blade turns from stepping along x to stepping along y and back, in double as written:
+// π/4, (π · 3)/4, (π · 5)/4, (π · 7)/4 and π · 2.
+constexpr double kFirstDiagonal = kAngleScale / 4;
+constexpr double kSecondDiagonal = (kAngleScale * 3) / 4;
+constexpr double kThirdDiagonal = (kAngleScale * 5) / 4;
+constexpr double kFourthDiagonal = (kAngleScale * 7) / 4;
+constexpr double kFullTurn = kAngleScale * 2;
 
 constexpr int kMostTufts = 128;
 constexpr int kLeastBlades = 9;
@@ -37,24 +46,45 @@ class RunScope {
     RunObserver* observer_;
 };
 
+/// The five columns as the run read them, each with its colour packed once.
+struct ReadColumns {
+    std::array<ColorColumn, kColumnCount> columns;
+    std::array<ColorValue, kColumnCount> colors;
+};
+
+/// The four grass colours and the sums of weights that a colour draw is compared with:
+/// w0, w0 + w1 and (w0 + w1) + w2, added as written. Worked out once per run.
+class GrassPalette {
+  public:
+    GrassPalette(const std::array<ColorValue, kColumnCount>& colors,
+                 const std::array<double, kGrassColumnCount>& w)
+        : colors_{colors[0], colors[1], colors[2], colors[3]},
+          bounds_{w[0], w[0] + w[1], (w[0] + w[1]) + w[2]} {}
+
+    /// The colour of the grass column that a random value selects; column 3 takes whatever is
+    /// left, with no comparison against the total.
+    ColorValue Choose(double r) const {
+        if (r < bounds_[0]) {
+            return colors_[0];
+        }
+        if (r < bounds_[1]) {
+            return colors_[1];
+        }
+        if (r < bounds_[2]) {
+            return colors_[2];
+        }
+        return colors_[3];
+    }
+
+  private:
+    std::array<ColorValue, kGrassColumnCount> colors_;
+    std::array<double, kGrassColumnCount - 1> bounds_;
+};
+
 /// ⌊scale · r⌋ for a fresh random value r.
 int DrawWhole(RandomSource& random, int scale) {
     const double r = random.Next();
     return static_cast<int>(std::floor(scale * r));
-}
-
-/// The grass column (0..3) that a random value selects; column 3 takes whatever is left.
-int ChooseColumn(double r, const std::array<double, kGrassColumnCount>& w) {
-    if (r < w[0]) {
-        return 0;
-    }
-    if (r < w[0] + w[1]) {
-        return 1;
-    }
-    if (r < (w[0] + w[1]) + w[2]) {
-        return 2;
-    }
-    return 3;
 }
 
 /// Brings a coordinate of −32..63 back onto the tile.
@@ -68,10 +98,31 @@ int WrapOnTile(int coordinate) {
     return coordinate;
 }
 
-/// Paints the dots of one run on the tile and its preview and counts the tile pixels covered.
+/// FillBox on a canvas of any size, clipped to its drawing area at each call.
+class ClippingView {
+  public:
+    explicit ClippingView(Canvas& canvas) : canvas_(canvas) {}
+    void FillBox(int x1, int y1, int x2, int y2, ColorValue color) {
+        canvas_.FillBox(x1, y1, x2, y2, color);
+    }
+
+  private:
+    Canvas& canvas_;
+};
+
+/// Stands for the preview in a run that paints none.
+struct NoPreview {};
+
+/// Paints the dots of one run on the tile and counts the tile pixels covered; unless the
+/// preview is NoPreview, it first paints each dot 64 times on the 8 × 8 preview. Without the
+/// preview, the tile and the moment the run stops are the same. The views are FixedSizeView
+/// for the program's canvases, ClippingView for canvases of other sizes.
+template <typename TileView, typename PreviewView>
 class GrassPainter {
   public:
-    GrassPainter(Canvas& tile, Canvas& preview, int target)
+    static constexpr bool kWithPreview = !std::is_same_v<PreviewView, NoPreview>;
+
+    GrassPainter(TileView tile, PreviewView preview, int target)
         : tile_(tile), preview_(preview), target_(target) {
         coverage_.ClearTile();
     }
@@ -80,11 +131,16 @@ class GrassPainter {
     bool PaintDot(int x, int y, ColorValue color) {
         x = WrapOnTile(x);
         y = WrapOnTile(y);
-        for (int m = 0; m < kPreviewCopies; ++m) {
-            for (int q = 0; q < kPreviewCopies; ++q) {
-                const int px = x + kTileSize * m;
-                const int py = y + kTileSize * q;
-                preview_.FillBox(px, py, px, py, color);
+        if constexpr (kWithPreview) {
+            for (int m = 0; m < kPreviewCopies; ++m) {
+                // Unrolled, a column of copies on the program's preview is eight stores at
+                // constant offsets from one address.
+#pragma GCC unroll 8
+                for (int q = 0; q < kPreviewCopies; ++q) {
+                    const int px = x + kTileSize * m;
+                    const int py = y + kTileSize * q;
+                    preview_.FillBox(px, py, px, py, color);
+                }
             }
         }
         if (coverage_.Mark(x, y)) {
@@ -94,8 +150,9 @@ class GrassPainter {
         return covered_ >= target_;
     }
 
-    /// Paints a blade of nominal length `length` from (x0, y0) at angle θ; true when the run
-    /// must stop.
+    /// Paints a blade of nominal length `length` from (x0, y0) at angle θ, a digital straight
+    /// line that steps one pixel at a time along its major axis, the minor offset rounded from
+    /// the slope. True when the run must stop, which may leave the rest of the blade unpainted.
     bool PaintBlade(int x0, int y0, double theta, int length, ColorValue color) {
         const int dx = RoundToInt16(length * std::cos(theta));
         const int dy = RoundToInt16(length * std::sin(theta));
@@ -103,14 +160,16 @@ class GrassPainter {
         const int sy = dy >= 0 ? 1 : -1;
         const double slope = std::tan(theta);
         if (BladeStepsAlongX(theta)) {
-            for (int k = 0; k < std::abs(dx); ++k) {
+            const int count = std::abs(dx);
+            for (int k = 0; k < count; ++k) {
                 const int offset = std::abs(RoundToInt16(k * slope));
                 if (PaintDot(x0 + k * sx, y0 + sy * offset, color)) {
                     return true;
                 }
             }
         } else {
-            for (int k = 0; k < std::abs(dy); ++k) {
+            const int count = std::abs(dy);
+            for (int k = 0; k < count; ++k) {
                 const int offset = std::abs(RoundToInt16(k / slope));
                 if (PaintDot(x0 + sx * offset, y0 + k * sy, color)) {
                     return true;
@@ -121,41 +180,37 @@ class GrassPainter {
     }
 
   private:
-    Canvas& tile_;
-    Canvas& preview_;
+    TileView tile_;
+    PreviewView preview_;
     CoverageGrid coverage_;
     int covered_ = 0;
     int target_;
 };
 
 /// Reads the five columns in order, painting each swatch as soon as its column is read.
-std::array<ColorColumn, kColumnCount> ReadColumnsAndPaintSwatches(const ColumnReader& columns,
-                                                                  const SwatchCanvases* swatches) {
-    std::array<ColorColumn, kColumnCount> read;
+ReadColumns ReadColumnsAndPaintSwatches(const ColumnReader& columns,
+                                        const SwatchCanvases* swatches) {
+    ReadColumns read;
     for (int i = 0; i < kColumnCount; ++i) {
-        read[i] = columns(i);
+        const ColorColumn& column = read.columns[i] = columns(i);
+        read.colors[i] = PackColor(column.red, column.green, column.blue);
         Canvas* swatch = swatches != nullptr ? (*swatches)[i] : nullptr;
         if (swatch != nullptr) {
-            PaintSwatch(*swatch, PackColor(read[i].red, read[i].green, read[i].blue));
+            PaintSwatch(*swatch, read.colors[i]);
         }
     }
     return read;
 }
 
-/// Erases both canvases and scatters tufts until the target is reached or 128 are drawn.
-void ScatterTufts(const std::array<ColorColumn, kColumnCount>& columns, const GrassShares& shares,
-                  Canvas& tile, Canvas& preview, RandomSource& random, float timeOfDay) {
-    const ColorColumn& background = columns[kBackgroundColumn];
-    PrepareCanvases(tile, preview, PackColor(background.red, background.green, background.blue));
-    random.Reseed(timeOfDay);
-    GrassPainter painter(tile, preview, RoundToInt16(shares.target));
+/// Scatters tufts until the painter reports that the target is reached or 128 are drawn.
+template <typename Painter>
+void ScatterTufts(const GrassPalette& palette, Painter& painter, RandomSource& random) {
     for (int tuft = 1; tuft <= kMostTufts; ++tuft) {
         const int x0 = DrawWhole(random, kTileSize);
         const int y0 = DrawWhole(random, kTileSize);
         const int blades = kLeastBlades + DrawWhole(random, kMostBlades - kLeastBlades + 1);
         for (int blade = 1; blade <= blades; ++blade) {
-            const ColorColumn& grass = columns[ChooseColumn(random.Next(), shares.weights)];
-            const ColorValue color = PackColor(grass.red, grass.green, grass.blue);
+            const ColorValue color = palette.Choose(random.Next());
             const double theta = (static_cast<double>(random.Next()) * kAngleScale) * 2;
             const int length =
                 kShortestBlade + DrawWhole(random, kLongestBlade - kShortestBlade + 1);
@@ -166,12 +221,74 @@ void ScatterTufts(const std::array<ColorColumn, kColumnCount>& columns, const Gr
     }
 }
 
+using TileView = FixedSizeView<kTileSize, kTileSize>;
+using PreviewView = FixedSizeView<kPreviewSize, kPreviewSize>;
+
+/// The canvases of a full run: the tile and its preview.
+struct TileAndPreview {
+    Canvas& tile;
+    Canvas& preview;
+
+    void Erase(ColorValue background) { PrepareCanvases(tile, preview, background); }
+
+    /// Calls paint(tile view, preview view) with the views that suit the canvases' sizes.
+    template <typename Paint>
+    void WithViews(const Paint& paint) {
+        if (tile.HasSize(kTileSize, kTileSize) && preview.HasSize(kPreviewSize, kPreviewSize)) {
+            paint(TileView(tile), PreviewView(preview));
+        } else {
+            paint(ClippingView(tile), ClippingView(preview));
+        }
+    }
+};
+
+/// The canvas of a run that paints the tile alone.
+struct TileOnly {
+    Canvas& tile;
+
+    void Erase(ColorValue background) { PrepareTile(tile, background); }
+
+    template <typename Paint>
+    void WithViews(const Paint& paint) {
+        if (tile.HasSize(kTileSize, kTileSize)) {
+            paint(TileView(tile), NoPreview{});
+        } else {
+            paint(ClippingView(tile), NoPreview{});
+        }
+    }
+};
+
+/// A whole run: the observer told, the columns read and the swatches painted, the shares worked
+/// out and, when they allow a run, the canvases erased, the source reseeded and the grass
+/// scattered.
+template <typename Canvases>
+RunResult DrawRun(const ColumnReader& columns, Canvases canvases, const SwatchCanvases* swatches,
+                  RandomSource& random, float timeOfDay, RunObserver* observer) {
+    const RunScope scope(observer);
+    const ReadColumns read = ReadColumnsAndPaintSwatches(columns, swatches);
+    RunResult result;
+    result.shares = ComputeShares(read.columns);
+    result.problem = SharesProblem(result.shares);
+    if (!result.drawn()) {
+        return result;
+    }
+    canvases.Erase(read.colors[kBackgroundColumn]);
+    random.Reseed(timeOfDay);
+    const GrassPalette palette(read.colors, result.shares.weights);
+    const int target = RoundToInt16(result.shares.target);
+    canvases.WithViews([&](auto tile, auto preview) {
+        GrassPainter painter(tile, preview, target);
+        ScatterTufts(palette, painter, random);
+    });
+    return result;
+}
+
 }  // namespace
 
 bool BladeStepsAlongX(double theta) {
-    const double pi = kAngleScale;
-    return (theta >= 0 && theta < pi / 4) || (theta >= (pi * 3) / 4 && theta < (pi * 5) / 4) ||
-           (theta >= (pi * 7) / 4 && theta < pi * 2);
+    return (theta >= 0 && theta < kFirstDiagonal) ||
+           (theta >= kSecondDiagonal && theta < kThirdDiagonal) ||
+           (theta >= kFourthDiagonal && theta < kFullTurn);
 }
 
 void CoverageGrid::ClearTile() {
@@ -217,15 +334,12 @@ RunProblem SharesProblem(const GrassShares& shares) {
 RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& preview,
                           const SwatchCanvases* swatches, RandomSource& random, float timeOfDay,
                           RunObserver* observer) {
-    const RunScope scope(observer);
-    const auto read = ReadColumnsAndPaintSwatches(columns, swatches);
-    RunResult result;
-    result.shares = ComputeShares(read);
-    result.problem = SharesProblem(result.shares);
-    if (result.drawn()) {
-        ScatterTufts(read, result.shares, tile, preview, random, timeOfDay);
-    }
-    return result;
+    return DrawRun(columns, TileAndPreview{tile, preview}, swatches, random, timeOfDay, observer);
+}
+
+RunResult DrawRandomGrassTile(const ColumnReader& columns, Canvas& tile, RandomSource& random,
+                              float timeOfDay, RunObserver* observer) {
+    return DrawRun(columns, TileOnly{tile}, nullptr, random, timeOfDay, observer);
 }
 
 ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns) {

@@ -81,5 +81,12 @@ RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& pre
                           const SwatchCanvases* swatches, RandomSource& random, float timeOfDay,
                           RunObserver* observer);
 
+/// DrawRandomGrass without the preview, for callers that show none: the same columns read,
+/// the same random draws, the same tile and the same result, from the same painter with the 64
+/// preview dots of each tile dot left out. Paints no swatches; erases the tile as
+/// PrepareCanvases does (PrepareTile).
+RunResult DrawRandomGrassTile(const ColumnReader& columns, Canvas& tile, RandomSource& random,
+                              float timeOfDay, RunObserver* observer);
+
 /// A ColumnReader over five columns already read.
 ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns);

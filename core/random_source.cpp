@@ -32,10 +32,18 @@ ReplayRandomSource::ReplayRandomSource(std::vector<float> values) : values_(std:
 }
 
 float ReplayRandomSource::Next() {
-    const std::size_t at = drawn_++;
-    return values_.empty() ? 0.0f : values_[at % values_.size()];
+    ++drawn_;
+    if (values_.empty()) {
+        return 0.0f;
+    }
+    // A wrap instead of a division: a run draws up to 6,528 values.
+    if (next_ == values_.size()) {
+        next_ = 0;
+    }
+    return values_[next_++];
 }
 
 void ReplayRandomSource::Reseed(float) {
     drawn_ = 0;
+    next_ = 0;
 }

@@ -49,4 +49,5 @@ class ReplayRandomSource final : public RandomSource {
   private:
     std::vector<float> values_;
     std::size_t drawn_ = 0;
+    std::size_t next_ = 0;  // drawn_ modulo the number of values
 };

@@ -30,6 +30,8 @@ class TestCanvas : public QObject {
     void paintSwatchCoversTheWholeSwatch();
     void paintSwatchOnASmallerAreaCoversItAndNothingElse();
     void setBackgroundErasesTheDrawing();
+    void clearErasesEveryPixelWhateverTheSize_data();
+    void clearErasesEveryPixelWhateverTheSize();
     void prepareCanvasesErasesBothAndShowsOnlyThePreview();
 };
 
@@ -99,6 +101,32 @@ void TestCanvas::setBackgroundErasesTheDrawing() {
     canvas.Clear();
     QCOMPARE(CountPixels(canvas, kGreen), 64);
     QCOMPARE(canvas.background(), kGreen);
+}
+
+void TestCanvas::clearErasesEveryPixelWhateverTheSize_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("one pixel") << QSize(1, 1);
+    QTest::newRow("one row") << QSize(7, 1);
+    QTest::newRow("one column") << QSize(1, 7);
+    QTest::newRow("a swatch") << QSize(kSwatchWidth, kSwatchHeight);
+    QTest::newRow("the preview") << QSize(kPreviewSize, kPreviewSize);
+    QTest::newRow("no pixels") << QSize(0, 0);
+    QTest::newRow("no columns") << QSize(0, 4);
+    QTest::newRow("no rows") << QSize(4, 0);
+}
+
+void TestCanvas::clearErasesEveryPixelWhateverTheSize() {
+    QFETCH(QSize, size);
+    Canvas canvas(size.width(), size.height());
+    canvas.FillBox(0, 0, size.width() - 1, size.height() - 1, kRed);
+    canvas.FillBox(size.width() - 1, size.height() - 1, size.width() - 1, size.height() - 1,
+                   0x123456);
+    canvas.SetBackground(kGreen);
+    QCOMPARE(CountPixels(canvas, kGreen), size.width() * size.height());
+    canvas.FillBox(0, size.height() - 1, 0, size.height() - 1, kRed);
+    canvas.Clear();
+    QCOMPARE(CountPixels(canvas, kGreen), size.width() * size.height());
+    QCOMPARE(canvas.RetainedImage().size(), std::size_t(size.width() * size.height()));
 }
 
 void TestCanvas::prepareCanvasesErasesBothAndShowsOnlyThePreview() {

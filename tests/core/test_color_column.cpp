@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/color_column.h"
 
@@ -16,6 +20,11 @@ class TestColorColumn : public QObject {
     void readNumberOfHugeTexts();
     void roundHalfEven_data();
     void roundHalfEven();
+    void roundToInt16_data();
+    void roundToInt16();
+    void roundToInt32_data();
+    void roundToInt32();
+    void roundingOfSlopesAgreesWithAPlainRounding();
     void readColumnPercent_data();
     void readColumnPercent();
     void readColumnGivesDefaultsFromTheirTexts();
@@ -102,6 +111,101 @@ void TestColorColumn::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(RoundHalfEven(value), expected);
+}
+
+void TestColorColumn::roundToInt16_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("expected");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("2.5 to even below") << 2.5 << 2;
+    QTest::newRow("3.5 to even above") << 3.5 << 4;
+    QTest::newRow("0.5") << 0.5 << 0;
+    QTest::newRow("-0.5") << -0.5 << 0;
+    QTest::newRow("-2.5") << -2.5 << -2;
+    QTest::newRow("-3.5") << -3.5 << -4;
+    QTest::newRow("-0.3") << -0.3 << 0;
+    QTest::newRow("-0.7") << -0.7 << -1;
+    QTest::newRow("just below a half") << 0.49999999999999994 << 0;
+    QTest::newRow("just above a half") << 2.5000000000000004 << 3;
+    QTest::newRow("just below 7.5") << 7.499999999999999 << 7;
+    QTest::newRow("a tiny value") << 1e-300 << 0;
+    QTest::newRow("minus zero") << -0.0 << 0;
+    QTest::newRow("32766.5 to even below") << 32766.5 << 32766;
+    QTest::newRow("32767.4") << 32767.4 << 32767;
+    QTest::newRow("32767.5 rounds to 32768, kept at the top") << 32767.5 << 32767;
+    QTest::newRow("-32768.5 to even, the bottom") << -32768.5 << -32768;
+    QTest::newRow("-32767.5 to even, the bottom") << -32767.5 << -32768;
+    QTest::newRow("-32769") << -32769.0 << -32768;
+    QTest::newRow("far above") << 1e10 << 32767;
+    QTest::newRow("far below") << -1e10 << -32768;
+    QTest::newRow("beyond the shift of 1.5 * 2^52") << 1e17 << 32767;
+    QTest::newRow("infinite") << inf << 32767;
+    QTest::newRow("minus infinite") << -inf << -32768;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void TestColorColumn::roundToInt16() {
+    QFETCH(double, value);
+    QFETCH(int, expected);
+    QCOMPARE(int(RoundToInt16(value)), expected);
+}
+
+void TestColorColumn::roundToInt32_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("expected");
+    const qint64 most = std::numeric_limits<std::int32_t>::max();
+    const qint64 least = std::numeric_limits<std::int32_t>::min();
+    QTest::newRow("1.5") << 1.5 << qint64(2);
+    QTest::newRow("-1.5") << -1.5 << qint64(-2);
+    QTest::newRow("2147483645.5 to even above") << 2147483645.5 << qint64(2147483646);
+    QTest::newRow("2147483646.5 to even below") << 2147483646.5 << qint64(2147483646);
+    QTest::newRow("the top") << 2147483647.0 << most;
+    QTest::newRow("2147483647.5 kept at the top") << 2147483647.5 << most;
+    QTest::newRow("-2147483647.5 to even, the bottom") << -2147483647.5 << least;
+    QTest::newRow("far above") << 3e9 << most;
+    QTest::newRow("far below") << -3e9 << least;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+}
+
+void TestColorColumn::roundToInt32() {
+    QFETCH(double, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(qint64(RoundToInt32(value)), expected);
+}
+
+void TestColorColumn::roundingOfSlopesAgreesWithAPlainRounding() {
+    // The values a run rounds for every dot, k · tan θ and k / tan θ for k up to 7, beside every
+    // half from -40,000 to 40,000 with its neighbours, against a rounding written out plainly.
+    const auto plainRounding = [](double value) {
+        const double below = std::floor(value);
+        const double fraction = value - below;
+        double whole = fraction < 0.5 ? below : below + 1;
+        if (fraction == 0.5 && std::fmod(below, 2.0) == 0) {
+            whole = below;
+        }
+        return int(std::clamp(whole, -32768.0, 32767.0));
+    };
+    std::vector<double> values;
+    std::mt19937_64 engine(42);
+    for (int i = 0; i < 200000; ++i) {
+        const double theta = double(engine() >> 11) * 0x1.0p-53 * 6.283185307179586;
+        for (int k = 0; k < 8; ++k) {
+            values.push_back(k * std::tan(theta));
+            values.push_back(k / std::tan(theta));
+        }
+    }
+    for (int whole = -40000; whole <= 40000; ++whole) {
+        const double half = whole + 0.5;
+        values.insert(values.end(), {half, std::nextafter(half, -1e9), std::nextafter(half, 1e9)});
+    }
+    int differences = 0;
+    for (const double value : values) {
+        if (std::isfinite(value) && int(RoundToInt16(value)) != plainRounding(value)) {
+            ++differences;
+            qWarning("RoundToInt16(%.17g) = %d", value, int(RoundToInt16(value)));
+        }
+    }
+    QCOMPARE(differences, 0);
 }
 
 void TestColorColumn::readColumnPercent_data() {

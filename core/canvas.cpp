@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "canvas.h"
+#include "core/canvas.h"
 
 void Canvas::FillClippedBox(int x1, int y1, int x2, int y2, ColorValue color) {
     const int left = std::max(x1, 0);

@@ -154,9 +154,10 @@ class Batch {
             *error = RunProblemText(run.problem);
             return false;
         }
-        const QImage tile = ScaledImage(CanvasImage(canvases.tile), options_.scale);
+        const QImage plainTile = CanvasImage(canvases.tile);
+        const QImage tile = ScaledImage(plainTile, options_.scale);
         const QImage preview =
-            wantsPreview() ? ScaledImage(CanvasImage(canvases.preview), options_.scale) : QImage();
+            wantsPreview() ? ScaledImage(RepeatedPreview(plainTile), options_.scale) : QImage();
         if (packed()) {
             PlaceCell(tilePixels_, index, tile);
             if (wantsPreview()) {
@@ -224,8 +225,16 @@ RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, floa
                       VariantCanvases& canvases) {
     // The run reseeds its source from the time of day it is given, so the seed goes there.
     StandardRandomSource random;
-    return DrawRandomGrass(FixedColumns(columns), canvases.tile, canvases.preview, nullptr, random,
-                           seed, nullptr);
+    return DrawRandomGrassTile(FixedColumns(columns), canvases.tile, random, seed, nullptr);
+}
+
+QImage RepeatedPreview(const QImage& tile) {
+    QImage preview(kPreviewSize, kPreviewSize, tile.format());
+    const SheetPixels cells = PixelsOf(preview, kPreviewCopies);
+    for (int copy = 0; copy < kPreviewCopies * kPreviewCopies; ++copy) {
+        PlaceCell(cells, copy, tile);
+    }
+    return preview;
 }
 
 bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,

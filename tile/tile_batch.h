@@ -13,15 +13,19 @@
 #include "core/random_grass.h"
 #include "tile/tile_options.h"
 
-/// One variant's canvases, reused from variant to variant.
+/// One variant's canvas, reused from variant to variant.
 struct VariantCanvases {
     Canvas tile{kTileSize, kTileSize};
-    Canvas preview{kPreviewSize, kPreviewSize};
 };
 
-/// Draws one variant from `seed`, as the window's run would with that time of day.
+/// Draws one variant's tile from `seed`, the tile the window's run draws with that time of day,
+/// without its preview: grass-tile makes a preview from the tile.
 RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,
                       VariantCanvases& canvases);
+
+/// The 256 × 256 preview of a 32 × 32 tile (24-bit): the tile repeated 8 × 8, the picture that
+/// the run paints dot by dot on its preview.
+QImage RepeatedPreview(const QImage& tile);
 
 /// Why a run could not draw, in grass-tile's words: its columns are numbered as --column numbers
 /// them.

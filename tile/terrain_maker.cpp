@@ -2,28 +2,18 @@
 #include "tile/terrain_maker.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QImage>
 
 #include "image/tile_image.h"
 #include "terrain/terrain_map.h"
 #include "terrain/terrain_tiles.h"
-#include "tile/file_names.h"
-#include "tile/file_set.h"
 #include "tile/sheet.h"
 #include "tile/tile_batch.h"
+#include "tile/tileset_files.h"
 #include "tile/tileset_maker.h"
 #include "tile/variant_seeds.h"
-#include "tiled/map_file.h"
-#include "tiled/tileset_file.h"
 
 namespace {
-
-QString RelativeTo(const QString& from, const QString& path) {
-    return QDir(QFileInfo(from).absolutePath())
-        .relativeFilePath(QFileInfo(path).absoluteFilePath());
-}
 
 /// The layers of one terrain, drawn from its columns with each of `seeds`.
 bool DrawLayers(const std::array<ColorColumn, kColumnCount>& columns,
@@ -83,13 +73,7 @@ QRgb Displayed(const ColorColumn& column) {
 
 tiled::Tileset TilesetOf(const TileOptions& options, const std::vector<TerrainTile>& set,
                          const QImage& sheet) {
-    tiled::Tileset tileset;
-    tileset.name = QFileInfo(options.terrain).completeBaseName();
-    tileset.tileWidth = kTileSize * options.scale;
-    tileset.tileHeight = kTileSize * options.scale;
-    tileset.tileCount = static_cast<int>(set.size());
-    tileset.columns = options.sheetColumns;
-    tileset.image = {RelativeTo(options.terrain, options.output), sheet.width(), sheet.height()};
+    tiled::Tileset tileset = TilesetFrame(options, sheet, static_cast<int>(set.size()));
     tileset.properties = {
         {QStringLiteral("columns"), ColumnArguments(options.columns)},
         {QStringLiteral("ground-columns"),
@@ -112,19 +96,12 @@ tiled::Tileset TilesetOf(const TileOptions& options, const std::vector<TerrainTi
     return tileset;
 }
 
-bool WriteSampleMap(const TileOptions& options, const TerrainSetLayout& layout, QByteArray* tmx,
-                    QString* error) {
-    const TerrainMap sample =
-        SampleTerrainMap(options.mapWidth, options.mapHeight, layout, options.seeds.front());
-    tiled::Map map;
-    map.width = options.mapWidth;
-    map.height = options.mapHeight;
-    map.tileWidth = kTileSize * options.scale;
-    map.tileHeight = kTileSize * options.scale;
-    map.tilesetSource = RelativeTo(options.map, options.terrain);
+tiled::Map SampleMap(const TileOptions& options, const TerrainSetLayout& layout) {
+    tiled::Map map = SampleMapFrame(options);
     map.layerName = QStringLiteral("Terrain");
-    map.cells = sample.tiles;
-    return tiled::WriteMap(map, tmx, error);
+    map.cells =
+        SampleTerrainMap(options.mapWidth, options.mapHeight, layout, options.seeds.front()).tiles;
+    return map;
 }
 
 }  // namespace
@@ -145,26 +122,7 @@ bool MakeTerrain(const TileOptions& options, QString* error) {
             QCoreApplication::translate("grass-tile", "There is not enough memory for the sheet.");
         return false;
     }
-    QByteArray image;
-    QByteArray tsx;
-    QString why;
-    if (!EncodeImage(sheet, ImageFormatFor(options.output), &image, &why)) {
-        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
-                     .arg(options.output, why);
-        return false;
-    }
-    if (!tiled::WriteTileset(TilesetOf(options, set, sheet), &tsx, error)) {
-        return false;
-    }
-    FileSet files;
-    files.Add(options.output, image);
-    files.Add(options.terrain, tsx);
-    if (!options.map.isEmpty()) {
-        QByteArray tmx;
-        if (!WriteSampleMap(options, LayoutOf(layers), &tmx, error)) {
-            return false;
-        }
-        files.Add(options.map, tmx);
-    }
-    return files.Write(error);
+    const tiled::Map map = SampleMap(options, LayoutOf(layers));
+    return WriteTilesetFiles(options, sheet, TilesetOf(options, set, sheet),
+                             options.map.isEmpty() ? nullptr : &map, error);
 }

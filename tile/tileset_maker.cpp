@@ -2,25 +2,13 @@
 #include "tile/tileset_maker.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
-#include "image/tile_image.h"
-#include "tile/file_names.h"
-#include "tile/file_set.h"
+#include "tile/tileset_files.h"
 #include "tile/variant_seeds.h"
 #include "tiled/map_cells.h"
-#include "tiled/map_file.h"
-#include "tiled/tileset_file.h"
 
 namespace {
-
-/// `path` as a file in the directory of `from` names it.
-QString RelativeTo(const QString& from, const QString& path) {
-    return QDir(QFileInfo(from).absolutePath())
-        .relativeFilePath(QFileInfo(path).absoluteFilePath());
-}
 
 /// Draws every variant into the sheet, kept in memory.
 bool DrawSheet(const TileOptions& options, const ProgressCallback& progress, int workers,
@@ -37,13 +25,7 @@ double ProbabilityOf(const TileOptions& options, int variant) {
 }
 
 tiled::Tileset TilesetOf(const TileOptions& options, const QImage& sheet) {
-    tiled::Tileset tileset;
-    tileset.name = QFileInfo(options.tileset).completeBaseName();
-    tileset.tileWidth = kTileSize * options.scale;
-    tileset.tileHeight = kTileSize * options.scale;
-    tileset.tileCount = options.count;
-    tileset.columns = options.sheetColumns;
-    tileset.image = {RelativeTo(options.tileset, options.output), sheet.width(), sheet.height()};
+    tiled::Tileset tileset = TilesetFrame(options, sheet, options.count);
     tileset.properties = {{QStringLiteral("columns"), ColumnArguments(options.columns)}};
     for (int variant = 0; variant < options.count; ++variant) {
         tileset.tiles.push_back({variant,
@@ -54,21 +36,15 @@ tiled::Tileset TilesetOf(const TileOptions& options, const QImage& sheet) {
     return tileset;
 }
 
-bool WriteSampleMap(const TileOptions& options, QByteArray* tmx, QString* error) {
+bool SampleMap(const TileOptions& options, tiled::Map* map, QString* error) {
     std::vector<double> probabilities;
     for (int variant = 0; variant < options.count; ++variant) {
         probabilities.push_back(ProbabilityOf(options, variant));
     }
-    tiled::Map map;
-    map.width = options.mapWidth;
-    map.height = options.mapHeight;
-    map.tileWidth = kTileSize * options.scale;
-    map.tileHeight = kTileSize * options.scale;
-    map.tilesetSource = RelativeTo(options.map, options.tileset);
-    map.layerName = QStringLiteral("Grass");
-    return tiled::DrawMapCells(map.width, map.height, probabilities, options.seeds.front(),
-                               &map.cells, error) &&
-           tiled::WriteMap(map, tmx, error);
+    *map = SampleMapFrame(options);
+    map->layerName = QStringLiteral("Grass");
+    return tiled::DrawMapCells(map->width, map->height, probabilities, options.seeds.front(),
+                               &map->cells, error);
 }
 
 }  // namespace
@@ -91,29 +67,9 @@ QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns) {
 bool MakeTileset(const TileOptions& options, const ProgressCallback& progress, int workers,
                  QString* error) {
     QImage sheet;
-    QByteArray image;
-    QByteArray tsx;
-    QString why;
-    if (!DrawSheet(options, progress, workers, &sheet, error)) {
-        return false;
-    }
-    if (!EncodeImage(sheet, ImageFormatFor(options.output), &image, &why)) {
-        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
-                     .arg(options.output, why);
-        return false;
-    }
-    if (!tiled::WriteTileset(TilesetOf(options, sheet), &tsx, error)) {
-        return false;
-    }
-    FileSet files;
-    files.Add(options.output, image);
-    files.Add(options.tileset, tsx);
-    if (!options.map.isEmpty()) {
-        QByteArray tmx;
-        if (!WriteSampleMap(options, &tmx, error)) {
-            return false;
-        }
-        files.Add(options.map, tmx);
-    }
-    return files.Write(error);
+    tiled::Map map;
+    return DrawSheet(options, progress, workers, &sheet, error) &&
+           (options.map.isEmpty() || SampleMap(options, &map, error)) &&
+           WriteTilesetFiles(options, sheet, TilesetOf(options, sheet),
+                             options.map.isEmpty() ? nullptr : &map, error);
 }

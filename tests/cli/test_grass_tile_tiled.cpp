@@ -21,6 +21,7 @@
 #include "core/random_grass.h"
 #include "core/random_source.h"
 #include "file_bytes.h"
+#include "picture_compare.h"
 #include "tiled_tools.h"
 
 namespace {
@@ -55,25 +56,20 @@ QImage Variant(float seed, int scale) {
     return image;
 }
 
-/// Where two pictures differ; empty when they hold the same colours everywhere.
-QString PictureMismatch(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("%1 x %2 pixels, not %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (qRgb(qRed(actual.pixel(x, y)), qGreen(actual.pixel(x, y)),
-                     qBlue(actual.pixel(x, y))) != expected.pixel(x, y) ||
-                qAlpha(actual.pixel(x, y)) != 255) {
-                return QStringLiteral("pixel (%1, %2)").arg(x).arg(y);
-            }
+/// The map's picture as its cells cut from the sheet: what tmxrasterizer must draw.
+QImage ComposedMap(const std::vector<int>& cells, int width, const QImage& sheet, int columns,
+                   int cell) {
+    const int height = int(cells.size()) / width;
+    QImage composed(width * cell, height * cell, QImage::Format_RGB32);
+    for (int y = 0; y < composed.height(); ++y) {
+        for (int x = 0; x < composed.width(); ++x) {
+            const int tile = cells[std::size_t(y / cell * width + x / cell)];
+            composed.setPixel(x, y,
+                              sheet.pixel((tile % columns) * cell + x % cell,
+                                          (tile / columns) * cell + y % cell));
         }
     }
-    return {};
+    return composed;
 }
 
 /// The cells of a TMX file's layer, read with an XML reader of Qt's: tile ids, firstgid taken off.
@@ -284,16 +280,8 @@ class TestGrassTileTiled : public QObject {
         problem =
             tiled_.Render(QStringLiteral("Meadow.tmx"), QStringLiteral("render.png"), dir_.path());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QImage composed(16 * cell, 12 * cell, QImage::Format_RGB32);
-        for (int y = 0; y < composed.height(); ++y) {
-            for (int x = 0; x < composed.width(); ++x) {
-                const int tile = cells[std::size_t(y / cell * 16 + x / cell)];
-                composed.setPixel(x, y,
-                                  sheet.pixel((tile % columns) * cell + x % cell,
-                                              (tile / columns) * cell + y % cell));
-            }
-        }
-        const QString mismatch = PictureMismatch(QImage(In("render.png")), composed);
+        const QString mismatch =
+            PictureMismatch(QImage(In("render.png")), ComposedMap(cells, 16, sheet, columns, cell));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
@@ -485,16 +473,8 @@ class TestGrassTileTiled : public QObject {
         problem =
             tiled_.Render(QStringLiteral("Land.tmx"), QStringLiteral("render.png"), dir_.path());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QImage composed(16 * cell, 12 * cell, QImage::Format_RGB32);
-        for (int y = 0; y < composed.height(); ++y) {
-            for (int x = 0; x < composed.width(); ++x) {
-                const int tile = cells[std::size_t(y / cell * 16 + x / cell)];
-                composed.setPixel(x, y,
-                                  sheet.pixel((tile % columns) * cell + x % cell,
-                                              (tile / columns) * cell + y % cell));
-            }
-        }
-        const QString mismatch = PictureMismatch(QImage(In("render.png")), composed);
+        const QString mismatch =
+            PictureMismatch(QImage(In("render.png")), ComposedMap(cells, 16, sheet, columns, cell));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 

@@ -11,25 +11,23 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+#include "picture_compare.h"
 #include "tiled/decimal_text.h"
 #include "tiled/map_cells.h"
 #include "tiled/map_file.h"
 #include "tiled/map_picture.h"
 #include "tiled/sheet_layout.h"
-#include "tiled_fixture.h"
 #include "tiled/tileset_file.h"
+#include "tiled_fixture.h"
+#include "tiled_tools.h"
 
 namespace {
-
-constexpr int kSkipped = 77;
 
 /// The probabilities the tiles take in turn: whole, short, 17 digits, tiny, zero, large.
 const std::vector<double> kProbabilities{1.0, 0.25, 0.1 + 0.2, 1.0 / 3.0,
@@ -106,37 +104,9 @@ QJsonArray PropertiesJson(const tiled::Properties& properties) {
     return array;
 }
 
-QString ReadText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 bool WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-}
-
-/// The first pixel where `actual` and `expected` differ, or their sizes; empty when equal.
-QString PictureMismatch(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("%1 × %2 pixels, not %3 × %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    }
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                return QStringLiteral("pixel (%1, %2) is #%3, not #%4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(actual.pixel(x, y), 8, 16, QLatin1Char('0'))
-                    .arg(expected.pixel(x, y), 8, 16, QLatin1Char('0'));
-            }
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -148,57 +118,19 @@ class TestTiledReadback : public QObject {
 
   private:
     QTemporaryDir scratch_;
+    TiledTools tiled_;
 
     QString WorkDir() const { return scratch_.filePath(QStringLiteral("work")); }
     QString InWork(const QString& name) const { return WorkDir() + QLatin1Char('/') + name; }
 
-    /// Runs a Tiled tool in the work directory, headless, with its settings and caches kept in
-    /// the scratch directory; the empty text when it succeeded, otherwise what went wrong.
-    QString RunTool(const QString& tool, const QStringList& arguments) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        const QString home = scratch_.filePath(QStringLiteral("home"));
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"),
-                           home + QStringLiteral("/.local/state"));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           scratch_.filePath(QStringLiteral("runtime")));
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(WorkDir());
-        process.start(QStandardPaths::findExecutable(tool), arguments);
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            return QStringLiteral("%1 did not finish").arg(tool);
-        }
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            return QStringLiteral("%1 %2 failed (%3): %4")
-                .arg(tool, arguments.join(u' '))
-                .arg(process.exitCode())
-                .arg(QString::fromLocal8Bit(process.readAllStandardError()));
-        }
-        return {};
-    }
-
     /// The JSON object that Tiled exports `file` to with `option`.
     QJsonObject Exported(const QString& option, const QString& file) {
-        const QString json = file + QStringLiteral(".json");
-        const QString failure = RunTool(QStringLiteral("tiled"), {option, "json", file, json});
-        if (!failure.isEmpty()) {
-            qWarning("%s", qPrintable(failure));
-            return {};
+        QString problem;
+        const QJsonObject json = tiled_.Export(option, file, WorkDir(), &problem);
+        if (!problem.isEmpty()) {
+            qWarning("%s", qPrintable(problem));
         }
-        QJsonParseError error;
-        const QJsonDocument document =
-            QJsonDocument::fromJson(ReadText(InWork(json)).toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError) {
-            qWarning("%s: %s", qPrintable(json), qPrintable(error.errorString()));
-        }
-        return document.object();
+        return json;
     }
 
     void CompareTileset(const QJsonObject& json, const tiled::Tileset& tileset);
@@ -217,11 +149,6 @@ class TestTiledReadback : public QObject {
 void TestTiledReadback::initTestCase() {
     QVERIFY(scratch_.isValid());
     QVERIFY(QDir(scratch_.path()).mkpath(QStringLiteral("work")));
-    QVERIFY(QDir(scratch_.path()).mkpath(QStringLiteral("home")));
-    // Qt's programs want their runtime directory private to the user.
-    QVERIFY(QDir(scratch_.path()).mkpath(QStringLiteral("runtime")));
-    QVERIFY(QFile::setPermissions(scratch_.filePath(QStringLiteral("runtime")),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 void TestTiledReadback::cleanup() {
@@ -293,8 +220,7 @@ void TestTiledReadback::readBackByTiled() {
     }
 
     const QString rendered = base + QStringLiteral(".render.png");
-    const QString failure = RunTool(QStringLiteral("tmxrasterizer"),
-                                    {"--scale", "1", "--no-smoothing", tmxName, rendered});
+    const QString failure = tiled_.Render(tmxName, rendered, WorkDir());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QImage render = QImage(InWork(rendered)).convertToFormat(QImage::Format_ARGB32);
     QImage composed;
@@ -427,18 +353,5 @@ void TestTiledReadback::CompareMap(const QJsonObject& json, const tiled::Map& ma
     QCOMPARE(layer.value("data").toArray(), data);
 }
 
-int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
-    for (const char* tool : {"tiled", "tmxrasterizer"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            std::fprintf(stderr, "SKIP: %s is not installed (Debian package tiled)\n", tool);
-            // The test command asks for the Tiled tests to run, never to be skipped.
-            return qEnvironmentVariable("GRASS_REQUIRE_TOOLS") == u"yes" ? 1 : kSkipped;
-        }
-    }
-    TestTiledReadback test;
-    // The number of failures could be 77 too; any failure is 1.
-    return QTest::qExec(&test, argc, argv) == 0 ? 0 : 1;
-}
-
+GRASS_TILED_TEST_MAIN(TestTiledReadback)
 #include "test_tiled_readback.moc"

@@ -76,9 +76,7 @@ struct AxisBlade {
 /// its order (the 64 copies column of copies by column of copies), and nothing else.
 class DotByDotFloor {
   public:
-    explicit DotByDotFloor(ColorValue background)
-        : preview_(kPreviewSize * kPreviewSize, background),
-          tile_(kTileSize * kTileSize, background) {
+    DotByDotFloor() {
         const auto columns = NoBackgroundColumns();
         for (int axis = 0; axis < 4; ++axis) {
             // 0 → +x, 1 → +y, 2 → −x, 3 → −y.
@@ -88,11 +86,9 @@ class DotByDotFloor {
         }
     }
 
-    void Paint() {
+    void Paint(ColorValue* tile, ColorValue* preview) {
         // The compiler must not see where the blades go, as it cannot in a run.
         benchmark::DoNotOptimize(axes_.data());
-        ColorValue* const preview = preview_.data();
-        ColorValue* const tile = tile_.data();
         for (int tuft = 0; tuft < kTufts; ++tuft) {
             for (int blade = 0; blade < kBlades; ++blade) {
                 const AxisBlade axis = axes_[blade % 4];
@@ -118,16 +114,30 @@ class DotByDotFloor {
         benchmark::ClobberMemory();
     }
 
-    bool Equals(const Canvas& tile, const Canvas& preview) const {
-        return std::ranges::equal(tile.RetainedImage(), tile_) &&
-               std::ranges::equal(preview.RetainedImage(), preview_);
-    }
-
   private:
-    std::vector<ColorValue> preview_;
-    std::vector<ColorValue> tile_;
     std::array<AxisBlade, 4> axes_{};
 };
+
+/// A canvas's pixels as an array for the floor to store into. The floor stores into the very
+/// arrays that the run paints, so that both meet the same memory and the same cache sets.
+ColorValue* ArrayOf(Canvas& canvas) {
+    return const_cast<ColorValue*>(canvas.RetainedImage().data());
+}
+
+/// Whether the floor paints the picture of the worst-case run: it stands for the run only then.
+bool FloorPaintsTheRunsPicture(DotByDotFloor& floor) {
+    const auto columns = NoBackgroundColumns();
+    const ColorValue background = ColorOf(columns[kBackgroundColumn]);
+    std::vector<ColorValue> floorTile(kTileSize * kTileSize, background);
+    std::vector<ColorValue> floorPreview(kPreviewSize * kPreviewSize, background);
+    floor.Paint(floorTile.data(), floorPreview.data());
+    Canvas tile(kTileSize, kTileSize);
+    Canvas preview(kPreviewSize, kPreviewSize);
+    ReplayRandomSource random(WorstCaseValues());
+    DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, random, 0.0f, nullptr);
+    return std::ranges::equal(tile.RetainedImage(), floorTile) &&
+           std::ranges::equal(preview.RetainedImage(), floorPreview);
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -136,19 +146,13 @@ double SecondsBetween(Clock::time_point start, Clock::time_point end) {
 }
 
 /// Times `run` and the floor in turns, one of each an iteration, so that both meet the same load
-/// on a shared machine. The benchmark's time is the run's; "floor_us" is the floor's, and
-/// "ratio" the run's time over the floor's in the repetition. The floor is first checked
-/// against the picture of the worst-case run: it stands for the run only if it paints it.
+/// on a shared machine; the floor stores into `tile` and `preview`, the run's own canvases. The
+/// benchmark's time is the run's; "floor_us" is the floor's, and "ratio" the run's time over the
+/// floor's in the repetition.
 template <typename Run>
-void TimeAgainstFloor(benchmark::State& state, const Run& run) {
-    const auto columns = NoBackgroundColumns();
-    DotByDotFloor floor(ColorOf(columns[kBackgroundColumn]));
-    floor.Paint();
-    Canvas tile(kTileSize, kTileSize);
-    Canvas preview(kPreviewSize, kPreviewSize);
-    ReplayRandomSource random(WorstCaseValues());
-    DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, random, 0.0f, nullptr);
-    if (!floor.Equals(tile, preview)) {
+void TimeAgainstFloor(benchmark::State& state, Canvas& tile, Canvas& preview, const Run& run) {
+    DotByDotFloor floor;
+    if (!FloorPaintsTheRunsPicture(floor)) {
         state.SkipWithError("the floor paints another picture than the worst-case run");
         return;
     }
@@ -156,7 +160,7 @@ void TimeAgainstFloor(benchmark::State& state, const Run& run) {
     double floorSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
-        floor.Paint();
+        floor.Paint(ArrayOf(tile), ArrayOf(preview));
         const Clock::time_point middle = Clock::now();
         run();
         const Clock::time_point end = Clock::now();
@@ -174,7 +178,7 @@ void BM_WorstCaseRun(benchmark::State& state) {
     Canvas preview(kPreviewSize, kPreviewSize);
     ReplayRandomSource random(WorstCaseValues());
     const ColumnReader columns = FixedColumns(NoBackgroundColumns());
-    TimeAgainstFloor(state, [&] {
+    TimeAgainstFloor(state, tile, preview, [&] {
         DrawRandomGrass(columns, tile, preview, nullptr, random, 0.0f, nullptr);
         benchmark::DoNotOptimize(preview.RetainedImage().data());
         benchmark::DoNotOptimize(tile.RetainedImage().data());
@@ -186,9 +190,10 @@ BENCHMARK(BM_WorstCaseRun)->Apply(Repeated)->UseManualTime();
 /// The same run as grass-tile makes it when it writes no preview: the tile alone.
 void BM_WorstCaseTileRun(benchmark::State& state) {
     Canvas tile(kTileSize, kTileSize);
+    Canvas floorPreview(kPreviewSize, kPreviewSize);  // the run has none; the floor stores here
     ReplayRandomSource random(WorstCaseValues());
     const ColumnReader columns = FixedColumns(NoBackgroundColumns());
-    TimeAgainstFloor(state, [&] {
+    TimeAgainstFloor(state, tile, floorPreview, [&] {
         DrawRandomGrassTile(columns, tile, random, 0.0f, nullptr);
         benchmark::DoNotOptimize(tile.RetainedImage().data());
         benchmark::ClobberMemory();

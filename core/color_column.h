@@ -68,20 +68,25 @@ std::string NumberText(int value);
 /// Rounds to the nearest integer, a value exactly halfway going to the even one.
 double RoundHalfEven(double value);
 
+/// RoundHalfEven of a value of magnitude below 2^51, inline. Added to 1.5 · 2^52, where doubles
+/// are whole numbers one apart, the value is rounded to the nearest, a half to the even one
+/// (the default rounding, which this program never changes); taking 1.5 · 2^52 away again is
+/// exact. It is std::nearbyint of the value, without a library call.
+inline double NearestWhole(double value) {
+    static_assert(FLT_EVAL_METHOD == 0, "each operation on doubles must round to a double");
+    constexpr double kShift = 0x1.8p52;
+    return (value + kShift) - kShift;
+}
+
 /// RoundHalfEven to a whole-number type of at most 32 bits: NaN becomes 0, values beyond its
 /// range its nearest end. Inline, because a run rounds a slope for every dot it paints.
 template <typename Whole>
 inline Whole RoundToWhole(double value) {
     using Limits = std::numeric_limits<Whole>;
     static_assert(Limits::is_integer && Limits::digits <= 31);
-    static_assert(FLT_EVAL_METHOD == 0, "each operation on doubles must round to a double");
-    // Strictly inside the range, which leaves NaN out. Added to 1.5 · 2^52, where doubles are
-    // whole numbers one apart, the value is rounded to the nearest, a half to the even one
-    // (the default rounding, which this program never changes); taking 1.5 · 2^52 away again is
-    // exact. It is std::nearbyint of the value, without a library call.
+    // Strictly inside the range, which leaves NaN out.
     if (value > Limits::min() && value < Limits::max()) {
-        constexpr double kShift = 0x1.8p52;
-        return static_cast<Whole>((value + kShift) - kShift);
+        return static_cast<Whole>(NearestWhole(value));
     }
     if (std::isnan(value)) {
         return 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -154,32 +155,63 @@ class GrassPainter {
     /// line that steps one pixel at a time along its major axis, the minor offset rounded from
     /// the slope. True when the run must stop, which may leave the rest of the blade unpainted.
     bool PaintBlade(int x0, int y0, double theta, int length, ColorValue color) {
-        const int dx = RoundToInt16(length * std::cos(theta));
-        const int dy = RoundToInt16(length * std::sin(theta));
-        const int sx = dx >= 0 ? 1 : -1;
-        const int sy = dy >= 0 ? 1 : -1;
-        const double slope = std::tan(theta);
-        if (BladeStepsAlongX(theta)) {
-            const int count = std::abs(dx);
-            for (int k = 0; k < count; ++k) {
-                const int offset = std::abs(RoundToInt16(k * slope));
-                if (PaintDot(x0 + k * sx, y0 + sy * offset, color)) {
-                    return true;
+        const double cosine = std::cos(theta);
+        const double sine = std::sin(theta);
+        const int dx = RoundToInt16(length * cosine);
+        const int dy = RoundToInt16(length * sine);
+        const bool alongX = BladeStepsAlongX(theta);
+        const Blade blade{x0,
+                          y0,
+                          dx >= 0 ? 1 : -1,
+                          dy >= 0 ? 1 : -1,
+                          alongX ? std::abs(dx) : std::abs(dy),
+                          alongX,
+                          theta,
+                          color};
+        return PaintPixels<true>(blade, alongX ? sine / cosine : cosine / sine, 0);
+    }
+
+  private:
+    struct Blade {
+        int x0;
+        int y0;
+        int sx;
+        int sy;
+        int pixels;
+        bool alongX;
+        double theta;
+        ColorValue color;
+    };
+
+    /// Paints a blade's pixels from `first` on; true when the run must stop. Pixel k lies k
+    /// steps along the major axis and, along the other, |k · tan θ| (stepping along x) or
+    /// |k / tan θ| (along y), taken to 16 bits. With kQuickSlope the offsets come from the quick
+    /// slope (QuickMinorOffset); at the first that it cannot be sure of, the rest of the blade
+    /// takes them from std::tan(θ) as written.
+    template <bool kQuickSlope>
+    bool PaintPixels(const Blade& blade, double slope, int first) {
+        for (int k = first; k < blade.pixels; ++k) {
+            int offset = 0;
+            if constexpr (kQuickSlope) {
+                const std::optional<int> quick = QuickMinorOffset(slope, k);
+                if (!quick) {
+                    return PaintPixels<false>(blade, std::tan(blade.theta), k);
                 }
+                offset = *quick;
+            } else {
+                offset = std::abs(RoundToInt16(blade.alongX ? k * slope : k / slope));
             }
-        } else {
-            const int count = std::abs(dy);
-            for (int k = 0; k < count; ++k) {
-                const int offset = std::abs(RoundToInt16(k / slope));
-                if (PaintDot(x0 + sx * offset, y0 + k * sy, color)) {
-                    return true;
-                }
+            const bool stop =
+                blade.alongX
+                    ? PaintDot(blade.x0 + k * blade.sx, blade.y0 + blade.sy * offset, blade.color)
+                    : PaintDot(blade.x0 + blade.sx * offset, blade.y0 + k * blade.sy, blade.color);
+            if (stop) {
+                return true;
             }
         }
         return false;
     }
 
-  private:
     TileView tile_;
     PreviewView preview_;
     CoverageGrid coverage_;
@@ -289,14 +321,6 @@ bool BladeStepsAlongX(double theta) {
     return (theta >= 0 && theta < kFirstDiagonal) ||
            (theta >= kSecondDiagonal && theta < kThirdDiagonal) ||
            (theta >= kFourthDiagonal && theta < kFullTurn);
-}
-
-void CoverageGrid::ClearTile() {
-    for (int x = 0; x < kTileSize; ++x) {
-        for (int y = 0; y < kTileSize; ++y) {
-            cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = 0;
-        }
-    }
 }
 
 GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/canvas.h"
 #include "core/color_column.h"
@@ -17,18 +19,22 @@ class RunObserver {
     virtual void RunEnded() = 0;
 };
 
-/// Which tile pixels a run has painted; cell (X, Y), X the column. Only 0..31 are used.
+/// Which tile pixels a run has painted, a bit for each: 128 bytes, which stay in the processor's
+/// nearest cache while the preview's stores pass through it.
 struct CoverageGrid {
-    std::array<std::array<std::int16_t, kTileSize + 1>, kTileSize + 1> cells{};
+    std::array<std::uint64_t, kTileSize * kTileSize / 64> bits{};
 
-    void ClearTile();
+    void ClearTile() { bits.fill(0); }
+
     /// Marks (x, y) as painted; true when it was not painted before.
     bool Mark(int x, int y) {
-        std::int16_t& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-        if (cell != 0) {
+        const unsigned pixel = static_cast<unsigned>(y * kTileSize + x);
+        const std::uint64_t bit = std::uint64_t{1} << (pixel % 64);
+        std::uint64_t& word = bits[pixel / 64];
+        if ((word & bit) != 0) {
             return false;
         }
-        cell = 1;
+        word |= bit;
         return true;
     }
 };
@@ -72,6 +78,25 @@ RunProblem SharesProblem(const GrassShares& shares);
 
 /// Whether a blade at angle θ (radians, 0 ≤ θ < 2π) steps along x rather than along y.
 bool BladeStepsAlongX(double theta);
+
+/// The minor offset of a blade's pixel k from its quick slope, sin θ / cos θ for a blade that
+/// steps along x and cos θ / sin θ along y, from the sine and cosine that the blade has
+/// already. It stands for the written |k · tan θ| or |k / tan θ|, taken to 16 bits, wherever
+/// it surely rounds as that does; nothing where it is not below 16 or lies within 1e-12 of a
+/// half, and the offset is then worked out from std::tan(θ) as written. (The two slopes lie
+/// within a few units in the last place of each other, so an offset below 16 is within 1e-14
+/// of the written one. With glibc, no r in [0, 1) comes within 1e-12 of a half.)
+inline std::optional<int> QuickMinorOffset(double quickSlope, int k) {
+    const double offset = k * quickSlope;
+    if (!(std::abs(offset) < 16)) {
+        return std::nullopt;
+    }
+    const double whole = NearestWhole(offset);
+    if (!(std::abs(offset - whole) < 0.5 - 1e-12)) {
+        return std::nullopt;
+    }
+    return std::abs(static_cast<int>(whole));
+}
 
 /// Paints one random, seamless grass tile and its 8 × 8 preview. Reads the columns, paints the
 /// swatches (when given), erases both canvases to the background colour and scatters tufts

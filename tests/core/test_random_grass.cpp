@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <QTest>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/random_grass.h"
@@ -42,6 +46,9 @@ class TestRandomGrass : public QObject {
     void bladeShapes();
     void bladeDirection_data();
     void bladeDirection();
+    void quickMinorOffset_data();
+    void quickMinorOffset();
+    void quickMinorOffsetsOfEveryStandardAngleAreTheWrittenOnes();
     void colorChoice_data();
     void colorChoice();
     void runStopsInTheMiddleOfABlade();
@@ -189,6 +196,65 @@ void TestRandomGrass::bladeDirection() {
     QFETCH(bool, alongX);
     const double theta = (double(angle) * 3.14159265358979) * 2;
     QCOMPARE(BladeStepsAlongX(theta), alongX);
+}
+
+void TestRandomGrass::quickMinorOffset_data() {
+    QTest::addColumn<double>("slope");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("offset");  // -1: too near a half, or too large, to be sure of
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("the first pixel") << 0.7 << 0 << 0;
+    QTest::newRow("rounded down") << 0.4 << 3 << 1;
+    QTest::newRow("rounded up") << 0.7 << 3 << 2;
+    QTest::newRow("negative, made non-negative") << -0.7 << 3 << 2;
+    QTest::newRow("a diagonal") << 0.9999999999999999 << 7 << 7;
+    QTest::newRow("a half") << 0.5 << 1 << -1;
+    QTest::newRow("a negative half") << -0.25 << 6 << -1;
+    QTest::newRow("within 1e-12 of a half") << 0.5 + 0.9e-12 << 1 << -1;
+    QTest::newRow("just beyond 1e-12 of a half") << 0.5 + 1.1e-12 << 1 << 1;
+    QTest::newRow("16 and more") << 4.0 << 4 << -1;
+    QTest::newRow("just below 16") << 2.285 << 7 << 16;
+    QTest::newRow("not a number") << nan << 2 << -1;
+}
+
+void TestRandomGrass::quickMinorOffset() {
+    QFETCH(double, slope);
+    QFETCH(int, k);
+    QFETCH(int, offset);
+    QCOMPARE(QuickMinorOffset(slope, k).value_or(-1), offset);
+}
+
+void TestRandomGrass::quickMinorOffsetsOfEveryStandardAngleAreTheWrittenOnes() {
+    // Every angle value that the program's own source can draw, i · 2^-24, with every pixel
+    // of a blade: the quick offset, where it is given, is the written one, rounded here plainly.
+    const double pi = std::bit_cast<double>(0x400921FB54442D11ULL);
+    const auto written = [](double value) {
+        const double below = std::floor(value);
+        const double fraction = value - below;
+        const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0);
+        return int(std::abs(up ? below + 1 : below));
+    };
+    long long unsure = 0;
+    long long wrong = 0;
+    for (int i = 0; i < (1 << 24); ++i) {
+        const double theta = ((i * 0x1.0p-24) * pi) * 2;
+        const double sine = std::sin(theta);
+        const double cosine = std::cos(theta);
+        const double tangent = std::tan(theta);
+        const bool alongX = BladeStepsAlongX(theta);
+        for (int k = 1; k < 8; ++k) {
+            const std::optional<int> quick =
+                QuickMinorOffset(alongX ? sine / cosine : cosine / sine, k);
+            if (!quick) {
+                ++unsure;
+            } else if (*quick != written(alongX ? k * tangent : k / tangent)) {
+                ++wrong;
+            }
+        }
+    }
+    QCOMPARE(wrong, 0LL);
+    // Not needed for the run to be right, but the reason it is quick: here, no offset is unsure.
+    qInfo("offsets left to std::tan: %lld", unsure);
 }
 
 void TestRandomGrass::colorChoice_data() {

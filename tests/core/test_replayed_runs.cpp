@@ -10,7 +10,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "core/canvas.h"
@@ -242,6 +244,19 @@ std::vector<float> SixteenDirections() {
     return angles;
 }
 
+/// Gives its values as they are, outside [0, 1) too, where ReplayRandomSource would give 0.
+class UncheckedReplay : public RandomSource {
+  public:
+    explicit UncheckedReplay(Values values) : values_(std::move(values)) {}
+    float Next() override { return values_[drawn_++ % values_.size()]; }
+    void Reseed(float) override { drawn_ = 0; }
+    std::size_t drawn() const { return drawn_; }
+
+  private:
+    Values values_;
+    std::size_t drawn_ = 0;
+};
+
 struct Outcome {
     std::vector<ColorValue> tile;
     std::vector<ColorValue> preview;
@@ -293,6 +308,7 @@ class TestReplayedRuns : public QObject {
     void tileRunMatchesTheFullRun();
     void canvasesOfOtherSizesAreClipped_data();
     void canvasesOfOtherSizesAreClipped();
+    void anglesBeyondOneTurnAreDrawnAsWritten();
     void tileRunTellsItsObserverAndPaintsNothingElse();
     void tileRunThatCannotDrawKeepsTheTile();
 };
@@ -388,6 +404,29 @@ void TestReplayedRuns::canvasesOfOtherSizesAreClipped() {
     const Outcome tileAlone = TileRun(columns, values, tileSize);
     QVERIFY(tileAlone.tile == expected.tile.pixels);
     QCOMPARE(tileAlone.draws, expected.draws);
+}
+
+void TestReplayedRuns::anglesBeyondOneTurnAreDrawnAsWritten() {
+    // A source may break its promise of values in [0, 1). Angles of several turns, or below 0,
+    // give slopes whose offsets are large or fall anywhere: the run takes them as written.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Values values = Tufts(
+        {{3, 4}, {30, 1}, {17, 29}},
+        {1.5f, 2.75f, 100.125f, 1e6f, -0.3f, nan, 3.0f, 12345.678f, 1.0f, -7.0f, 0.999f, 33.33f}, 8,
+        {0.1f, 0.6f, 0.9f, 0.97f});
+    const Columns columns = WithPercents({30, 20, 6, 4, 0});
+    const plain::Run expected = plain::DrawGrass(columns, values, kTile, kPreview);
+    Canvas tile(kTileSize, kTileSize);
+    Canvas preview(kPreviewSize, kPreviewSize);
+    UncheckedReplay random(values);
+    DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, random, 0.0f, nullptr);
+    QVERIFY(PixelsOf(tile) == expected.tile.pixels);
+    QVERIFY(PixelsOf(preview) == expected.preview.pixels);
+    QCOMPARE(random.drawn(), expected.draws);
+    Canvas tileAlone(kTileSize, kTileSize);
+    UncheckedReplay sameValues(values);
+    DrawRandomGrassTile(FixedColumns(columns), tileAlone, sameValues, 0.0f, nullptr);
+    QVERIFY(PixelsOf(tileAlone) == expected.tile.pixels);
 }
 
 void TestReplayedRuns::tileRunTellsItsObserverAndPaintsNothingElse() {

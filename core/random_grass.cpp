@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <optional>
 #include <type_traits>
 
 namespace {
@@ -123,7 +122,7 @@ class GrassPainter {
   public:
     static constexpr bool kWithPreview = !std::is_same_v<PreviewView, NoPreview>;
 
-    GrassPainter(TileView tile, PreviewView preview, int target)
+    GrassPainter(TileView tile, PreviewView preview, std::int16_t target)
         : tile_(tile), preview_(preview), target_(target) {
         coverage_.ClearTile();
     }
@@ -187,17 +186,18 @@ class GrassPainter {
     /// steps along the major axis and, along the other, |k · tan θ| (stepping along x) or
     /// |k / tan θ| (along y), taken to 16 bits. With kQuickSlope the offsets come from the quick
     /// slope (QuickMinorOffset); at the first that it cannot be sure of, the rest of the blade
-    /// takes them from std::tan(θ) as written.
+    /// takes them from std::tan(θ) as written. Out of line, so that the compiler gives its
+    /// registers to this loop alone: the preview's stores leave little in the nearest cache to
+    /// read spilled values back from.
     template <bool kQuickSlope>
-    bool PaintPixels(const Blade& blade, double slope, int first) {
+    [[gnu::noinline]] bool PaintPixels(const Blade blade, double slope, int first) {
         for (int k = first; k < blade.pixels; ++k) {
             int offset = 0;
             if constexpr (kQuickSlope) {
-                const std::optional<int> quick = QuickMinorOffset(slope, k);
-                if (!quick) {
+                offset = QuickMinorOffset(slope, k);
+                if (offset == kUnsureOffset) {
                     return PaintPixels<false>(blade, std::tan(blade.theta), k);
                 }
-                offset = *quick;
             } else {
                 offset = std::abs(RoundToInt16(blade.alongX ? k * slope : k / slope));
             }
@@ -215,8 +215,10 @@ class GrassPainter {
     TileView tile_;
     PreviewView preview_;
     CoverageGrid coverage_;
-    int covered_ = 0;
-    int target_;
+    // 16 bits, as the target is, and so of a type that no pixel store can alias: the compiler
+    // need not read them again after every store.
+    std::int16_t covered_ = 0;
+    std::int16_t target_;
 };
 
 /// Reads the five columns in order, painting each swatch as soon as its column is read.
@@ -307,7 +309,7 @@ RunResult DrawRun(const ColumnReader& columns, Canvases canvases, const SwatchCa
     canvases.Erase(read.colors[kBackgroundColumn]);
     random.Reseed(timeOfDay);
     const GrassPalette palette(read.colors, result.shares.weights);
-    const int target = RoundToInt16(result.shares.target);
+    const std::int16_t target = RoundToInt16(result.shares.target);
     canvases.WithViews([&](auto tile, auto preview) {
         GrassPainter painter(tile, preview, target);
         ScatterTufts(palette, painter, random);

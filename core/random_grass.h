@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "core/canvas.h"
 #include "core/color_column.h"
@@ -82,18 +81,19 @@ bool BladeStepsAlongX(double theta);
 /// The minor offset of a blade's pixel k from its quick slope, sin θ / cos θ for a blade that
 /// steps along x and cos θ / sin θ along y, from the sine and cosine that the blade has
 /// already. It stands for the written |k · tan θ| or |k / tan θ|, taken to 16 bits, wherever
-/// it surely rounds as that does; nothing where it is not below 16 or lies within 1e-12 of a
-/// half, and the offset is then worked out from std::tan(θ) as written. (The two slopes lie
-/// within a few units in the last place of each other, so an offset below 16 is within 1e-14
-/// of the written one. With glibc, no r in [0, 1) comes within 1e-12 of a half.)
-inline std::optional<int> QuickMinorOffset(double quickSlope, int k) {
+/// it surely rounds as that does; kUnsureOffset where it is not below 16 or lies within 1e-12
+/// of a half, and the offset is then worked out from std::tan(θ) as written. (The two slopes
+/// lie within a few units in the last place of each other, so an offset below 16 is within
+/// 1e-14 of the written one. With glibc, no r in [0, 1) comes within 1e-12 of a half.)
+inline constexpr int kUnsureOffset = -1;
+inline int QuickMinorOffset(double quickSlope, int k) {
     const double offset = k * quickSlope;
     if (!(std::abs(offset) < 16)) {
-        return std::nullopt;
+        return kUnsureOffset;
     }
     const double whole = NearestWhole(offset);
     if (!(std::abs(offset - whole) < 0.5 - 1e-12)) {
-        return std::nullopt;
+        return kUnsureOffset;
     }
     return std::abs(static_cast<int>(whole));
 }

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "core/random_grass.h"
@@ -201,27 +200,27 @@ void TestRandomGrass::bladeDirection() {
 void TestRandomGrass::quickMinorOffset_data() {
     QTest::addColumn<double>("slope");
     QTest::addColumn<int>("k");
-    QTest::addColumn<int>("offset");  // -1: too near a half, or too large, to be sure of
+    QTest::addColumn<int>("offset");  // kUnsureOffset: too near a half, or too large
     const double nan = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("the first pixel") << 0.7 << 0 << 0;
     QTest::newRow("rounded down") << 0.4 << 3 << 1;
     QTest::newRow("rounded up") << 0.7 << 3 << 2;
     QTest::newRow("negative, made non-negative") << -0.7 << 3 << 2;
     QTest::newRow("a diagonal") << 0.9999999999999999 << 7 << 7;
-    QTest::newRow("a half") << 0.5 << 1 << -1;
-    QTest::newRow("a negative half") << -0.25 << 6 << -1;
-    QTest::newRow("within 1e-12 of a half") << 0.5 + 0.9e-12 << 1 << -1;
+    QTest::newRow("a half") << 0.5 << 1 << kUnsureOffset;
+    QTest::newRow("a negative half") << -0.25 << 6 << kUnsureOffset;
+    QTest::newRow("within 1e-12 of a half") << 0.5 + 0.9e-12 << 1 << kUnsureOffset;
     QTest::newRow("just beyond 1e-12 of a half") << 0.5 + 1.1e-12 << 1 << 1;
-    QTest::newRow("16 and more") << 4.0 << 4 << -1;
+    QTest::newRow("16 and more") << 4.0 << 4 << kUnsureOffset;
     QTest::newRow("just below 16") << 2.285 << 7 << 16;
-    QTest::newRow("not a number") << nan << 2 << -1;
+    QTest::newRow("not a number") << nan << 2 << kUnsureOffset;
 }
 
 void TestRandomGrass::quickMinorOffset() {
     QFETCH(double, slope);
     QFETCH(int, k);
     QFETCH(int, offset);
-    QCOMPARE(QuickMinorOffset(slope, k).value_or(-1), offset);
+    QCOMPARE(QuickMinorOffset(slope, k), offset);
 }
 
 void TestRandomGrass::quickMinorOffsetsOfEveryStandardAngleAreTheWrittenOnes() {
@@ -243,11 +242,10 @@ void TestRandomGrass::quickMinorOffsetsOfEveryStandardAngleAreTheWrittenOnes() {
         const double tangent = std::tan(theta);
         const bool alongX = BladeStepsAlongX(theta);
         for (int k = 1; k < 8; ++k) {
-            const std::optional<int> quick =
-                QuickMinorOffset(alongX ? sine / cosine : cosine / sine, k);
-            if (!quick) {
+            const int quick = QuickMinorOffset(alongX ? sine / cosine : cosine / sine, k);
+            if (quick == kUnsureOffset) {
                 ++unsure;
-            } else if (*quick != written(alongX ? k * tangent : k / tangent)) {
+            } else if (quick != written(alongX ? k * tangent : k / tangent)) {
                 ++wrong;
             }
         }

@@ -20,7 +20,6 @@ namespace {
 constexpr int kTufts = 128;
 constexpr int kBlades = 16;
 constexpr int kBladePixels = 8;
-constexpr int kDotsPerRun = kTufts * kBlades * kBladePixels;
 
 // Each figure is the median of many short repetitions, so that a busy moment on a shared machine
 // moves a few of them and not the figure.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -18,22 +19,24 @@ class RunObserver {
     virtual void RunEnded() = 0;
 };
 
-/// Which tile pixels a run has painted, a bit for each: 128 bytes, which stay in the processor's
-/// nearest cache while the preview's stores pass through it.
+/// Which tile pixels a run has painted; cell (X, Y), X the column. Only 0..31 are used.
 struct CoverageGrid {
-    std::array<std::uint64_t, kTileSize * kTileSize / 64> bits{};
+    std::array<std::array<std::int16_t, kTileSize + 1>, kTileSize + 1> cells{};
 
-    void ClearTile() { bits.fill(0); }
+    /// Sets every cell of the tile, 0..31 × 0..31, to 0.
+    void ClearTile() {
+        for (auto& column : cells) {
+            std::fill(column.begin(), column.begin() + kTileSize, std::int16_t{0});
+        }
+    }
 
     /// Marks (x, y) as painted; true when it was not painted before.
     bool Mark(int x, int y) {
-        const unsigned pixel = static_cast<unsigned>(y * kTileSize + x);
-        const std::uint64_t bit = std::uint64_t{1} << (pixel % 64);
-        std::uint64_t& word = bits[pixel / 64];
-        if ((word & bit) != 0) {
+        std::int16_t& cell = cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        if (cell != 0) {
             return false;
         }
-        word |= bit;
+        cell = 1;
         return true;
     }
 };

@@ -167,7 +167,15 @@ class GrassPainter {
                           alongX,
                           theta,
                           color};
-        return PaintPixels<true>(blade, alongX ? sine / cosine : cosine / sine, 0);
+        if (blade.pixels == 0) {
+            return false;
+        }
+        // Pixel 0 is the tuft's own point whatever the slope, so its stores need not wait for
+        // the sine, the cosine and the slope to be worked out.
+        if (PaintDot(x0, y0, color)) {
+            return true;
+        }
+        return PaintPixels<true>(blade, alongX ? sine / cosine : cosine / sine, 1);
     }
 
   private:
@@ -190,8 +198,17 @@ class GrassPainter {
     /// registers to this loop alone: the preview's stores leave little in the nearest cache to
     /// read spilled values back from.
     template <bool kQuickSlope>
-    [[gnu::noinline]] bool PaintPixels(const Blade blade, double slope, int first) {
-        for (int k = first; k < blade.pixels; ++k) {
+    [[gnu::noinline]] bool PaintPixels(const Blade& blade, double slope, int first) {
+        // Field by field, each read as it was written: a wider read of narrower writes would
+        // wait for every preview store before it to reach the cache.
+        const int x0 = blade.x0;
+        const int y0 = blade.y0;
+        const int sx = blade.sx;
+        const int sy = blade.sy;
+        const int pixels = blade.pixels;
+        const bool alongX = blade.alongX;
+        const ColorValue color = blade.color;
+        for (int k = first; k < pixels; ++k) {
             int offset = 0;
             if constexpr (kQuickSlope) {
                 offset = QuickMinorOffset(slope, k);
@@ -199,12 +216,10 @@ class GrassPainter {
                     return PaintPixels<false>(blade, std::tan(blade.theta), k);
                 }
             } else {
-                offset = std::abs(RoundToInt16(blade.alongX ? k * slope : k / slope));
+                offset = std::abs(RoundToInt16(alongX ? k * slope : k / slope));
             }
-            const bool stop =
-                blade.alongX
-                    ? PaintDot(blade.x0 + k * blade.sx, blade.y0 + blade.sy * offset, blade.color)
-                    : PaintDot(blade.x0 + blade.sx * offset, blade.y0 + k * blade.sy, blade.color);
+            const bool stop = alongX ? PaintDot(x0 + k * sx, y0 + sy * offset, color)
+                                     : PaintDot(x0 + sx * offset, y0 + k * sy, color);
             if (stop) {
                 return true;
             }

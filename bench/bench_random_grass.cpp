@@ -14,6 +14,7 @@
 
 #include "core/canvas.h"
 #include "core/random_grass.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -216,10 +217,11 @@ void BM_DefaultRun(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultRun)->Apply(Repeated);
 
-/// Prints the usual table and, at the end, the medians of the runs timed against the floor.
-class RatioReporter : public benchmark::ConsoleReporter {
+/// Prints the usual table and, at the end, the medians of the ratios of the runs timed in turns
+/// with the floor (RatioReporter compares the medians of separate benchmarks instead).
+class TurnRatioReporter : public benchmark::ConsoleReporter {
   public:
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    TurnRatioReporter() : ConsoleReporter(OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
@@ -263,18 +265,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The repetitions of all benchmarks take turns, so that the machine's load at any moment
-    // falls on each of them alike; a flag given on the command line still wins.
-    std::vector<char*> arguments(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    TurnRatioReporter reporter;
+    return RunInterleaved(argc, argv, reporter);
 }

@@ -62,7 +62,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 };
 
 /// Runs every benchmark with their repetitions interleaved and reports through `reporter`.
-inline int RunInterleaved(int argc, char** argv, RatioReporter& reporter) {
+inline int RunInterleaved(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     arguments.insert(arguments.begin() + 1, interleave.data());

@@ -11,16 +11,8 @@ namespace {
 /// A gigabyte of ARGB32: pictures for looking at, not for the largest maps.
 constexpr long long kMostPicturePixels = 1LL << 28;
 
+/// Whether the picture of a map that has cells to show fits kMostPicturePixels.
 bool CheckPictureSize(const Map& map, QString* error) {
-    if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
-        *error = QCoreApplication::translate(
-                     "TiledFiles", "A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
-                     .arg(map.width)
-                     .arg(map.height)
-                     .arg(map.tileWidth)
-                     .arg(map.tileHeight);
-        return false;
-    }
     const long long width = static_cast<long long>(map.width) * map.tileWidth;
     const long long height = static_cast<long long>(map.height) * map.tileHeight;
     if (width > kMostPicturePixels / height) {
@@ -28,15 +20,6 @@ bool CheckPictureSize(const Map& map, QString* error) {
                      "TiledFiles", "The map's picture, %1 × %2 pixels, is too large to hold.")
                      .arg(width)
                      .arg(height);
-        return false;
-    }
-    if (static_cast<long long>(map.cells.size()) !=
-        static_cast<long long>(map.width) * map.height) {
-        *error = QCoreApplication::translate(
-                     "TiledFiles", "A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
-                     .arg(map.width)
-                     .arg(map.height)
-                     .arg(map.cells.size());
         return false;
     }
     return true;
@@ -104,7 +87,8 @@ void CopyCell(const QImage& sheet, const Tileset& tileset, int tile, int x, int 
 
 bool ComposeMap(const Map& map, const Tileset& tileset, const QImage& sheet, QImage* picture,
                 QString* error) {
-    if (!CheckPictureSize(map, error) || !CheckSheet(map, tileset, sheet, error) ||
+    if (!HasCellsToShow(map, error) || !CheckPictureSize(map, error) ||
+        !LayerFillsMap(map, error) || !CheckSheet(map, tileset, sheet, error) ||
         !CheckCells(map, tileset, error)) {
         return false;
     }

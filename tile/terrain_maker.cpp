@@ -32,16 +32,6 @@ bool DrawLayers(const std::array<ColorColumn, kColumnCount>& columns,
     return true;
 }
 
-/// The further transition variants' seeds: their own sequence, S + ½, S + 1½, …, apart from the
-/// layers' whole-number steps.
-std::vector<float> TransitionSeeds(const TileOptions& options) {
-    std::vector<float> seeds;
-    for (int k = 1; k < options.transitionCount; ++k) {
-        seeds.push_back(static_cast<float>(static_cast<double>(options.seeds.front()) + k - 0.5));
-    }
-    return seeds;
-}
-
 QImage TileImage(const TilePixels& pixels) {
     Canvas canvas(kTileSize, kTileSize);
     for (int y = 0; y < kTileSize; ++y) {
@@ -114,7 +104,7 @@ bool MakeTerrain(const TileOptions& options, QString* error) {
                     QCoreApplication::translate("grass-tile", "ground"), &layers.ground, error)) {
         return false;
     }
-    layers.transitionSeeds = TransitionSeeds(options);
+    layers.transitionSeeds = options.transitionSeeds;
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);
     const QImage sheet = SheetOf(set, options);
     if (sheet.isNull()) {

@@ -154,10 +154,8 @@ class Batch {
             *error = RunProblemText(run.problem);
             return false;
         }
-        const QImage plainTile = CanvasImage(canvases.tile);
-        const QImage tile = ScaledImage(plainTile, options_.scale);
-        const QImage preview =
-            wantsPreview() ? ScaledImage(RepeatedPreview(plainTile), options_.scale) : QImage();
+        const QImage tile = ScaledImage(CanvasImage(canvases.tile), options_.scale);
+        const QImage preview = wantsPreview() ? RepeatedPreview(tile) : QImage();
         if (packed()) {
             PlaceCell(tilePixels_, index, tile);
             if (wantsPreview()) {
@@ -229,7 +227,7 @@ RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, floa
 }
 
 QImage RepeatedPreview(const QImage& tile) {
-    QImage preview(kPreviewSize, kPreviewSize, tile.format());
+    QImage preview(tile.width() * kPreviewCopies, tile.height() * kPreviewCopies, tile.format());
     const SheetPixels cells = PixelsOf(preview, kPreviewCopies);
     for (int copy = 0; copy < kPreviewCopies * kPreviewCopies; ++copy) {
         PlaceCell(cells, copy, tile);

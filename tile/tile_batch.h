@@ -23,8 +23,8 @@ struct VariantCanvases {
 RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,
                       VariantCanvases& canvases);
 
-/// The 256 × 256 preview of a 32 × 32 tile (24-bit): the tile repeated 8 × 8, the picture that
-/// the run paints dot by dot on its preview.
+/// The preview of a tile (24-bit): the tile repeated 8 × 8, the picture that the run paints dot
+/// by dot on its preview (256 × 256 for a 32 × 32 tile). A scaled tile gives the scaled preview.
 QImage RepeatedPreview(const QImage& tile);
 
 /// Why a run could not draw, in grass-tile's words: its columns are numbered as --column numbers

@@ -412,19 +412,30 @@ bool ReadFormat(const QCommandLineParser& parser, const Options& known, TileOpti
 /// The variants' seeds from the first one; a usage error when a float cannot tell them apart.
 bool ReadVariantSeeds(float first, const QString& firstText, TileOptions* options, QString* error) {
     if (!options->terrain.isEmpty()) {
-        std::optional<TerrainSeeds> layers =
-            TerrainLayerSeeds(first, options->count, options->groundCount);
+        std::optional<TerrainSeeds> layers = TerrainLayerSeeds(
+            first, options->count, options->groundCount, options->transitionCount);
         if (!layers) {
-            return Refuse(QCoreApplication::translate("grass-tile",
-                                                      "--seed %1 is too large to give %2 grass "
-                                                      "and %3 ground layers seeds of their own.")
-                              .arg(firstText)
-                              .arg(options->count)
-                              .arg(options->groundCount),
+            return Refuse(options->transitionCount == 1
+                              ? QCoreApplication::translate("grass-tile",
+                                                            "--seed %1 is too large to give %2 "
+                                                            "grass and %3 ground layers seeds of "
+                                                            "their own.")
+                                    .arg(firstText)
+                                    .arg(options->count)
+                                    .arg(options->groundCount)
+                              : QCoreApplication::translate(
+                                    "grass-tile",
+                                    "--seed %1 is too large to give %2 grass and %3 ground layers "
+                                    "and %4 transition variants seeds of their own.")
+                                    .arg(firstText)
+                                    .arg(options->count)
+                                    .arg(options->groundCount)
+                                    .arg(options->transitionCount - 1),
                           error);
         }
         options->seeds = std::move(layers->grass);
         options->groundSeeds = std::move(layers->ground);
+        options->transitionSeeds = std::move(layers->transitions);
         return true;
     }
     std::optional<std::vector<float>> seeds = VariantSeeds(first, options->count);

@@ -32,9 +32,10 @@ struct TileOptions {
     // A terrain set of grass and ground (`output` its sheet, `seeds` its grass layers').
     QString terrain;  // the TSX; empty: no terrain set
     std::array<ColorColumn, kColumnCount> groundColumns{};
-    std::vector<float> groundSeeds;  // one for each ground layer
-    int groundCount = 1;             // all-ground tiles, the base one included
-    int transitionCount = 1;         // tiles of each mixed corner assignment
+    std::vector<float> groundSeeds;      // one for each ground layer
+    std::vector<float> transitionSeeds;  // one for each further transition variant
+    int groundCount = 1;                 // all-ground tiles, the base one included
+    int transitionCount = 1;             // tiles of each mixed corner assignment
 };
 
 /// The TSX that the options write, a tileset's or a terrain set's; empty when neither.

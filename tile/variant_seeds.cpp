@@ -4,17 +4,14 @@
 #include <charconv>
 #include <iterator>
 
+#include "terrain/terrain_seeds.h"
+
 std::optional<std::vector<float>> VariantSeeds(float first, int count) {
-    std::vector<float> seeds;
-    seeds.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        const float seed = static_cast<float>(static_cast<double>(first) + k);
-        if (!seeds.empty() && seed == seeds.back()) {
-            return std::nullopt;
-        }
-        seeds.push_back(seed);
+    std::optional<TerrainSeeds> layers = TerrainLayerSeeds(first, count, 0);
+    if (!layers) {
+        return std::nullopt;
     }
-    return seeds;
+    return std::move(layers->grass);
 }
 
 QString SeedText(float seed) {

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-/// The seeds of `count` variants: the first is `first`, variant k (from 1) gets first + k - 1.
+/// The seeds of `count` variants: variant k (from 1) gets GrassLayerSeed(first, k), first + k - 1.
 /// None when the seeds are too large for a float to tell them apart.
 std::optional<std::vector<float>> VariantSeeds(float first, int count);
 

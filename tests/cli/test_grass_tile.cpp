@@ -256,6 +256,10 @@ class TestGrassTile : public QObject {
         row("weights for a terrain", terrain + QStringList{"--weights", "1"}, 2, "give --tileset");
         row("ground seeds that clash with grass seeds", terrain + QStringList{"--seed", "1e9"}, 2,
             "--seed 1e9 is too large to give 1 grass and 1 ground layers");
+        row("transition seeds that clash",
+            terrain + QStringList{"--seed", "8388609", "--transition-count", "3"}, 2,
+            "--seed 8388609 is too large to give 1 grass and 1 ground layers and 2 transition "
+            "variants");
         row("weights without a tileset", {"--weights", "1", "a.bmp"}, 2, "give --tileset");
         row("map without a tileset", {"--map", "m.tmx", "a.bmp"}, 2, "give --tileset");
         row("preview with a tileset", tileset + QStringList{"--preview", "p.bmp"}, 2,

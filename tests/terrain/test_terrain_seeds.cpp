@@ -12,6 +12,8 @@ class TestTerrainSeeds : public QObject {
     void seeds_data();
     void seeds();
     void groundSeedsDoNotDependOnTheCounts();
+    void transitionSeeds_data();
+    void transitionSeeds();
 };
 
 void TestTerrainSeeds::seeds_data() {
@@ -71,3 +73,33 @@ void TestTerrainSeeds::groundSeedsDoNotDependOnTheCounts() {
 
 QTEST_APPLESS_MAIN(TestTerrainSeeds)
 #include "test_terrain_seeds.moc"
+
+void TestTerrainSeeds::transitionSeeds_data() {
+    QTest::addColumn<float>("first");
+    QTest::addColumn<int>("transitionCount");
+    QTest::addColumn<bool>("given");
+    QTest::addColumn<Seeds>("transitions");
+    QTest::newRow("one tile each: none") << 1.0f << 1 << true << Seeds{};
+    QTest::newRow("1 with 3 tiles each") << 1.0f << 3 << true << Seeds{1.5f, 2.5f};
+    QTest::newRow("negative") << -3.25f << 2 << true << Seeds{-2.75f};
+    QTest::newRow("2^24 + 2: transition 1 rounds onto grass 1")
+        << 16777218.0f << 2 << false << Seeds{};
+    QTest::newRow("2^22 with 3 tiles each")
+        << 4194304.0f << 3 << true << Seeds{4194304.5f, 4194305.5f};
+    QTest::newRow("2^23 + 1: transitions 1 and 2 round onto each other")
+        << 8388609.0f << 3 << false << Seeds{};
+}
+
+// The further transition variants have seeds of their own, refused like the layers' when float
+// rounding makes two of them equal or one equal to a layer's.
+void TestTerrainSeeds::transitionSeeds() {
+    QFETCH(float, first);
+    QFETCH(int, transitionCount);
+    QFETCH(bool, given);
+    QFETCH(Seeds, transitions);
+    const std::optional<TerrainSeeds> seeds = TerrainLayerSeeds(first, 1, 1, transitionCount);
+    QCOMPARE(seeds.has_value(), given);
+    if (given) {
+        QCOMPARE(seeds->transitions, transitions);
+    }
+}

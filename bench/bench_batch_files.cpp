@@ -56,7 +56,7 @@ std::vector<PlainFile> FilesOf(const TileOptions& options) {
         return true;
     };
     QString error;
-    MakeTiles(options, options.seeds, keep, {}, 1, &error);
+    MakeTiles(options, keep, {}, 1, &error);
     return files;
 }
 
@@ -126,7 +126,7 @@ void BM_BatchToFiles(benchmark::State& state) {
     QString error;
     for (auto _ : state) {
         BatchFileWriter files;
-        if (!MakeTiles(options, options.seeds, files.Sink(), {}, DefaultWorkerCount(), &error) ||
+        if (!MakeTiles(options, files.Sink(), {}, DefaultWorkerCount(), &error) ||
             !files.Finish(&error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
@@ -148,7 +148,7 @@ void BM_BatchInMemory(benchmark::State& state) {
     };
     QString error;
     for (auto _ : state) {
-        if (!MakeTiles(options, options.seeds, encode, {}, DefaultWorkerCount(), &error)) {
+        if (!MakeTiles(options, encode, {}, DefaultWorkerCount(), &error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
         }

@@ -31,15 +31,15 @@ TileOptions BatchOptions(const char* output) {
     options.output = QString::fromLatin1(output);
     options.columns = DefaultColorColumns();
     options.count = kTilesPerBatch;
+    options.seeds = *VariantSeeds(1.0f, kTilesPerBatch);
     options.numbered = true;
     return options;
 }
 
 void RunBatch(benchmark::State& state, const TileOptions& options, int workers) {
-    const std::vector<float> seeds = *VariantSeeds(1.0f, options.count);
     QString error;
     for (auto _ : state) {
-        if (!MakeTiles(options, seeds, EncodeInMemory, nullptr, workers, &error)) {
+        if (!MakeTiles(options, EncodeInMemory, nullptr, workers, &error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
         }

@@ -383,6 +383,13 @@ RunResult DrawRandomGrassTile(const ColumnReader& columns, Canvas& tile, RandomS
     return DrawRun(columns, TileOnly{tile}, nullptr, random, timeOfDay, observer);
 }
 
+RunResult DrawTileOfSeed(const std::array<ColorColumn, kColumnCount>& columns, float seed,
+                         Canvas& tile) {
+    // The run reseeds its source from the time of day it is given, so the seed goes there.
+    StandardRandomSource random;
+    return DrawRandomGrassTile(FixedColumns(columns), tile, random, seed, nullptr);
+}
+
 ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns) {
     return [columns](int index) { return columns[static_cast<std::size_t>(index)]; };
 }

@@ -119,5 +119,10 @@ RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& pre
 RunResult DrawRandomGrassTile(const ColumnReader& columns, Canvas& tile, RandomSource& random,
                               float timeOfDay, RunObserver* observer);
 
+/// The tile that a run with these columns draws at the time of day `seed`, without its preview,
+/// from the program's own random source: the same seed gives the same tile on every machine.
+RunResult DrawTileOfSeed(const std::array<ColorColumn, kColumnCount>& columns, float seed,
+                         Canvas& tile);
+
 /// A ColumnReader over five columns already read.
 ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns);

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "core/canvas.h"
-#include "core/random_source.h"
 
 namespace {
 
@@ -38,11 +37,7 @@ TerrainTile FillTile(const TerrainLayer& base, const TerrainLayer& variant, int 
 RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
                            TerrainLayer& layer) {
     Canvas tile(kTileSize, kTileSize);
-    Canvas preview(kPreviewSize, kPreviewSize);
-    // The run reseeds its source from the time of day it is given, so the seed goes there.
-    StandardRandomSource random;
-    const RunResult result =
-        DrawRandomGrass(FixedColumns(columns), tile, preview, nullptr, random, seed, nullptr);
+    const RunResult result = DrawTileOfSeed(columns, seed, tile);
     if (result.drawn()) {
         const auto image = tile.RetainedImage();
         std::copy(image.begin(), image.end(), layer.pixels.begin());

@@ -8,7 +8,6 @@
 #include <mutex>
 #include <thread>
 
-#include "core/random_source.h"
 #include "image/tile_image.h"
 #include "tile/file_names.h"
 #include "tile/sheet.h"
@@ -26,10 +25,8 @@ bool Emit(const ImageSink& sink, const QImage& image, const QString& path, QStri
 /// variant k leaves nothing written beyond k + workers - 1.
 class Batch {
   public:
-    Batch(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
-          const ProgressCallback& progress)
+    Batch(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress)
         : options_(options),
-          seeds_(seeds),
           sink_(sink),
           progress_(progress),
           finished_(static_cast<std::size_t>(options.count), false) {
@@ -60,7 +57,7 @@ class Batch {
                                                    "from seed %3)")
                            .arg(why)
                            .arg(options_.count)
-                           .arg(SeedText(seeds_.front()));
+                           .arg(SeedText(options_.seeds.front()));
         }
         *error = failure_;
         return failedAt_ == kNoFailure;
@@ -71,6 +68,7 @@ class Batch {
 
     bool wantsPreview() const { return !options_.preview.isEmpty(); }
     bool packed() const { return options_.sheetColumns > 0; }
+    float SeedOf(int index) const { return options_.seeds[static_cast<std::size_t>(index)]; }
 
     QString NameOf(const QString& path, int index) const {
         return options_.numbered ? VariantFileName(path, index + 1, options_.count) : path;
@@ -95,11 +93,11 @@ class Batch {
     }
 
     void Work() {
-        VariantCanvases canvases;
+        Canvas tile(kTileSize, kTileSize);
         int index = 0;
         while (TakeVariant(&index)) {
             QString why;
-            const bool made = MakeVariant(index, canvases, &why);
+            const bool made = MakeVariant(index, tile, &why);
             FinishVariant(index, made, why);
         }
     }
@@ -130,7 +128,7 @@ class Batch {
                             .arg(why)
                             .arg(index + 1)
                             .arg(options_.count)
-                            .arg(SeedText(seeds_[static_cast<std::size_t>(index)]));
+                            .arg(SeedText(SeedOf(index)));
                 }
             } else {
                 finished_[static_cast<std::size_t>(index)] = true;
@@ -147,14 +145,13 @@ class Batch {
     }
 
     /// Draws variant `index` and writes or places it.
-    bool MakeVariant(int index, VariantCanvases& canvases, QString* error) {
-        const RunResult run =
-            DrawVariant(options_.columns, seeds_[static_cast<std::size_t>(index)], canvases);
+    bool MakeVariant(int index, Canvas& canvas, QString* error) {
+        const RunResult run = DrawTileOfSeed(options_.columns, SeedOf(index), canvas);
         if (!run.drawn()) {
             *error = RunProblemText(run.problem);
             return false;
         }
-        const QImage tile = ScaledImage(CanvasImage(canvases.tile), options_.scale);
+        const QImage tile = ScaledImage(CanvasImage(canvas), options_.scale);
         const QImage preview = wantsPreview() ? RepeatedPreview(tile) : QImage();
         if (packed()) {
             PlaceCell(tilePixels_, index, tile);
@@ -173,7 +170,6 @@ class Batch {
     }
 
     const TileOptions& options_;
-    const std::vector<float>& seeds_;
     const ImageSink& sink_;
     const ProgressCallback& progress_;
     QImage tileSheet_;
@@ -219,13 +215,6 @@ QString RunProblemText(RunProblem problem) {
     return {};
 }
 
-RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                      VariantCanvases& canvases) {
-    // The run reseeds its source from the time of day it is given, so the seed goes there.
-    StandardRandomSource random;
-    return DrawRandomGrassTile(FixedColumns(columns), canvases.tile, random, seed, nullptr);
-}
-
 QImage RepeatedPreview(const QImage& tile) {
     QImage preview(tile.width() * kPreviewCopies, tile.height() * kPreviewCopies, tile.format());
     const SheetPixels cells = PixelsOf(preview, kPreviewCopies);
@@ -235,10 +224,9 @@ QImage RepeatedPreview(const QImage& tile) {
     return preview;
 }
 
-bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
-               const ProgressCallback& progress, int workers, QString* error,
-               const ThreadStarter& startThread) {
-    Batch batch(options, seeds, sink, progress);
+bool MakeTiles(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress,
+               int workers, QString* error, const ThreadStarter& startThread) {
+    Batch batch(options, sink, progress);
     return batch.Run(workers, startThread, error);
 }
 

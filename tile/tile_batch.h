@@ -14,15 +14,6 @@
 #include "tile/tile_options.h"
 
 /// One variant's canvas, reused from variant to variant.
-struct VariantCanvases {
-    Canvas tile{kTileSize, kTileSize};
-};
-
-/// Draws one variant's tile from `seed`, the tile the window's run draws with that time of day,
-/// without its preview: grass-tile makes a preview from the tile.
-RunResult DrawVariant(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                      VariantCanvases& canvases);
-
 /// The preview of a tile (24-bit): the tile repeated 8 × 8, the picture that the run paints dot
 /// by dot on its preview (256 × 256 for a 32 × 32 tile). A scaled tile gives the scaled preview.
 QImage RepeatedPreview(const QImage& tile);
@@ -53,9 +44,8 @@ std::jthread StartStandardThread(std::function<void()> work);
 /// written: `error` gives the lowest-numbered failure with its variant number and seed, and no
 /// variant beyond it + workers - 1 has been written. Files already written stay, each
 /// complete. `sink` and `progress` are called from the workers, `progress` one call at a time.
-bool MakeTiles(const TileOptions& options, const std::vector<float>& seeds, const ImageSink& sink,
-               const ProgressCallback& progress, int workers, QString* error,
-               const ThreadStarter& startThread = StartStandardThread);
+bool MakeTiles(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress,
+               int workers, QString* error, const ThreadStarter& startThread = StartStandardThread);
 
 /// One worker per processor.
 int DefaultWorkerCount();

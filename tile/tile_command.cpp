@@ -50,7 +50,7 @@ bool MakeWithProgress(const TileOptions& options, QString* error) {
         return MakeTerrain(options, error);
     }
     BatchFileWriter files(options.standardOutputFormat);
-    return MakeTiles(options, options.seeds, files.Sink(), progress, DefaultWorkerCount(), error) &&
+    return MakeTiles(options, files.Sink(), progress, DefaultWorkerCount(), error) &&
            files.Finish(error);
 }
 

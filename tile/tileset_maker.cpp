@@ -17,7 +17,7 @@ bool DrawSheet(const TileOptions& options, const ProgressCallback& progress, int
         *sheet = image;
         return true;
     };
-    return MakeTiles(options, options.seeds, keep, progress, workers, error);
+    return MakeTiles(options, keep, progress, workers, error);
 }
 
 double ProbabilityOf(const TileOptions& options, int variant) {

@@ -93,18 +93,17 @@ class TestTileBatch : public QObject {
         const TileOptions options = Options(sheet, preview);
         MemorySink alone;
         QString error;
-        QVERIFY2(MakeTiles(options, options.seeds, alone.Sink(), {}, 1, &error), qPrintable(error));
+        QVERIFY2(MakeTiles(options, alone.Sink(), {}, 1, &error), qPrintable(error));
         QCOMPARE(int(alone.images.size()), (sheet ? 1 : kCount) * (preview ? 2 : 1));
         if (!sheet) {
-            VariantCanvases canvases;
-            QVERIFY(DrawVariant(options.columns, 7.0f, canvases).drawn());
+            Canvas tile(kTileSize, kTileSize);
+            QVERIFY(DrawTileOfSeed(options.columns, 7.0f, tile).drawn());
             QCOMPARE(alone.images.at(QStringLiteral("g07.bmp")),
-                     MemorySink::Bytes(CanvasImage(canvases.tile)) + "BMP");
+                     MemorySink::Bytes(CanvasImage(tile)) + "BMP");
         }
         for (const int workers : {4, 16}) {
             MemorySink many;
-            QVERIFY2(MakeTiles(options, options.seeds, many.Sink(), {}, workers, &error),
-                     qPrintable(error));
+            QVERIFY2(MakeTiles(options, many.Sink(), {}, workers, &error), qPrintable(error));
             QVERIFY2(many.images == alone.images, qPrintable(QString::number(workers)));
         }
     }
@@ -139,7 +138,7 @@ class TestTileBatch : public QObject {
         }
         const int lowest = slowFailing != 0 ? slowFailing : failing;
         QString error;
-        QVERIFY(!MakeTiles(options, options.seeds, sink.Sink(), {}, workers, &error));
+        QVERIFY(!MakeTiles(options, sink.Sink(), {}, workers, &error));
         QVERIFY2(error.contains(name(lowest)), qPrintable(error));
         QVERIFY2(
             error.contains(
@@ -163,7 +162,7 @@ class TestTileBatch : public QObject {
         MemorySink sink;
         sink.Refuse(QStringLiteral("sheet.png"));
         QString error;
-        QVERIFY(!MakeTiles(options, options.seeds, sink.Sink(), {}, 4, &error));
+        QVERIFY(!MakeTiles(options, sink.Sink(), {}, 4, &error));
         QVERIFY2(error.contains(QStringLiteral("sheet.png")) &&
                      error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
                  qPrintable(error));
@@ -181,7 +180,7 @@ class TestTileBatch : public QObject {
         const TileOptions options = Options(false, true);
         MemorySink alone;
         QString error;
-        QVERIFY(MakeTiles(options, options.seeds, alone.Sink(), {}, 1, &error));
+        QVERIFY(MakeTiles(options, alone.Sink(), {}, 1, &error));
         QCOMPARE(int(alone.images.size()), 2 * kCount);  // tiles and previews
         int attempts = 0;
         const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
@@ -196,8 +195,7 @@ class TestTileBatch : public QObject {
         const ProgressCallback note = [&progress](int done, int total) {
             progress.emplace_back(done, total);
         };
-        QVERIFY2(MakeTiles(options, options.seeds, sink.Sink(), note, 8, &error, failing),
-                 qPrintable(error));
+        QVERIFY2(MakeTiles(options, sink.Sink(), note, 8, &error, failing), qPrintable(error));
         QVERIFY(sink.images == alone.images);
         QCOMPARE(attempts, started + 1);
         std::vector<std::pair<int, int>> expected;

@@ -13,6 +13,32 @@ namespace {
 /// A map's tile numbers keep their top three bits for flipping, so this is the largest.
 constexpr long long kMostGid = 0x1FFFFFFF;
 
+bool HasCellsToShow(const Map& map, QString* error) {
+    if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
+                     .arg(map.width)
+                     .arg(map.height)
+                     .arg(map.tileWidth)
+                     .arg(map.tileHeight);
+        return false;
+    }
+    return true;
+}
+
+bool LayerFillsMap(const Map& map, QString* error) {
+    if (static_cast<long long>(map.cells.size()) !=
+        static_cast<long long>(map.width) * map.height) {
+        *error = QCoreApplication::translate(
+                     "TiledFiles", "A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
+                     .arg(map.width)
+                     .arg(map.height)
+                     .arg(map.cells.size());
+        return false;
+    }
+    return true;
+}
+
 bool CheckCells(const Map& map, QString* error) {
     if (map.firstGid < 1) {
         *error = QCoreApplication::translate("TiledFiles",
@@ -92,32 +118,6 @@ void WriteMapElement(QXmlStreamWriter& writer, const Map& map) {
 }
 
 }  // namespace
-
-bool HasCellsToShow(const Map& map, QString* error) {
-    if (map.width < 1 || map.height < 1 || map.tileWidth < 1 || map.tileHeight < 1) {
-        *error = QCoreApplication::translate(
-                     "TiledFiles", "A map of %1 × %2 cells of %3 × %4 pixels has nothing to show.")
-                     .arg(map.width)
-                     .arg(map.height)
-                     .arg(map.tileWidth)
-                     .arg(map.tileHeight);
-        return false;
-    }
-    return true;
-}
-
-bool LayerFillsMap(const Map& map, QString* error) {
-    if (static_cast<long long>(map.cells.size()) !=
-        static_cast<long long>(map.width) * map.height) {
-        *error = QCoreApplication::translate(
-                     "TiledFiles", "A map of %1 × %2 cells cannot hold a layer of %3 tiles.")
-                     .arg(map.width)
-                     .arg(map.height)
-                     .arg(map.cells.size());
-        return false;
-    }
-    return true;
-}
 
 bool WriteMap(const Map& map, QByteArray* tmx, QString* error) {
     if (!CheckMap(map, error)) {

@@ -19,12 +19,6 @@ struct Map {
     std::vector<int> cells;  ///< width × height tile ids of the tileset, row by row from the top
 };
 
-/// Whether every size of the map is positive; otherwise says that it has nothing to show.
-bool HasCellsToShow(const Map& map, QString* error);
-
-/// Whether the map's cells are width × height; otherwise says how many the layer holds.
-bool LayerFillsMap(const Map& map, QString* error);
-
 /// Writes `map` as a TMX file (format 1.8) into `tmx`, its layer in CSV: the same map gives the
 /// same bytes. Fails, writing nothing, when a size is not positive, the cells are not width ×
 /// height, a cell is not a tile id (negative, or beyond the numbers a map can hold after

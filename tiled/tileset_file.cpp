@@ -297,15 +297,6 @@ void WriteTilesetElement(QXmlStreamWriter& writer, const Tileset& tileset) {
 
 }  // namespace
 
-WangId CornerWangId(int topRight, int bottomRight, int bottomLeft, int topLeft) {
-    WangId id{};
-    id[kWangTopRight] = topRight;
-    id[kWangBottomRight] = bottomRight;
-    id[kWangBottomLeft] = bottomLeft;
-    id[kWangTopLeft] = topLeft;
-    return id;
-}
-
 bool WriteTileset(const Tileset& tileset, QByteArray* tsx, QString* error) {
     if (!CheckTileset(tileset, error)) {
         return false;

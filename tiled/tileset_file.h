@@ -36,23 +36,10 @@ struct WangColor {
     double probability = 1.0;
 };
 
-/// The positions of a wang id's values, in the order that Tiled writes them.
-enum WangPosition {
-    kWangTop,
-    kWangTopRight,
-    kWangRight,
-    kWangBottomRight,
-    kWangBottom,
-    kWangBottomLeft,
-    kWangLeft,
-    kWangTopLeft,
-};
-
-/// Which colour each corner and edge of a tile has: 0 none, k the colour colors[k − 1].
+/// Which colour each corner and edge of a tile has, in the order that Tiled writes them: top,
+/// top right, right, bottom right, bottom, bottom left, left, top left; 0 none, k the colour
+/// colors[k − 1]. A corner set's tiles have 0 at every edge.
 using WangId = std::array<int, 8>;
-
-/// The wang id of a tile of a corner set: its corners' colours, its edges 0.
-WangId CornerWangId(int topRight, int bottomRight, int bottomLeft, int topLeft);
 
 struct WangTile {
     int tileId = 0;

@@ -9,9 +9,8 @@
 #include <limits>
 
 #include "tiled/map_file.h"
-#include "tiled/map_picture.h"
-#include "tiled_fixture.h"
 #include "tiled/tileset_file.h"
+#include "tiled_fixture.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ tiled::Tileset SmallTileset() {
     set.name = QStringLiteral("Terrain");
     set.colors = {{QStringLiteral("Grass"), qRgb(0x3c, 0x8a, 0x2e), 3, 1.0},
                   {QStringLiteral("Ground"), qRgb(0x8b, 0x5a, 0x2b), 0, 0.5}};
-    set.tiles = {{0, tiled::CornerWangId(2, 2, 2, 2)},
-                 {1, tiled::CornerWangId(1, 2, 2, 2)},
-                 {3, tiled::CornerWangId(1, 1, 1, 1)}};
+    set.tiles = {{0, {0, 2, 0, 2, 0, 2, 0, 2}},
+                 {1, {0, 1, 0, 2, 0, 2, 0, 2}},
+                 {3, {0, 1, 0, 1, 0, 1, 0, 1}}};
     tileset.wangSet = set;
     return tileset;
 }
@@ -86,29 +85,10 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-/// Four 2 × 1 tiles in two columns and a 2 × 2 map of them.
-struct ComposeFixture {
-    tiled::Tileset tileset =
-        fixture::GridTileset(QStringLiteral("c"), 4, 2, 2, 1, QStringLiteral("c.png"));
-    QImage sheet = fixture::MakeSheet(4, 2, 2, 1);
-    tiled::Map map;
-
-    ComposeFixture() {
-        map.width = 2;
-        map.height = 2;
-        map.tileWidth = 2;
-        map.tileHeight = 1;
-        map.cells = {2, 0, 3, 1};
-    }
-};
-
-using ComposeChange = std::function<void(ComposeFixture&)>;
-
 }  // namespace
 
 Q_DECLARE_METATYPE(TilesetChange)
 Q_DECLARE_METATYPE(MapChange)
-Q_DECLARE_METATYPE(ComposeChange)
 
 class TestTiledFiles : public QObject {
     Q_OBJECT
@@ -123,9 +103,6 @@ class TestTiledFiles : public QObject {
     void tilesetRefusals();
     void mapRefusals_data();
     void mapRefusals();
-    void composedMapCopiesTheSheetsCells();
-    void composingRefuses_data();
-    void composingRefuses();
 };
 
 void TestTiledFiles::tilesetIsLaidOutAsTiledLaysItOut() {
@@ -156,17 +133,12 @@ void TestTiledFiles::tilesetIsLaidOutAsTiledLaysItOut() {
         "</tileset>\n";
     QCOMPARE(TsxOf(SmallTileset()), expected);
 
-    // Properties given in another order are written in the same order, so the bytes agree.
-    tiled::Tileset reordered = SmallTileset();
-    reordered.properties.clear();
-    reordered.properties[QStringLiteral("zeta")] = QStringLiteral("z");
-    reordered.properties[QStringLiteral("alpha")] = QStringLiteral("a");
-    tiled::Tileset ordered = SmallTileset();
-    ordered.properties.clear();
-    ordered.properties[QStringLiteral("alpha")] = QStringLiteral("a");
-    ordered.properties[QStringLiteral("zeta")] = QStringLiteral("z");
-    QCOMPARE(TsxOf(reordered), TsxOf(ordered));
-    QCOMPARE(AttributesOf(TsxOf(ordered), QStringLiteral("property"), QStringLiteral("name")),
+    // Properties are written in the order of their names, so the same values give the same bytes.
+    tiled::Tileset named = SmallTileset();
+    named.properties.clear();
+    named.properties[QStringLiteral("zeta")] = QStringLiteral("z");
+    named.properties[QStringLiteral("alpha")] = QStringLiteral("a");
+    QCOMPARE(AttributesOf(TsxOf(named), QStringLiteral("property"), QStringLiteral("name")),
              (QStringList{"alpha", "zeta", "seed"}));
 }
 
@@ -349,7 +321,7 @@ void TestTiledFiles::tilesetRefusals_data() {
         "wang id negative", [](Tileset& t) { t.wangSet->tiles[1].wangId[7] = -1; },
         "has -1 at position 7");
     row(
-        "wang id with an edge", [](Tileset& t) { t.wangSet->tiles[0].wangId[tiled::kWangTop] = 1; },
+        "wang id with an edge", [](Tileset& t) { t.wangSet->tiles[0].wangId[0] = 1; },
         "wang id of tile 0 has 1 at position 0, where a corner set takes only 0");
     row(
         "wang id without corners", [](Tileset& t) { t.wangSet->tiles[2].wangId = {}; },
@@ -427,80 +399,6 @@ void TestTiledFiles::mapRefusals() {
     largest.firstGid = 2;
     largest.cells[5] = 0x1FFFFFFD;
     QVERIFY(tiled::WriteMap(largest, &tmx, &error));
-}
-
-void TestTiledFiles::composedMapCopiesTheSheetsCells() {
-    const ComposeFixture f;
-    QImage picture;
-    QString error;
-    QVERIFY2(tiled::ComposeMap(f.map, f.tileset, f.sheet, &picture, &error), qPrintable(error));
-    QCOMPARE(picture.size(), QSize(4, 2));
-    QCOMPARE(picture.format(), QImage::Format_ARGB32);
-    using fixture::CellPixel;
-    const QRgb expected[2][4] = {
-        {CellPixel(2, 0, 0), CellPixel(2, 1, 0), CellPixel(0, 0, 0), CellPixel(0, 1, 0)},
-        {CellPixel(3, 0, 0), CellPixel(3, 1, 0), CellPixel(1, 0, 0), CellPixel(1, 1, 0)},
-    };
-    for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) {
-            QCOMPARE(picture.pixel(x, y), expected[y][x]);
-        }
-    }
-}
-
-void TestTiledFiles::composingRefuses_data() {
-    QTest::addColumn<ComposeChange>("change");
-    QTest::addColumn<QString>("mentions");
-    const auto row = [](const char* name, ComposeChange change, const char* mentions) {
-        QTest::newRow(name) << change << QString::fromUtf8(mentions);
-    };
-    row(
-        "a tile beyond the tileset", [](ComposeFixture& f) { f.map.cells[0] = 4; },
-        "Tile 4 is not one of the tileset's 4 tiles");
-    row(
-        "a negative tile", [](ComposeFixture& f) { f.map.cells[3] = -1; }, "Tile -1 is not");
-    row(
-        "tiles the sheet has no room for",
-        [](ComposeFixture& f) {
-            f.tileset.tileCount = 6;
-            f.map.cells[0] = 5;
-        },
-        "Tile 5 is not one of the tileset's 6 tiles on its sheet");
-    row(
-        "more columns than the sheet has", [](ComposeFixture& f) { f.tileset.columns = 3; },
-        "4 pixels wide has no room for 3 columns");
-    row(
-        "no columns", [](ComposeFixture& f) { f.tileset.columns = 0; }, "room for 0 columns");
-    row(
-        "a sheet of another size", [](ComposeFixture& f) { f.sheet = f.sheet.copy(0, 0, 4, 1); },
-        "The sheet is 4 × 1 pixels, but the tileset's image 4 × 2");
-    row(
-        "map tiles of another size", [](ComposeFixture& f) { f.map.tileWidth = 3; },
-        "The map's tiles are 3 × 1 pixels, but the tileset's 2 × 1");
-    row(
-        "cells that do not fill the map", [](ComposeFixture& f) { f.map.cells.pop_back(); },
-        "2 × 2 cells cannot hold a layer of 3 tiles");
-    row(
-        "no cells", [](ComposeFixture& f) { f.map.height = 0; }, "2 × 0 cells");
-    row(
-        "a picture too large to hold",
-        [](ComposeFixture& f) {
-            f.map.width = 100000;
-            f.map.height = 100000;
-        },
-        "200000 × 100000 pixels, is too large");
-}
-
-void TestTiledFiles::composingRefuses() {
-    QFETCH(ComposeChange, change);
-    QFETCH(QString, mentions);
-    ComposeFixture f;
-    change(f);
-    QImage picture(1, 1, QImage::Format_ARGB32);
-    QString error;
-    QVERIFY(!tiled::ComposeMap(f.map, f.tileset, f.sheet, &picture, &error));
-    QVERIFY2(error.contains(mentions), qPrintable(error));
-    QCOMPARE(picture.size(), QSize(1, 1));
 }
 
 QTEST_APPLESS_MAIN(TestTiledFiles)

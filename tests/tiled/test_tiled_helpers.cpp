@@ -9,9 +9,9 @@
 #include <limits>
 #include <random>
 
+#include "core/random_source.h"
 #include "tiled/decimal_text.h"
 #include "tiled/map_cells.h"
-#include "core/random_source.h"
 #include "tiled/sheet_layout.h"
 
 namespace {

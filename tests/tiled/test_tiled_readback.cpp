@@ -17,11 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "picture_compare.h"
 #include "tiled/decimal_text.h"
 #include "tiled/map_cells.h"
 #include "tiled/map_file.h"
-#include "tiled/map_picture.h"
 #include "tiled/sheet_layout.h"
 #include "tiled/tileset_file.h"
 #include "tiled_fixture.h"
@@ -57,8 +55,8 @@ tiled::CornerWangSet CornerSet(int count) {
     for (int tile = 0; tile < count; ++tile) {
         const int bits = tile < 16 ? tile : (tile % 2 == 0 ? 15 : 0);
         const auto corner = [bits](int bit) { return (bits >> bit & 1) != 0 ? 1 : 2; };
-        set.tiles.push_back(
-            {tile, tiled::CornerWangId(corner(0), corner(1), corner(2), corner(3))});
+        // Top right, bottom right, bottom left, top left; the edges 0.
+        set.tiles.push_back({tile, {0, corner(0), 0, corner(1), 0, corner(2), 0, corner(3)}});
     }
     return set;
 }
@@ -223,12 +221,8 @@ void TestTiledReadback::readBackByTiled() {
     const QString failure = tiled_.Render(tmxName, rendered, WorkDir());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QImage render = QImage(InWork(rendered)).convertToFormat(QImage::Format_ARGB32);
-    QImage composed;
-    QVERIFY2(tiled::ComposeMap(map, tileset, QImage(InWork(sheetName)), &composed, &error),
-             qPrintable(error));
-    const QString mismatch = PictureMismatch(render, composed);
-    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
-    // The composition itself, against the pixels the sheet was drawn with.
+    QCOMPARE(render.size(), QSize(map.width * map.tileWidth, map.height * map.tileHeight));
+    // Every map pixel is the pixel its cell's tile was drawn with.
     for (int y = 0; y < render.height(); ++y) {
         for (int x = 0; x < render.width(); ++x) {
             const int tile = map.cells[static_cast<std::size_t>(y / map.tileHeight * map.width +

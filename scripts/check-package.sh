@@ -32,7 +32,9 @@ fail() {
 # packages are those from before, version for version.
 restore_packages() {
     local added
-    added=$(LC_ALL=C comm -13 <(echo "$packages_before") <(installed_packages) | cut -d' ' -f1)
+    # By name: a package that the install upgraded was there before and is not purged.
+    added=$(LC_ALL=C comm -13 <(echo "$packages_before" | cut -d' ' -f1) \
+        <(installed_packages | cut -d' ' -f1))
     if [ -n "$added" ]; then
         # shellcheck disable=SC2086 # one package name a word
         as_root apt-get purge -y -qq $added > "$work/purge.log" 2>&1 || cat "$work/purge.log" >&2
@@ -48,7 +50,7 @@ restore_packages() {
 cleanup() {
     local status=$?
     [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_private_xvfb
     if [ -n "$packages_before" ]; then
         restore_packages || status=1
     fi
@@ -107,15 +109,9 @@ check_window() {
     start_private_xvfb || fail "no X server could be started"
     QT_QPA_PLATFORM=xcb "$program" > "$work/window.log" 2>&1 &
     window_pid=$!
-    for _ in $(seq 100); do
-        if xdotool search --onlyvisible --name '^Draw Grass Randomly$' > /dev/null 2>&1; then
-            echo "the window of $program opened"
-            return 0
-        fi
-        kill -0 "$window_pid" 2>/dev/null || { cat "$work/window.log" >&2; fail "$program ended"; }
-        sleep 0.1
-    done
-    fail "the window of $program did not appear"
+    wait_for_window "Draw Grass Randomly" "$window_pid" > /dev/null ||
+        { cat "$work/window.log" >&2; fail "the window of $program did not appear"; }
+    echo "the window of $program opened"
 }
 
 build_package

@@ -17,7 +17,7 @@ xvfb_pid=""
 window_pid=""
 cleanup() {
     [ -n "$window_pid" ] && kill "$window_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,24 +42,9 @@ render "$work/Land.tmx" "$out/terrain-map.png"
 start_private_xvfb
 QT_QPA_PLATFORM=xcb "$draw_grass" > "$work/window.log" 2>&1 &
 window_pid=$!
-for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name '^Draw Grass Randomly$' 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && break
-    sleep 0.1
-done
-[ -n "$id" ] || { cat "$work/window.log" >&2; exit 1; }
-xdotool windowfocus --sync "$id"
+id=$(wait_for_window "Draw Grass Randomly" "$window_pid") || { cat "$work/window.log" >&2; exit 1; }
+focus_window "$id"
 xdotool key --window "$id" Return
-# The preview repeats every 32 pixels once the run has been drawn.
-for _ in $(seq 100); do
-    import -window "$id" "$work/window.png"
-    convert "$work/window.png" -crop 64x64+302+42 +repage "$work/a.png"
-    convert "$work/window.png" -crop 64x64+334+42 +repage "$work/b.png"
-    if [ "$(convert "$work/a.png" -format %k info:)" -gt 1 ] &&
-        compare -metric AE "$work/a.png" "$work/b.png" null: 2> /dev/null; then
-        break
-    fi
-    sleep 0.1
-done
+wait_for_preview "$id" "$work"
 cp "$work/window.png" "$out/window.png"
 echo "Pictures in $out: tileset-map.png, terrain-map.png, window.png"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Makes the reference files in tests/data anew from the current build: the random source's first
-# values, grass-tile's tile and sheet for fixed seeds, the window's saved BMP of a replayed run
-# and the introduction text. Only for an intended change of what the program makes; never to
+# values, grass-tile's tile, sheet and terrain set for fixed seeds, the window's saved BMP of a
+# replayed run and the introduction text. Only for an intended change of what the program makes; never to
 # make a failing test pass. See tests/data/README.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."

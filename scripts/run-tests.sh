@@ -23,7 +23,7 @@ ctest --test-dir build --output-on-failure -j "$jobs" -LE 'e2e|install'
 window_tests_on_xvfb() {
     source scripts/xvfb.sh
     xvfb_pid=""
-    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    trap stop_private_xvfb EXIT
     start_private_xvfb
     GRASS_TEST_DISPLAY="$DISPLAY" ctest --test-dir build --output-on-failure -j 1 -L window
 }

@@ -14,7 +14,7 @@ source scripts/apt.sh
 
 program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation2)
 package_packages=(dpkg-dev file)
-# clang comes with the compiler runtime of its own version: see clang_runtime_package.
+# clang comes with the compiler runtime of its own version: see find_clang_runtime.
 test_packages=(
     libbenchmark-dev
     clang

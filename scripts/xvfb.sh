@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that need a real X server. start_private_xvfb starts Xvfb on a display
-# that it picks itself, waits until it answers and exports DISPLAY; xvfb_pid is its process,
-# for the caller's clean-up.
+# that it picks itself, waits until it answers and exports DISPLAY; stop_private_xvfb stops it.
+# The window helpers print what went wrong and return 1 when what they wait for does not come.
 start_private_xvfb() {
     local ready
     ready=$(mktemp)
@@ -21,4 +21,57 @@ start_private_xvfb() {
         return 1
     fi
     export DISPLAY="$display"
+}
+
+stop_private_xvfb() {
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+# Prints the id of the visible window titled exactly $1 once it appears; gives up after ten
+# seconds, or as soon as the process $2 (when given) has ended.
+wait_for_window() {
+    for _ in $(seq 100); do
+        local id
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null; then
+            echo "the program ended before its window \"$1\" appeared" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "no window \"$1\" appeared" >&2
+    return 1
+}
+
+# Gives window $1 the keyboard focus and waits until the X server says it has it.
+focus_window() {
+    for _ in $(seq 50); do
+        xdotool windowfocus "$1" 2>/dev/null || true
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "window $1 did not get the keyboard focus" >&2
+    return 1
+}
+
+# Waits until window $1 shows a drawn preview: at (302, 42), inside its border, more than one
+# colour, repeating every 32 pixels across and down (what stood there before, the introduction's
+# text, does not repeat). Leaves that screenshot in $2/window.png.
+wait_for_preview() {
+    for _ in $(seq 100); do
+        import -window "$1" "$2/window.png"
+        convert "$2/window.png" -crop 224x224+302+42 +repage "$2/first.png"
+        convert "$2/window.png" -crop 224x224+334+74 +repage "$2/shifted.png"
+        local colours different
+        colours=$(convert "$2/first.png" -format %k info:)
+        different=$(compare -metric AE "$2/first.png" "$2/shifted.png" null: 2>&1 || true)
+        [ "$colours" -gt 1 ] && [ "$different" = "0" ] && return 0
+        sleep 0.1
+    done
+    echo "no preview was drawn" >&2
+    return 1
 }

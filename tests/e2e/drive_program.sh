@@ -15,7 +15,7 @@ xvfb_pid=""
 program_pid=""
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,47 +23,6 @@ trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
-}
-
-# Waits for a visible window with exactly this title and prints its id.
-wait_for_window() {
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no window \"$1\" appeared: $(cat "$work/program.log" 2>/dev/null)"
-}
-
-# Gives a window the keyboard focus and waits until the X server says it has it.
-focus_window() {
-    for _ in $(seq 50); do
-        xdotool windowfocus "$1" 2>/dev/null || true
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "window $1 did not get the keyboard focus"
-}
-
-# Waits until the window shows a drawn preview: at (302, 42), inside its border, more than one
-# colour, repeating every 32 pixels across and down (what stood there before, the introduction's
-# text, does not repeat). Leaves that screenshot in $work/window.png.
-wait_for_preview() {
-    for _ in $(seq 100); do
-        import -window "$1" "$work/window.png"
-        convert "$work/window.png" -crop 224x224+302+42 +repage "$work/first.png"
-        convert "$work/window.png" -crop 224x224+334+74 +repage "$work/shifted.png"
-        local colours different
-        colours=$(convert "$work/first.png" -format %k info:)
-        different=$(compare -metric AE "$work/first.png" "$work/shifted.png" null: 2>&1 || true)
-        [ "$colours" -gt 1 ] && [ "$different" = "0" ] && return 0
-        sleep 0.1
-    done
-    fail "no preview was drawn"
 }
 
 # Waits until the program's current directory is the directory $1: the save dialog makes the
@@ -94,14 +53,16 @@ cd "$work/start"
 QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
 program_pid=$!
 
-main=$(wait_for_window "Draw Grass Randomly")
-focus_window "$main"
+main=$(wait_for_window "Draw Grass Randomly" "$program_pid") ||
+    fail "the window did not open: $(cat "$work/program.log")"
+focus_window "$main" || fail "the main window has no focus"
 xdotool key Return  # "Random Grass" has the focus at start
-wait_for_preview "$main"
+wait_for_preview "$main" "$work" || fail "Enter did not start a run"
 
 click_control "$main" 383 320 90 40  # "Save (1X1 @ 100%)"
-dialog=$(wait_for_window "Save Bitmap Picture")
-focus_window "$dialog"
+dialog=$(wait_for_window "Save Bitmap Picture" "$program_pid") ||
+    fail "the save dialog did not open: $(cat "$work/program.log")"
+focus_window "$dialog" || fail "the save dialog has no focus"
 # Cancel has the focus; Save, the drive list and then the directory list follow it.
 xdotool key Tab Tab Tab
 xdotool key End Return  # open the last entry, the only subdirectory "target"

@@ -31,6 +31,15 @@ bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QSt
     return true;
 }
 
+namespace {
+
+QString CouldNotSave(const QString& path, const QString& why) {
+    return QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
+        .arg(path, why);
+}
+
+}  // namespace
+
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
@@ -42,31 +51,27 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
     QByteArray bytes;
     QString why;
     if (!EncodeImage(image, format, &bytes, &why)) {
-        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
-                     .arg(path, why);
+        *error = CouldNotSave(path, why);
         return false;
     }
     QSaveFile file(path);
     // Unbuffered: a short write (a full disk, a file size limit) comes back here at once and the
     // next write says why. Through the buffer, QSaveFile 6.4 would commit a short file.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
-                     .arg(path, file.errorString());
+        *error = CouldNotSave(path, file.errorString());
         return false;
     }
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0) {
-            *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
-                         .arg(path, file.errorString());
+            *error = CouldNotSave(path, file.errorString());
             file.cancelWriting();
             return false;
         }
         done += written;
     }
     if (!file.commit()) {
-        *error = QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
-                     .arg(path, file.errorString());
+        *error = CouldNotSave(path, file.errorString());
         return false;
     }
     return true;

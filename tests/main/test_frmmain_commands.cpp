@@ -221,15 +221,8 @@ void TestFrmMainCommands::runWithReplayedValues() {
     QCOMPARE(Image(CanvasOf(window, "picGrass")), Image(preview));
 
     // The preview repeats the tile 8 × 8.
-    const Canvas& windowTile = CanvasOf(window, "picOutput");
-    const Canvas& windowPreview = CanvasOf(window, "picGrass");
-    for (int y = 0; y < kPreviewSize; ++y) {
-        for (int x = 0; x < kPreviewSize; ++x) {
-            if (windowPreview.Pixel(x, y) != windowTile.Pixel(x % kTileSize, y % kTileSize)) {
-                QFAIL(qPrintable(QString("preview (%1, %2) differs from the tile").arg(x).arg(y)));
-            }
-        }
-    }
+    QVERIFY(
+        fixture::PreviewRepeatsTile(CanvasOf(window, "picOutput"), CanvasOf(window, "picGrass")));
     // The swatches show the columns the run read.
     for (int i = 0; i < kColumnCount; ++i) {
         QCOMPARE(Swatches(window)[i], fixture::ColorOf(columns[i]));

@@ -433,7 +433,7 @@ QString frmMain::RunProblemText(RunProblem problem) {
 }
 
 void frmMain::cmdSave_Click() {
-    SaveTileAsBitmap(this, picOutput, *drives_, *clipboard_);
+    SaveTileAsBitmap(this, picOutput, drives_, clipboard_);
 }
 
 void frmMain::cmdExit_Click() {

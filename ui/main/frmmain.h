@@ -35,13 +35,6 @@ class frmMain : public QWidget, private RunObserver {
     /// The random source of "Random Grass"; the window's own StandardRandomSource until a
     /// caller (a test replaying fixed values) gives another, which must outlive the window.
     void SetRandomSource(RandomSource& source) { random_ = &source; }
-    /// The drives that the save dialogs browse, with each drive's remembered directory; the
-    /// window's own over the machine's drives until a caller gives others, which must outlive
-    /// the window.
-    void SetDrives(CurrentDrives& drives) { drives_ = &drives; }
-    /// The clipboard that the save dialogs answer on; the system clipboard until a caller gives
-    /// another, which must outlive the window.
-    void SetClipboard(PlainTextClipboard& clipboard) { clipboard_ = &clipboard; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -103,10 +96,10 @@ class frmMain : public QWidget, private RunObserver {
 
     StandardRandomSource standardRandom_;
     RandomSource* random_ = &standardRandom_;
-    CurrentDrives systemDrives_;
-    CurrentDrives* drives_ = &systemDrives_;
-    SystemClipboard systemClipboard_;
-    PlainTextClipboard* clipboard_ = &systemClipboard_;
+    // The machine's drives that the save dialogs browse, each with the directory it remembers
+    // from one dialog to the next, and the clipboard they answer on.
+    CurrentDrives drives_;
+    SystemClipboard clipboard_;
     bool randomHadFocus_ = false;  // whether "Random Grass" had the focus when a run hid it
 
     // The controls, top of the stack first. All are

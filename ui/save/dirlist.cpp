@@ -70,10 +70,7 @@ DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemDoubleClicked, this, &DirList::openItem);
-    QString ignored;
-    if (!Fill(drives_.CurrentDirectory(), &ignored)) {
-        path_ = drives_.CurrentDirectory();
-    }
+    restorePath(drives_.CurrentDirectory());
 }
 
 bool DirList::Fill(const QString& path, QString* error) {

@@ -93,13 +93,18 @@ bool IsOverflow(const LeadingDecimal& number) {
 
 }  // namespace
 
-std::array<ColorColumn, kColumnCount> DefaultColorColumns() {
+std::array<ColorColumn, kColumnCount> ColumnsOfRows(
+    const std::array<ColumnDefaultRow, kColumnCount>& rows) {
     std::array<ColorColumn, kColumnCount> columns;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const ColumnDefaultRow& row = ColumnDefaults[i];
+        const ColumnDefaultRow& row = rows[i];
         columns[i] = {double(row.red), double(row.green), double(row.blue), row.percent};
     }
     return columns;
+}
+
+std::array<ColorColumn, kColumnCount> DefaultColorColumns() {
+    return ColumnsOfRows(ColumnDefaults);
 }
 
 double ReadNumber(std::string_view text) {

@@ -43,6 +43,10 @@ inline constexpr std::array<ColumnDefaultRow, kColumnCount> ColumnDefaults = {{
     {48, 119, 48, 40},
 }};
 
+/// Five columns as a table of rows reads, column 0 first.
+std::array<ColorColumn, kColumnCount> ColumnsOfRows(
+    const std::array<ColumnDefaultRow, kColumnCount>& rows);
+
 /// The five columns as the defaults read.
 std::array<ColorColumn, kColumnCount> DefaultColorColumns();
 

@@ -430,9 +430,18 @@ void TestTerrainTiles::sameLayersGiveTheSameSet() {
 // The ground draws, is earth rather than one flat colour, and Tiled can tell it from grass.
 void TestTerrainTiles::defaultGroundPalette() {
     const auto ground = DefaultGroundColumns();
+    // Written out here, so that a changed default shows.
+    const ColorColumn expected[kColumnCount] = {{140, 110, 74, 25},
+                                                {176, 146, 104, 15},
+                                                {118, 90, 60, 10},
+                                                {186, 170, 146, 3},
+                                                {158, 127, 88, 47}};
     for (int i = 0; i < kColumnCount; ++i) {
-        QCOMPARE(ground[std::size_t(i)].red, double(GroundColumnDefaults[std::size_t(i)].red));
-        QCOMPARE(ground[std::size_t(i)].percent, GroundColumnDefaults[std::size_t(i)].percent);
+        const ColorColumn& column = ground[std::size_t(i)];
+        QCOMPARE(column.red, expected[i].red);
+        QCOMPARE(column.green, expected[i].green);
+        QCOMPARE(column.blue, expected[i].blue);
+        QCOMPARE(column.percent, expected[i].percent);
     }
     const auto grass = DefaultColorColumns();
     const auto colorOf = [](const ColorColumn& c) { return PackColor(c.red, c.green, c.blue); };

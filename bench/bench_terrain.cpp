@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The terrain set's cost next to its floor, one layer drawn by the generator: the layers are
-// drawn once per set, so the composition should cost no more than a few of them.
+// The terrain set's cost as a ratio to its floor, the least any composer must do: each pixel
+// of the 16 base tiles taken from one of two layers by a mask known beforehand. Drawing one
+// layer with the generator is printed beside it for scale.
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "ratio_reporter.h"
 
 #include "terrain/ground_palette.h"
 #include "terrain/terrain_map.h"
@@ -11,7 +17,7 @@
 namespace {
 
 TerrainLayers Layers(int grass, int ground, int transitions) {
-    const TerrainSeeds seeds = *TerrainLayerSeeds(1.0f, grass, ground);
+    const TerrainSeeds seeds = *TerrainLayerSeeds(1.0f, grass, ground, transitions);
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.emplace_back();
@@ -21,13 +27,45 @@ TerrainLayers Layers(int grass, int ground, int transitions) {
         layers.ground.emplace_back();
         DrawTerrainLayer(DefaultGroundColumns(), seed, layers.ground.back());
     }
-    for (int k = 1; k < transitions; ++k) {
-        layers.transitionSeeds.push_back(1000.0f + static_cast<float>(k));
-    }
+    layers.transitionSeeds = seeds.transitions;
     return layers;
 }
 
-/// The floor: one grass layer, as grass-tile draws a tile.
+constexpr int kRepetitions = 31;
+constexpr int kBaseTiles = 16;
+
+void Repeated(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+}
+
+/// The floor: the base set's 16 tiles, each pixel the grass or the ground layer's as the set's
+/// own tiles have it, with the choice of every pixel made beforehand.
+void BM_ComposeFloor(benchmark::State& state) {
+    const TerrainLayers layers = Layers(1, 1, 1);
+    const std::vector<TerrainTile> set = MakeTerrainSet(layers);
+    const TilePixels& grass = layers.grass.front().pixels;
+    const TilePixels& ground = layers.ground.front().pixels;
+    std::vector<std::uint8_t> isGrass;
+    for (int tile = 0; tile < kBaseTiles; ++tile) {
+        for (std::size_t i = 0; i < grass.size(); ++i) {
+            isGrass.push_back(set[std::size_t(tile)].pixels[i] == grass[i] ? 1 : 0);
+        }
+    }
+    std::vector<TilePixels> tiles(kBaseTiles);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(isGrass.data());
+        for (int tile = 0; tile < kBaseTiles; ++tile) {
+            const std::uint8_t* choice = isGrass.data() + std::size_t(tile) * grass.size();
+            for (std::size_t i = 0; i < grass.size(); ++i) {
+                tiles[std::size_t(tile)][i] = choice[i] != 0 ? grass[i] : ground[i];
+            }
+        }
+        benchmark::DoNotOptimize(tiles.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+/// One grass layer, as grass-tile draws a tile: for scale.
 void BM_DrawLayer(benchmark::State& state) {
     TerrainLayer layer;
     for (auto _ : state) {
@@ -64,9 +102,14 @@ void BM_SampleMap(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DrawLayer);
-BENCHMARK(BM_BaseSet);
-BENCHMARK(BM_SetWithVariants);
-BENCHMARK(BM_SampleMap);
+BENCHMARK(BM_ComposeFloor)->Apply(Repeated);
+BENCHMARK(BM_DrawLayer)->Apply(Repeated);
+BENCHMARK(BM_BaseSet)->Apply(Repeated);
+BENCHMARK(BM_SetWithVariants)->Apply(Repeated);
+BENCHMARK(BM_SampleMap)->Apply(Repeated);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    RatioReporter reporter("BM_ComposeFloor",
+                           {"BM_DrawLayer", "BM_BaseSet", "BM_SetWithVariants", "BM_SampleMap"});
+    return RunInterleaved(argc, argv, reporter);
+}

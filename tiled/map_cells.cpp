@@ -42,7 +42,8 @@ bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* 
     sums->clear();
     for (std::size_t k = 0; k < probabilities.size(); ++k) {
         if (!std::isfinite(probabilities[k]) || probabilities[k] < 0) {
-            *error = QStringLiteral(
+            *error = QCoreApplication::translate(
+                         "TiledFiles",
                          "The probability of variant %1, %2, is not a finite number "
                          "of at least 0.")
                          .arg(k + 1)
@@ -53,7 +54,8 @@ bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* 
         sums->push_back(sum);
     }
     if (!(sum > 0) || !std::isfinite(sum)) {
-        *error = QStringLiteral(
+        *error = QCoreApplication::translate(
+                     "TiledFiles",
                      "The variants' probabilities add up to %1, so no cell can be "
                      "drawn from them.")
                      .arg(ShortestDecimalText(sum));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tiled/tiled_xml.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace tiled {
@@ -31,7 +32,9 @@ bool XmlCanCarry(const QString& text) {
 
 bool CheckXmlText(const QString& text, const QString& what, QString* error) {
     if (!XmlCanCarry(text)) {
-        *error = QStringLiteral("%1 holds a character that an XML file cannot carry.").arg(what);
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "%1 holds a character that an XML file cannot carry.")
+                     .arg(what);
         return false;
     }
     return true;
@@ -39,7 +42,8 @@ bool CheckXmlText(const QString& text, const QString& what, QString* error) {
 
 bool CheckRelativePath(const QString& path, const QString& what, QString* error) {
     if (path.isEmpty() || QDir::isAbsolutePath(path)) {
-        *error = QStringLiteral("%1, \"%2\", is not a relative path.").arg(what, path);
+        *error = QCoreApplication::translate("TiledFiles", "%1, \"%2\", is not a relative path.")
+                     .arg(what, path);
         return false;
     }
     return CheckXmlText(path, what, error);

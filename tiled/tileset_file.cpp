@@ -46,7 +46,8 @@ bool CheckProperties(const Properties& properties, const QString& owner, QString
 /// Whether `id` names one of `count` tiles; `what` names the id for the message.
 bool CheckTileId(int id, int count, const QString& what, QString* error) {
     if (id < 0 || id >= count) {
-        *error = QStringLiteral("%1 is tile %2, outside the tileset's %3 tiles.")
+        *error = QCoreApplication::translate("TiledFiles",
+                                             "%1 is tile %2, outside the tileset's %3 tiles.")
                      .arg(what)
                      .arg(id)
                      .arg(count);
@@ -106,10 +107,11 @@ bool CheckGrid(const Tileset& tileset, QString* error) {
 bool CheckTileEntries(const Tileset& tileset, QString* error) {
     int previous = -1;
     for (const TileEntry& entry : tileset.tiles) {
-        const QString owner = QStringLiteral("tile %1").arg(entry.id);
+        const QString owner = QCoreApplication::translate("TiledFiles", "tile %1").arg(entry.id);
         if (!CheckTileId(entry.id, tileset.tileCount,
                          QCoreApplication::translate("TiledFiles", "A tile entry"), error) ||
-            !CheckIncreasing(entry.id, previous, QStringLiteral("tile entries"), error) ||
+            !CheckIncreasing(entry.id, previous,
+                             QCoreApplication::translate("TiledFiles", "tile entries"), error) ||
             !CheckProbability(entry.probability, owner, error) ||
             !CheckProperties(entry.properties, owner, error)) {
             return false;
@@ -129,7 +131,8 @@ bool CheckWangColors(const CornerWangSet& set, int tileCount, QString* error) {
         return false;
     }
     for (const WangColor& color : set.colors) {
-        const QString owner = QStringLiteral("the wang colour \"%1\"").arg(color.name);
+        const QString owner =
+            QCoreApplication::translate("TiledFiles", "the wang colour \"%1\"").arg(color.name);
         if (!CheckXmlText(color.name,
                           QCoreApplication::translate("TiledFiles", "A wang colour's name"),
                           error) ||
@@ -150,14 +153,17 @@ bool CheckWangId(const WangTile& tile, int colorCount, QString* error) {
         const int value = tile.wangId[position];
         const bool isEdge = position % 2 == 0;
         if (value < 0 || value > colorCount || (isEdge && value != 0)) {
-            *error = QStringLiteral(
-                         "The wang id of tile %1 has %2 at position %3, where a "
-                         "corner set takes %4.")
-                         .arg(tile.tileId)
-                         .arg(value)
-                         .arg(position)
-                         .arg(isEdge ? QStringLiteral("only 0")
-                                     : QStringLiteral("0 to %1").arg(colorCount));
+            *error =
+                QCoreApplication::translate("TiledFiles",
+                                            "The wang id of tile %1 has %2 at position %3, where a "
+                                            "corner set takes %4.")
+                    .arg(tile.tileId)
+                    .arg(value)
+                    .arg(position)
+                    .arg(
+                        isEdge
+                            ? QCoreApplication::translate("TiledFiles", "only 0")
+                            : QCoreApplication::translate("TiledFiles", "0 to %1").arg(colorCount));
             return false;
         }
         anyCorner = anyCorner || value != 0;
@@ -185,7 +191,8 @@ bool CheckWangSet(const CornerWangSet& set, int tileCount, QString* error) {
     for (const WangTile& tile : set.tiles) {
         if (!CheckTileId(tile.tileId, tileCount,
                          QCoreApplication::translate("TiledFiles", "A wang tile"), error) ||
-            !CheckIncreasing(tile.tileId, previous, QStringLiteral("wang tiles"), error) ||
+            !CheckIncreasing(tile.tileId, previous,
+                             QCoreApplication::translate("TiledFiles", "wang tiles"), error) ||
             !CheckWangId(tile, static_cast<int>(set.colors.size()), error)) {
             return false;
         }
@@ -198,7 +205,8 @@ bool CheckTileset(const Tileset& tileset, QString* error) {
     return CheckXmlText(tileset.name,
                         QCoreApplication::translate("TiledFiles", "The tileset's name"), error) &&
            CheckGrid(tileset, error) &&
-           CheckProperties(tileset.properties, QStringLiteral("the tileset"), error) &&
+           CheckProperties(tileset.properties,
+                           QCoreApplication::translate("TiledFiles", "the tileset"), error) &&
            CheckTileEntries(tileset, error) &&
            (!tileset.wangSet || CheckWangSet(*tileset.wangSet, tileset.tileCount, error));
 }

@@ -9,21 +9,12 @@
 #include "image/tile_image.h"
 #include "tile/staged_file.h"
 
-namespace {
-
-const QString kStandardOutput = QStringLiteral("-");
-
-}  // namespace
-
-BatchFileWriter::BatchFileWriter(const char* standardOutputFormat)
-    : standardOutputFormat_(standardOutputFormat) {}
-
 bool BatchFileWriter::Write(const QImage& image, const QString& path, const char* format,
                             QString* error) {
     const bool toStandardOutput = path == kStandardOutput;
     QByteArray bytes;
     QString why;
-    if (!EncodeImage(image, toStandardOutput ? standardOutputFormat_ : format, &bytes, &why)) {
+    if (!EncodeImage(image, format, &bytes, &why)) {
         *error =
             QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2").arg(path, why);
         return false;

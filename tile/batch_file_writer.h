@@ -16,9 +16,6 @@
 /// batch's workers at once.
 class BatchFileWriter {
   public:
-    /// `standardOutputFormat` is the format of what goes to "-": "BMP" or "PNG".
-    explicit BatchFileWriter(const char* standardOutputFormat = "BMP");
-
     /// Encodes `image` in `format` and writes it to `path`.
     bool Write(const QImage& image, const QString& path, const char* format, QString* error);
 
@@ -31,7 +28,6 @@ class BatchFileWriter {
   private:
     bool WriteStandardOutput(const QByteArray& bytes, QString* error);
 
-    const char* standardOutputFormat_;
     std::mutex mutex_;
     std::set<QString> directories_;  // guarded by mutex_
 };

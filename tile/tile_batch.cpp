@@ -15,8 +15,13 @@
 
 namespace {
 
-bool Emit(const ImageSink& sink, const QImage& image, const QString& path, QString* error) {
-    return sink(image, path, ImageFormatFor(path), error);
+/// Gives `image` to the sink under `path`, in the format that its name asks for, or --format's
+/// for standard output.
+bool Emit(const ImageSink& sink, const TileOptions& options, const QImage& image,
+          const QString& path, QString* error) {
+    const char* format =
+        path == kStandardOutput ? options.standardOutputFormat : ImageFormatFor(path);
+    return sink(image, path, format, error);
 }
 
 /// One batch: workers take variants in turn, draw them and write them or place them in the
@@ -160,13 +165,14 @@ class Batch {
             }
             return true;
         }
-        return Emit(sink_, tile, NameOf(options_.output, index), error) &&
-               (!wantsPreview() || Emit(sink_, preview, NameOf(options_.preview, index), error));
+        return Emit(sink_, options_, tile, NameOf(options_.output, index), error) &&
+               (!wantsPreview() ||
+                Emit(sink_, options_, preview, NameOf(options_.preview, index), error));
     }
 
     bool WriteSheets(QString* error) {
-        return Emit(sink_, tileSheet_, options_.output, error) &&
-               (!wantsPreview() || Emit(sink_, previewSheet_, options_.preview, error));
+        return Emit(sink_, options_, tileSheet_, options_.output, error) &&
+               (!wantsPreview() || Emit(sink_, options_, previewSheet_, options_.preview, error));
     }
 
     const TileOptions& options_;

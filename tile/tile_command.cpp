@@ -49,14 +49,14 @@ bool MakeWithProgress(const TileOptions& options, QString* error) {
     if (!options.terrain.isEmpty()) {
         return MakeTerrain(options, error);
     }
-    BatchFileWriter files(options.standardOutputFormat);
+    BatchFileWriter files;
     return MakeTiles(options, files.Sink(), progress, DefaultWorkerCount(), error) &&
            files.Finish(error);
 }
 
 /// Where the seed is printed: standard output, unless a picture goes there.
 bool PrintSeed(const TileOptions& options, const QString& line, QString* error) {
-    if (options.output == u"-" || options.preview == u"-") {
+    if (options.output == kStandardOutput || options.preview == kStandardOutput) {
         Complain(line.trimmed());
         return true;
     }

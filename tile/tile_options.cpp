@@ -124,8 +124,6 @@ struct Options {
         QCoreApplication::translate("grass-tile", "WxH")};
 };
 
-const QString kStandardOutput = QStringLiteral("-");
-
 bool Refuse(const QString& reason, QString* error) {
     *error = reason;
     return false;

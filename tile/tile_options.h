@@ -9,6 +9,9 @@
 
 #include "core/color_column.h"
 
+/// The output name that stands for standard output.
+inline const QString kStandardOutput = QStringLiteral("-");
+
 /// What one call of grass-tile is asked to make.
 struct TileOptions {
     QString output;   // the tile, or the sheet; numbered per variant when `numbered`

@@ -2,6 +2,7 @@
 #include "tile/file_set.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "tile/staged_file.h"
 

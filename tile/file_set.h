@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 /// Files that belong together (a sheet, its tileset, a map of it), written as a set: every one
 /// in full under a temporary name first, then renamed into place in the order they were added.

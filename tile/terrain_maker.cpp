@@ -67,8 +67,7 @@ tiled::Tileset TilesetOf(const TileOptions& options, const std::vector<TerrainTi
     tileset.properties = {
         {QStringLiteral("columns"), ColumnArguments(options.columns)},
         {QStringLiteral("ground-columns"),
-         ColumnArguments(options.groundColumns)
-             .replace(QStringLiteral("--column"), QStringLiteral("--ground-column"))},
+         ColumnArguments(options.groundColumns, QStringLiteral("--ground-column"))},
         {QStringLiteral("seed"), SeedText(options.seeds.front())}};
     tiled::CornerWangSet wang;
     wang.name = QStringLiteral("Grass and ground");

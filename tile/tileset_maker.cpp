@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tile/tileset_maker.h"
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include "tile/tileset_files.h"
@@ -49,12 +48,14 @@ bool SampleMap(const TileOptions& options, tiled::Map* map, QString* error) {
 
 }  // namespace
 
-QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns) {
+QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns,
+                        const QString& option) {
     QStringList arguments;
     for (int i = 0; i < kColumnCount; ++i) {
         const ColorColumn& column = columns[static_cast<std::size_t>(i)];
         const ColorValue color = PackColor(column.red, column.green, column.blue);
-        arguments << QStringLiteral("--column %1=%2,%3,%4,%5")
+        arguments << QStringLiteral("%1 %2=%3,%4,%5,%6")
+                         .arg(option)
                          .arg(i)
                          .arg(color & 0xFF)
                          .arg((color >> 8) & 0xFF)

@@ -6,10 +6,11 @@
 #include "tile/tile_batch.h"
 #include "tile/tile_options.h"
 
-/// The five columns as grass-tile's --column arguments, with the components as painted (0-255)
-/// and the percentages as used: given back to grass-tile with a variant's seed, they make that
-/// variant again.
-QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns);
+/// The five columns as grass-tile's arguments of `option` (--column or --ground-column), with the
+/// components as painted (0-255) and the percentages as used: given back to grass-tile with a
+/// variant's seed, they make that variant again.
+QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns,
+                        const QString& option = QStringLiteral("--column"));
 
 /// Makes the Tiled tileset that the options ask for: the variants drawn on `workers` threads
 /// into the sheet, the TSX that cuts it into tiles with each variant's probability and seed,

@@ -4,7 +4,6 @@
 // What the tileset and map writers share: the format version, the checks of text before it goes
 // into XML, and the writer's layout.
 
-#include <QByteArray>
 #include <QString>
 #include <QXmlStreamWriter>
 

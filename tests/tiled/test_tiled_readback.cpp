@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tiled/decimal_text.h"
 #include "tiled/map_cells.h"
 #include "tiled/map_file.h"
 #include "tiled/sheet_layout.h"

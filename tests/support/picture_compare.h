@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Pictures compared pixel for pixel, as the tests compare what Tiled draws with their own
-// composition.
+// Pictures compared pixel for pixel: what Tiled draws, what the program wrote, the reference
+// pictures.
 
 #include <QImage>
 #include <QString>

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include "picture_compare.h"
 #include "reference_file.h"
 
 namespace reference {
@@ -16,30 +17,14 @@ inline QString PictureMismatch(const QString& name, const QString& path) {
     if (Rewriting()) {
         return Mismatch(name, FileBytes(path));
     }
-    const QImage expected = QImage(PathOf(name)).convertToFormat(QImage::Format_RGB32);
-    const QImage actual = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QImage expected(PathOf(name));
     if (expected.isNull()) {
         return QStringLiteral("no reference picture %1").arg(PathOf(name));
     }
-    if (actual.size() != expected.size()) {
-        return QStringLiteral("%1 is %2 x %3 pixels, the output %4 x %5")
-            .arg(name)
-            .arg(expected.width())
-            .arg(expected.height())
-            .arg(actual.width())
-            .arg(actual.height());
-    }
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                return QStringLiteral("%1 and the output differ at (%2, %3)")
-                    .arg(name)
-                    .arg(x)
-                    .arg(y);
-            }
-        }
-    }
-    return {};
+    // Opaque both ways, so that only the colours count.
+    const QString mismatch = ::PictureMismatch(QImage(path).convertToFormat(QImage::Format_RGB32),
+                                               expected.convertToFormat(QImage::Format_RGB32));
+    return mismatch.isEmpty() ? mismatch : QStringLiteral("%1: %2").arg(name, mismatch);
 }
 
 }  // namespace reference

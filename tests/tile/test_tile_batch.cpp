@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "image/tile_image.h"
+#include "reference_file.h"
 #include "tile/file_names.h"
 #include "tile/tile_batch.h"
 #include "tile/variant_seeds.h"
@@ -100,6 +101,11 @@ class TestTileBatch : public QObject {
             QVERIFY(DrawTileOfSeed(options.columns, 7.0f, tile).drawn());
             QCOMPARE(alone.images.at(QStringLiteral("g07.bmp")),
                      MemorySink::Bytes(CanvasImage(tile)) + "BMP");
+            // And the first, pinned: grass-tile's tile of seed 1 with the default columns.
+            const QImage pinned(reference::PathOf(QStringLiteral("grass_tile_seed_1.bmp")));
+            QVERIFY(!pinned.isNull());
+            QCOMPARE(alone.images.at(QStringLiteral("g01.bmp")),
+                     MemorySink::Bytes(pinned.convertToFormat(QImage::Format_RGB888)) + "BMP");
         }
         for (const int workers : {4, 16}) {
             MemorySink many;

@@ -24,15 +24,6 @@ bool IsDecimalNumberText(const QString& text) {
     return number.match(text).hasMatch();
 }
 
-/// A decimal number as a double, whatever the locale.
-double DecimalValue(const QString& text) {
-    const std::string digits =
-        text.startsWith(u'+') ? text.mid(1).toStdString() : text.toStdString();
-    double value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return value;
-}
-
 }  // namespace
 
 /// A whole number from `least` to `most`, written in plain digits.
@@ -116,7 +107,7 @@ bool ReadWeights(const QString& text, int count, std::vector<double>* weights, Q
     weights->clear();
     for (const QString& part : parts) {
         const QString weight = part.trimmed();
-        const double value = IsDecimalNumberText(weight) ? DecimalValue(weight) : 0;
+        const double value = IsDecimalNumberText(weight) ? ReadNumber(weight.toStdString()) : 0;
         if (!(value > 0) || !std::isfinite(value)) {
             *error = QCoreApplication::translate("grass-tile",
                                                  "--weights: \"%1\" is not a positive finite "

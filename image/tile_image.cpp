@@ -6,18 +6,26 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
-QImage CanvasImage(const Canvas& canvas) {
-    QImage image(canvas.width(), canvas.height(), QImage::Format_RGB888);
-    for (int y = 0; y < canvas.height(); ++y) {
+QRgb RgbOf(ColorValue color) {
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+QImage PixelsImage(std::span<const ColorValue> pixels, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
         uchar* line = image.scanLine(y);
-        for (int x = 0; x < canvas.width(); ++x) {
-            const ColorValue color = canvas.Pixel(x, y);
+        for (int x = 0; x < width; ++x) {
+            const ColorValue color = pixels[static_cast<std::size_t>(y) * width + x];
             line[3 * x] = static_cast<uchar>(color & 0xFF);
             line[3 * x + 1] = static_cast<uchar>((color >> 8) & 0xFF);
             line[3 * x + 2] = static_cast<uchar>((color >> 16) & 0xFF);
         }
     }
     return image;
+}
+
+QImage CanvasImage(const Canvas& canvas) {
+    return PixelsImage(canvas.RetainedImage(), canvas.width(), canvas.height());
 }
 
 bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error) {

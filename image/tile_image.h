@@ -3,8 +3,16 @@
 
 #include <QImage>
 #include <QString>
+#include <span>
 
 #include "core/canvas.h"
+
+/// A colour as Qt holds it, opaque.
+QRgb RgbOf(ColorValue color);
+
+/// `width` × `height` pixels, row by row from the top, as a 24-bit image, each pixel exactly its
+/// ColorValue.
+QImage PixelsImage(std::span<const ColorValue> pixels, int width, int height);
 
 /// A canvas's retained image as a 24-bit image, each pixel exactly its ColorValue.
 QImage CanvasImage(const Canvas& canvas);

@@ -32,16 +32,6 @@ bool DrawLayers(const std::array<ColorColumn, kColumnCount>& columns,
     return true;
 }
 
-QImage TileImage(const TilePixels& pixels) {
-    Canvas canvas(kTileSize, kTileSize);
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            canvas.FillBox(x, y, x, y, pixels[static_cast<std::size_t>(PixelIndex(x, y))]);
-        }
-    }
-    return CanvasImage(canvas);
-}
-
 QImage SheetOf(const std::vector<TerrainTile>& set, const TileOptions& options) {
     const int count = static_cast<int>(set.size());
     QImage sheet = BlankSheet(count, options.sheetColumns, kTileSize * options.scale);
@@ -51,14 +41,14 @@ QImage SheetOf(const std::vector<TerrainTile>& set, const TileOptions& options) 
     const SheetPixels pixels = PixelsOf(sheet, options.sheetColumns);
     for (int index = 0; index < count; ++index) {
         PlaceCell(pixels, index,
-                  ScaledImage(TileImage(set[std::size_t(index)].pixels), options.scale));
+                  ScaledImage(PixelsImage(set[std::size_t(index)].pixels, kTileSize, kTileSize),
+                              options.scale));
     }
     return sheet;
 }
 
 QRgb Displayed(const ColorColumn& column) {
-    const ColorValue color = PackColor(column.red, column.green, column.blue);
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return RgbOf(PackColor(column.red, column.green, column.blue));
 }
 
 tiled::Tileset TilesetOf(const TileOptions& options, const std::vector<TerrainTile>& set,

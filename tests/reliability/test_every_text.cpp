@@ -118,7 +118,7 @@ void TestEveryText::cleanup() {
 }
 
 bool TestEveryText::RunAndCatch(QStringList* messages) {
-    savetest::MessageCatcher catcher;
+    MessageCatcher catcher;
     Press("cmdRandom");
     *messages = catcher.texts;
     return catcher.texts.isEmpty();

@@ -57,7 +57,7 @@ class TestFrmSave : public QObject {
     }
 
     void cleanup() {
-        guard_.reset();  // the current directory, drives and clipboard writer as they were
+        guard_.reset();  // the current directory as it was
         tree_.reset();
     }
 

@@ -4,23 +4,12 @@
 // Helpers of the save tests: the dialog's controls, and putting the process's current
 // directory back.
 
-#include <functional>
-#include <memory>
-
-#include <QApplication>
-#include <QClipboard>
-#include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QStringList>
 #include <QTest>
-#include <QTimer>
 
 #include "qt_test_support.h"
 #include "typing.h"
@@ -29,10 +18,6 @@
 #include "ui/save/frmsave.h"
 
 namespace savetest {
-
-using ::Control;
-using ::MessageCatcher;
-using ::WhenModal;
 
 /// Puts the process's current directory back as it was when it was made.
 class ProcessStateGuard {

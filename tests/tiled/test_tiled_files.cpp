@@ -162,6 +162,14 @@ void TestTiledFiles::mapIsLaidOutAsTiledLaysItOut() {
     later.firstGid = 10;
     QVERIFY(TmxOf(later).contains("firstgid=\"10\""));
     QVERIFY(TmxOf(later).contains("\n10,11,10,\n13,12,11\n"));
+
+    // The largest number that still fits is taken; one more is among the refusals.
+    tiled::Map largest = SmallMap();
+    largest.firstGid = 2;
+    largest.cells[5] = 0x1FFFFFFD;
+    QByteArray tmx;
+    QString error;
+    QVERIFY2(tiled::WriteMap(largest, &tmx, &error), qPrintable(error));
 }
 
 void TestTiledFiles::textsReadBack_data() {
@@ -393,12 +401,6 @@ void TestTiledFiles::mapRefusals() {
     QVERIFY(!tiled::WriteMap(map, &tmx, &error));
     QVERIFY2(error.contains(mentions), qPrintable(error));
     QCOMPARE(tmx, QByteArray("untouched"));
-
-    // The largest number that still fits is taken.
-    tiled::Map largest = SmallMap();
-    largest.firstGid = 2;
-    largest.cells[5] = 0x1FFFFFFD;
-    QVERIFY(tiled::WriteMap(largest, &tmx, &error));
 }
 
 QTEST_APPLESS_MAIN(TestTiledFiles)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/color_column.h"
+#include "grass_fixture.h"
 
 class TestColorColumn : public QObject {
     Q_OBJECT
@@ -177,13 +178,7 @@ void TestColorColumn::roundingOfSlopesAgreesWithAPlainRounding() {
     // The values a run rounds for every dot, k · tan θ and k / tan θ for k up to 7, beside every
     // half from -40,000 to 40,000 with its neighbours, against a rounding written out plainly.
     const auto plainRounding = [](double value) {
-        const double below = std::floor(value);
-        const double fraction = value - below;
-        double whole = fraction < 0.5 ? below : below + 1;
-        if (fraction == 0.5 && std::fmod(below, 2.0) == 0) {
-            whole = below;
-        }
-        return int(std::clamp(whole, -32768.0, 32767.0));
+        return int(std::clamp(fixture::PlainRoundHalfEven(value), -32768.0, 32767.0));
     };
     std::vector<double> values;
     std::mt19937_64 engine(42);

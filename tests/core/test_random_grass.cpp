@@ -228,10 +228,7 @@ void TestRandomGrass::quickMinorOffsetsOfEveryStandardAngleAreTheWrittenOnes() {
     // of a blade: the quick offset, where it is given, is the written one, rounded here plainly.
     const double pi = std::bit_cast<double>(0x400921FB54442D11ULL);
     const auto written = [](double value) {
-        const double below = std::floor(value);
-        const double fraction = value - below;
-        const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0);
-        return int(std::abs(up ? below + 1 : below));
+        return int(std::abs(fixture::PlainRoundHalfEven(value)));
     };
     long long unsure = 0;
     long long wrong = 0;

@@ -48,22 +48,12 @@ struct Image {
     std::vector<ColorValue> pixels;
 };
 
-/// The nearest whole number, a value halfway going to the even one.
-double RoundHalfEven(double value) {
-    const double below = std::floor(value);
-    const double fraction = value - below;
-    if (fraction != 0.5) {
-        return fraction < 0.5 ? below : below + 1;
-    }
-    return std::fmod(below, 2.0) == 0 ? below : below + 1;
-}
-
 /// A value taken to 16 bits; NaN and values beyond the range as the program takes them.
 int To16Bits(double value) {
     if (std::isnan(value)) {
         return 0;
     }
-    return int(std::clamp(RoundHalfEven(value), -32768.0, 32767.0));
+    return int(std::clamp(fixture::PlainRoundHalfEven(value), -32768.0, 32767.0));
 }
 
 ColorValue Pack(const ColorColumn& column) {

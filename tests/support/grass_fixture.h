@@ -14,6 +14,17 @@
 
 namespace fixture {
 
+/// The nearest whole number, a value halfway going to the even one: written out plainly, beside
+/// the program's own rounding.
+inline double PlainRoundHalfEven(double value) {
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    if (fraction != 0.5) {
+        return fraction < 0.5 ? below : below + 1;
+    }
+    return std::fmod(below, 2.0) == 0 ? below : below + 1;
+}
+
 using Pixel = std::pair<int, int>;
 using PixelSet = std::set<Pixel>;
 

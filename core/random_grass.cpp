@@ -11,8 +11,9 @@ namespace {
 /// The angle scale: 3.1 × 10⁻¹⁵ below the double nearest π. Blade shapes depend on it.
 constexpr double kAngleScale = std::bit_cast<double>(0x400921FB54442D11ULL);
 
-// Where a blade turns from stepping along x to stepping along y and back, in double as written:
-// π/4, (π · 3)/4, (π · 5)/4, (π · 7)/4 and π · 2.
+// Where a blade turns from stepping along x to stepping along y and back, in double and in
+// this order of operations, since the blade shapes depend on the last bit: π/4, (π · 3)/4,
+// (π · 5)/4, (π · 7)/4 and π · 2.
 constexpr double kFirstDiagonal = kAngleScale / 4;
 constexpr double kSecondDiagonal = (kAngleScale * 3) / 4;
 constexpr double kThirdDiagonal = (kAngleScale * 5) / 4;
@@ -53,7 +54,8 @@ struct ReadColumns {
 };
 
 /// The four grass colours and the sums of weights that a colour draw is compared with:
-/// w0, w0 + w1 and (w0 + w1) + w2, added as written. Worked out once per run.
+/// w0, w0 + w1 and (w0 + w1) + w2, added in that order, since a draw on a
+/// boundary depends on the last bit. Worked out once per run.
 class GrassPalette {
   public:
     GrassPalette(const std::array<ColorValue, kColumnCount>& colors,
@@ -194,7 +196,7 @@ class GrassPainter {
     /// steps along the major axis and, along the other, |k · tan θ| (stepping along x) or
     /// |k / tan θ| (along y), taken to 16 bits. With kQuickSlope the offsets come from the quick
     /// slope (QuickMinorOffset); at the first that it cannot be sure of, the rest of the blade
-    /// takes them from std::tan(θ) as written. Out of line, so that the compiler gives its
+    /// takes them from std::tan(θ) itself. Out of line, so that the compiler gives its
     /// registers to this loop alone: the preview's stores leave little in the nearest cache to
     /// read spilled values back from.
     template <bool kQuickSlope>

@@ -86,11 +86,11 @@ inline constexpr int kUnsureOffset = -1;
 
 /// The minor offset of a blade's pixel k from its quick slope, sin θ / cos θ for a blade that
 /// steps along x and cos θ / sin θ along y, from the sine and cosine that the blade has
-/// already. It stands for the written |k · tan θ| or |k / tan θ|, taken to 16 bits, wherever
+/// already. It stands for |k · tan θ| or |k / tan θ|, taken to 16 bits, wherever
 /// it surely rounds as that does; kUnsureOffset where it is not below 16 or lies within 1e-12
-/// of a half, and the offset is then worked out from std::tan(θ) as written. (The two slopes
+/// of a half, and the offset is then worked out from std::tan(θ) itself. (The two slopes
 /// lie within a few units in the last place of each other, so an offset below 16 is within
-/// 1e-14 of the written one. With glibc 2.36 on x86-64 no single-precision r in [0, 1), as an
+/// 1e-14 of the one from std::tan. With glibc 2.36 on x86-64 no single-precision r in [0, 1), as an
 /// angle (r · π) · 2, gives an offset within 1e-12 of a half.)
 inline int QuickMinorOffset(double quickSlope, int k) {
     const double offset = k * quickSlope;

@@ -127,14 +127,14 @@ void frmSave::CreateControls() {
 void frmSave::drvList_Change() {
     QString error;
     const QString previousDrive = drives_.CurrentDrive();
-    // 1. The selected drive becomes the process's current drive.
+    // The selected drive becomes the process's current drive first, so that the directory list
+    // below opens where that drive was left.
     if (!drives_.MakeCurrent(drvList->drive(), &error)) {
         drvList->revert();
         Tell(error);
         return;
     }
-    // 2. The directory list moves to the drive; dirList_Change runs inside this step when the
-    // list's path changes.
+    // dirList_Change runs inside this call when the list's path changes.
     if (!dirList->setDrive(drvList->drive(), &error)) {
         // Back where the dialog was: the drive left, at the directory that the list still
         // shows, with the drives' memory as it was.
@@ -150,7 +150,7 @@ void frmSave::drvList_Change() {
 void frmSave::dirList_Change() {
     QString error;
     const QString previous = drives_.CurrentDirectory();
-    // 1. The list's path becomes the process's current directory.
+    // A relative name typed later is saved against the directory shown here.
     if (!SetCurrentDirectory(dirList->path(), &error)) {
         dirList->restorePath(previous);
         Tell(error);
@@ -160,7 +160,6 @@ void frmSave::dirList_Change() {
     // follows, and the drive left behind remembers where it was left.
     drives_.NoteMove(previous);
     drvList->follow(drives_.CurrentDrive());
-    // 2. The label shows the path, and sizes itself to it.
     ShowListPath();
 }
 
@@ -171,26 +170,24 @@ void frmSave::ShowListPath() {
 
 void frmSave::cmdSave_Click() {
     const QString text = txtFilName->text();
-    // 1. The typed name, unchanged, on the clipboard.
+    // The name goes on the clipboard as typed: the save command reads it from there.
     if (!clipboard_.Write(text)) {
         Tell(tr("The file name could not be put on the clipboard."));
         return;
     }
     ending_ = Ending::Save;
     savedText_ = text;
-    // 2. Close.
     done(QDialog::Accepted);
 }
 
 void frmSave::cmdCancel_Click() {
-    // 1. "AbortSaving" on the clipboard.
+    // The save command reads "AbortSaving" as the answer that writes nothing.
     if (!clipboard_.Write(kAbortSaving)) {
         Tell(tr("The clipboard could not be written."));
         return;
     }
     ending_ = Ending::Cancel;
     savedText_.clear();
-    // 2. Close.
     done(QDialog::Rejected);
 }
 

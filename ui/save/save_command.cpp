@@ -24,18 +24,16 @@ void TellClipboardChanged(QWidget* window, const QString& given) {
 
 void SaveTileAsBitmap(QWidget* parent, const Canvas& tile, CurrentDrives& drives,
                       PlainTextClipboard& clipboard) {
-    // 1. A new save dialog.
     auto dialog = std::make_unique<frmSave>(drives, clipboard, parent);
-    // 2. Shown modally; its handlers run in here, and the last one puts the answer on the
+    // The dialog's handlers run inside exec(); the last of them leaves the answer on the
     // clipboard.
     dialog->exec();
     // What the dialog itself says about how it ended, read before it goes.
     const frmSave::Ending ending = dialog->ending();
     const QString given = dialog->savedText();
-    // 3. Dropped.
+    // Gone before the clipboard is read, as a closed dialog is.
     dialog.reset();
 
-    // 4. The answer.
     const QString answer = clipboard.Text();
     // A dialog cancelled or closed through its frame gave no name: nothing is written.
     if (ending != frmSave::Ending::Save) {
@@ -46,11 +44,11 @@ void SaveTileAsBitmap(QWidget* parent, const Canvas& tile, CurrentDrives& drives
         TellClipboardChanged(parent, given);
         return;
     }
-    // 5, 6. "AbortSaving", exactly, typed as the name: nothing is written.
+    // "AbortSaving" typed as the name reads as a cancel: nothing is written.
     if (answer == kAbortSaving) {
         return;
     }
-    // 7. The tile, as a BMP file under the answer, relative to the current directory.
+    // A relative name is resolved against the directory that the dialog left current.
     QString error;
     if (!WriteImageFile(CanvasImage(tile), answer, "BMP", &error)) {
         QMessageBox::warning(

@@ -5,27 +5,28 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString DirectoryProblem(const QString& path) {
+bool CanListDirectory(const QString& path, QString* error) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        return QCoreApplication::translate("CurrentDirectory", "The directory %1 does not exist.")
-            .arg(QDir::toNativeSeparators(path));
+        *error = QCoreApplication::translate("CurrentDirectory", "The directory %1 does not exist.")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
     }
     if (!info.isDir()) {
-        return QCoreApplication::translate("CurrentDirectory", "%1 is not a directory.")
-            .arg(QDir::toNativeSeparators(path));
+        *error = QCoreApplication::translate("CurrentDirectory", "%1 is not a directory.")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
     }
     if (!info.isReadable() || !QDir(path).isReadable()) {
-        return QCoreApplication::translate("CurrentDirectory", "The directory %1 cannot be read.")
-            .arg(QDir::toNativeSeparators(path));
+        *error = QCoreApplication::translate("CurrentDirectory", "The directory %1 cannot be read.")
+                     .arg(QDir::toNativeSeparators(path));
+        return false;
     }
-    return {};
+    return true;
 }
 
 bool SetCurrentDirectory(const QString& path, QString* error) {
-    const QString problem = DirectoryProblem(path);
-    if (!problem.isEmpty()) {
-        *error = problem;
+    if (!CanListDirectory(path, error)) {
         return false;
     }
     if (!QDir::setCurrent(path)) {

@@ -7,5 +7,6 @@
 /// entered. On failure nothing changes and `error` says why, for the user.
 bool SetCurrentDirectory(const QString& path, QString* error);
 
-/// Why `path` cannot be opened as a directory, or the empty text when it can be listed.
-QString DirectoryProblem(const QString& path);
+/// Whether `path` is a directory that can be listed; when it is not, `error` says why, for the
+/// user.
+bool CanListDirectory(const QString& path, QString* error);

@@ -125,22 +125,23 @@ void CurrentDrives::NoteMove(const QString& previous) {
     }
 }
 
-QString CurrentDrives::CurrentDirectoryProblem() const {
+bool CurrentDrives::CanListCurrentDirectory(QString* error) const {
     const QString current = QDir::currentPath();
     if (!current.isEmpty()) {
-        return DirectoryProblem(current);
+        return CanListDirectory(current, error);
     }
     // The system no longer tells the directory: it has been removed. The one known last names
     // it, unless that one is still there (the directory moved without this object knowing).
-    const QString problem = known_.isEmpty() ? QString() : DirectoryProblem(known_);
-    return problem.isEmpty() ? tr("The current directory has been removed.") : problem;
+    if (known_.isEmpty() || CanListDirectory(known_, error)) {
+        *error = tr("The current directory has been removed.");
+    }
+    return false;
 }
 
-bool CurrentDrives::EnterListableDirectory(QString* leftBecause, QString* error) {
-    leftBecause->clear();
-    const QString problem = CurrentDirectoryProblem();
-    if (problem.isEmpty()) {
-        return true;
+CurrentDrives::Entry CurrentDrives::EnterListableDirectory(QString* why) {
+    QString problem;
+    if (CanListCurrentDirectory(&problem)) {
+        return Entry::Stayed;
     }
     const QString lost = CurrentDirectory();
     QStringList candidates;
@@ -156,10 +157,10 @@ bool CurrentDrives::EnterListableDirectory(QString* leftBecause, QString* error)
         QString ignored;
         if (SetCurrentDirectory(candidate, &ignored)) {
             NoteMove(lost);
-            *leftBecause = problem;
-            return true;
+            *why = problem;
+            return Entry::Moved;
         }
     }
-    *error = tr("No directory can be opened.\n%1").arg(problem);
-    return false;
+    *why = tr("No directory can be opened.\n%1").arg(problem);
+    return Entry::Failed;
 }

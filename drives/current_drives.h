@@ -52,16 +52,23 @@ class CurrentDrives {
     /// remembers `previous` as its directory.
     void NoteMove(const QString& previous);
 
+    /// What EnterListableDirectory did.
+    enum class Entry {
+        Stayed,  // the current directory can be listed
+        Moved,   // a directory above it became the current one
+        Failed,  // no directory can be entered; nothing moved
+    };
+
     /// Makes the current directory one that can be listed. When it cannot be (it has been
     /// removed, or cannot be read), its nearest parent that can be listed and entered becomes
-    /// the current directory instead: its drive's root when none can, "/" last; `leftBecause`
-    /// then says, for the user, why the directory was left, and is empty when it could stay.
-    /// When no directory at all can be entered, nothing moves and `error` says why.
-    bool EnterListableDirectory(QString* leftBecause, QString* error);
+    /// the current directory instead: its drive's root when none can, "/" last. After Moved,
+    /// `why` says for the user why the directory was left; after Failed, why none could be
+    /// entered.
+    Entry EnterListableDirectory(QString* why);
 
   private:
-    /// Why the current directory cannot be listed, or the empty text when it can.
-    QString CurrentDirectoryProblem() const;
+    /// Whether the current directory can be listed; when not, `error` says why.
+    bool CanListCurrentDirectory(QString* error) const;
     /// Keeps the process's current directory as the last one known, when the system tells it.
     void RecordCurrentDirectory();
 

@@ -242,20 +242,20 @@ class TestDrives : public QObject {
             QCOMPARE(drives->CurrentDirectory(), knownAt.isEmpty() ? QString() : path(knownAt));
         }
 
-        QString leftBecause;
-        QString error;
-        const bool entered = drives->EnterListableDirectory(&leftBecause, &error);
+        QString why;
+        const CurrentDrives::Entry entry = drives->EnterListableDirectory(&why);
         if (!unreadable.isEmpty()) {
             QVERIFY(QFile::setPermissions(path(unreadable), permissions));
         }
-        QVERIFY2(entered, qPrintable(error));
+        QVERIFY2(entry != CurrentDrives::Entry::Failed, qPrintable(why));
         QCOMPARE(QDir::currentPath(), path(expected));
         QCOMPARE(drives->CurrentDirectory(), path(expected));
         if (named.isEmpty()) {
-            QCOMPARE(leftBecause, QString());
+            QCOMPARE(entry, CurrentDrives::Entry::Stayed);
         } else {
             const QString name = named.contains(u' ') ? named : path(named);
-            QVERIFY2(leftBecause.contains(name), qPrintable(leftBecause));
+            QCOMPARE(entry, CurrentDrives::Entry::Moved);
+            QVERIFY2(why.contains(name), qPrintable(why));
         }
     }
 

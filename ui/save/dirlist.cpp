@@ -74,10 +74,11 @@ DirList::DirList(CurrentDrives& drives, QWidget* parent) : QListWidget(parent), 
 }
 
 bool DirList::Fill(const QString& path, QString* error) {
-    const QString problem = DirectoryProblem(path);
+    if (!CanListDirectory(path, error)) {
+        return false;
+    }
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!problem.isEmpty() || canonical.isEmpty()) {
-        *error = problem.isEmpty() ? DirectoryProblem(canonical) : problem;
+    if (!CanListDirectory(canonical, error)) {
         return false;
     }
     const QStringList subdirectories =

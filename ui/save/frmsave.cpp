@@ -38,9 +38,8 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     // A current directory that has gone or cannot be read would leave nothing to browse, and
     // the list could not show the current directory: the dialog starts at the nearest
     // directory above it that can be listed, which becomes the current one.
-    QString leftBecause;
-    QString error;
-    const bool listable = drives_.EnterListableDirectory(&leftBecause, &error);
+    QString why;
+    const CurrentDrives::Entry entry = drives_.EnterListableDirectory(&why);
 
     CreateControls();
 
@@ -57,12 +56,12 @@ frmSave::frmSave(CurrentDrives& drives, PlainTextClipboard& clipboard, QWidget* 
     connect(cmdCancel, &QPushButton::clicked, this, &frmSave::cmdCancel_Click);
 
     cmdCancel->setFocus();  // the focus at opening
-    if (!listable) {
-        TellOnceShown(error);
-    } else if (!leftBecause.isEmpty()) {
+    if (entry == CurrentDrives::Entry::Failed) {
+        TellOnceShown(why);
+    } else if (entry == CurrentDrives::Entry::Moved) {
         ShowListPath();
         TellOnceShown(tr("%1\nThe dialog starts in %2 instead.")
-                          .arg(leftBecause, QDir::toNativeSeparators(dirList->path())));
+                          .arg(why, QDir::toNativeSeparators(dirList->path())));
     }
 }
 

@@ -104,6 +104,7 @@ class FixedSizeView {
 };
 
 inline constexpr int kTileSize = 32;
+inline constexpr int kTilePixelCount = kTileSize * kTileSize;
 inline constexpr int kPreviewCopies = 8;
 inline constexpr int kPreviewSize = kTileSize * kPreviewCopies;
 inline constexpr int kSwatchWidth = 27;

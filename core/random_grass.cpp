@@ -25,7 +25,6 @@ constexpr int kLeastBlades = 9;
 constexpr int kMostBlades = 16;
 constexpr int kShortestBlade = 5;
 constexpr int kLongestBlade = 8;
-constexpr int kTilePixels = kTileSize * kTileSize;
 
 /// Calls RunEnded when the run leaves, whichever way it leaves.
 class RunScope {
@@ -355,7 +354,7 @@ GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) 
     }
     shares.tileTotal = shares.grassTotal + columns[kBackgroundColumn].percent;
     if (shares.tileTotal != 0) {
-        shares.target = static_cast<double>(shares.grassTotal * kTilePixels) /
+        shares.target = static_cast<double>(shares.grassTotal * kTilePixelCount) /
                         static_cast<double>(shares.tileTotal);
     }
     return shares;

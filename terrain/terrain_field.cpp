@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/random_source.h"
+#include "terrain/ease.h"
 
 namespace {
 
@@ -84,11 +85,6 @@ Lattice<Side> DrawLattice(RandomSource& random) {
 /// x brought into [0, 32).
 double Wrapped(double x) {
     return x - kPeriod * std::floor(x / kPeriod);
-}
-
-/// 3t² − 2t³: eases each lattice cell in and out, so the noise has no creases.
-double Ease(double t) {
-    return t * t * (3 - 2 * t);
 }
 
 /// 16 t² (1 − t)²: 0 at t = 0 and t = 1, 1 at t = ½.

@@ -25,8 +25,6 @@ struct Offset {
     double y = 0;
 };
 
-inline constexpr int kTilePixelCount = kTileSize * kTileSize;
-
 /// One value for every pixel of a tile, row by row from the top like Canvas::RetainedImage().
 template <typename T>
 using PerPixel = std::array<T, kTilePixelCount>;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "terrain/ease.h"
+
 namespace {
 
 constexpr int kCoarseSpacing = 4;
@@ -34,7 +36,6 @@ class ValueLattice {
     }
 
   private:
-    static double Ease(double t) { return t * t * (3 - 2 * t); }
     double Value(int i, int j) const {
         return values_[static_cast<std::size_t>(j) * static_cast<std::size_t>(across_) +
                        static_cast<std::size_t>(i)];

@@ -32,8 +32,9 @@ struct Options {
         {"s", "seed"},
         QCoreApplication::translate("grass-tile",
                                     "Seeds the random source with S, so that the same seed and "
-                                    "columns give the same file. Without it the time of day seeds "
-                                    "it, and the seed used is printed."),
+                                    "columns give the same file: a number from -16777216 to "
+                                    "16777216 that single precision holds exactly. Without it the "
+                                    "time of day seeds it, and the seed used is printed."),
         QCoreApplication::translate("grass-tile", "S")};
     QCommandLineOption count{{"n", "count"},
                              QCoreApplication::translate(

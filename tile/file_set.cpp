@@ -30,10 +30,12 @@ bool FileSet::Write(QString* error) const {
                 DiscardStagedFile(staged[rest]);
             }
             if (!replaced.isEmpty()) {
+                // The reason ends in the system's words, which have no full stop of their own.
+                const QString reason = error->endsWith(u'.') ? *error : *error + u'.';
                 *error = QCoreApplication::translate("grass-tile",
                                                      "%1 The set is incomplete: %2 already "
                                                      "replaced.")
-                             .arg(*error, replaced.join(QStringLiteral(", ")));
+                             .arg(reason, replaced.join(QStringLiteral(", ")));
             }
             return false;
         }

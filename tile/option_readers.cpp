@@ -7,7 +7,11 @@
 #include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <numeric>
+#include <regex>
 #include <string>
+
+#include "tile/variant_seeds.h"
 
 namespace {
 
@@ -22,6 +26,36 @@ bool IsDecimalNumberText(const QString& text) {
     static const QRegularExpression number(
         QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
     return number.match(text).hasMatch();
+}
+
+/// A decimal number's value as text that two equal numbers share: its sign, its digits without
+/// leading or trailing zeros, and where the point stands among them ("-25@1" for -2.5, -0.25e1
+/// and -00250e-2). Empty when the text is no decimal number.
+std::string SignificantDigits(const std::string& text) {
+    static const std::regex form("([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?");
+    std::smatch parts;
+    if (!std::regex_match(text, parts, form)) {
+        return {};
+    }
+    std::string digits = parts[2].str() + parts[3].str();
+    long long point = static_cast<long long>(parts[2].length());
+    const std::size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return "0";
+    }
+    if (parts[4].matched) {
+        long long exponent = 0;
+        const std::string exponentText = parts[4].str();
+        const char* begin = exponentText.data() + (exponentText.front() == '+' ? 1 : 0);
+        if (std::from_chars(begin, exponentText.data() + exponentText.size(), exponent).ec !=
+            std::errc()) {
+            return {};
+        }
+        point += exponent;
+    }
+    digits = digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+    point -= static_cast<long long>(first);
+    return parts[1].str() + digits + "@" + std::to_string(point);
 }
 
 }  // namespace
@@ -48,15 +82,31 @@ bool ReadSeed(const QString& text, float* seed, QString* error) {
     // from_chars takes a minus but no plus; a plus is dropped, and only when a number follows.
     const bool plus = text.startsWith(u'+') && text.size() > 1 && text[1] != u'-';
     const std::string digits = plus ? text.mid(1).toStdString() : text.toStdString();
+    double value = 0;
     const auto [end, problem] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), *seed);
-    if (digits.empty() || problem != std::errc() || end != digits.data() + digits.size() ||
-        !std::isfinite(*seed)) {
+        std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    const bool outOfRange = problem == std::errc::result_out_of_range;
+    if (digits.empty() || (problem != std::errc() && !outOfRange) ||
+        end != digits.data() + digits.size() || !std::isfinite(value)) {
         *error = QCoreApplication::translate(
                      "grass-tile", "--seed needs a number, such as 12345 or 0.5, not \"%1\".")
                      .arg(text);
         return false;
     }
+    // The generator takes its seed in single precision, whose whole numbers stop being one apart
+    // beyond 2^24; a seed it would round is refused rather than silently replaced.
+    if (outOfRange || std::fabs(value) > kMostSeed ||
+        SignificantDigits(digits) !=
+            SignificantDigits(SeedText(static_cast<float>(value)).toStdString())) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--seed needs a number from -%1 to %1 that single "
+                                             "precision holds exactly, such as 12345 or 0.5 "
+                                             "(not 0.1), not \"%2\".")
+                     .arg(kMostSeed)
+                     .arg(text);
+        return false;
+    }
+    *seed = static_cast<float>(value);
     return true;
 }
 
@@ -88,8 +138,19 @@ bool ReadColumnOption(const QString& option, const QString& text,
         }
         numbers[static_cast<std::size_t>(i)] = value.toStdString();
     }
-    columns[static_cast<std::size_t>(column)] =
-        ReadColumn(numbers[0], numbers[1], numbers[2], numbers[3]);
+    const ColorColumn read = ReadColumn(numbers[0], numbers[1], numbers[2], numbers[3]);
+    // The window takes any percentage and fails only when it draws; here the range is a usage
+    // error, checked on the percentage as the window reads it (100.5 is 100).
+    if (read.percent < 0 || read.percent > kMostPercent) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "%1 %2: the percentage needs to be from 0 to %3, not "
+                                             "\"%4\".")
+                     .arg(option, index)
+                     .arg(kMostPercent)
+                     .arg(values[3].trimmed());
+        return false;
+    }
+    columns[static_cast<std::size_t>(column)] = read;
     return true;
 }
 
@@ -116,6 +177,13 @@ bool ReadWeights(const QString& text, int count, std::vector<double>* weights, Q
             return false;
         }
         weights->push_back(value);
+    }
+    // Tiled and the sample map divide by the sum, which must be a number too.
+    if (!std::isfinite(std::accumulate(weights->begin(), weights->end(), 0.0))) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--weights add up to more than a number can hold: "
+                                             "give smaller weights, such as 4,1,1.");
+        return false;
     }
     return true;
 }

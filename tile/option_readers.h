@@ -8,6 +8,11 @@
 
 #include "core/color_column.h"
 
+/// The largest seed magnitude: beyond 2^24 a float no longer holds every whole number.
+inline constexpr int kMostSeed = 16777216;
+/// A column's percentage is from 0 to this.
+inline constexpr int kMostPercent = 100;
+
 // The readers of grass-tile's option values. Each takes the text as given and the option's name
 // for its message, and on a bad value returns false with one line that says what would do.
 
@@ -15,14 +20,16 @@
 bool ReadBoundedWhole(const QString& option, const QString& text, int least, int most, int* value,
                       QString* error);
 
-/// A finite seed, such as 12345 or -0.5; one plus sign is taken, a doubled sign is not.
+/// A seed from -kMostSeed to kMostSeed that a float holds exactly, such as 12345 or -0.5 (not
+/// 0.1); one plus sign is taken, a doubled sign is not.
 bool ReadSeed(const QString& text, float* seed, QString* error);
 
-/// A column in the form I=R,G,B,P, read as the window reads its boxes, into `columns`.
+/// A column in the form I=R,G,B,P, read as the window reads its boxes, into `columns`; its
+/// percentage, so read, from 0 to kMostPercent.
 bool ReadColumnOption(const QString& option, const QString& text,
                       std::array<ColorColumn, kColumnCount>& columns, QString* error);
 
-/// `count` positive finite decimals separated by commas.
+/// `count` positive finite decimals separated by commas, whose sum is finite too.
 bool ReadWeights(const QString& text, int count, std::vector<double>* weights, QString* error);
 
 /// A map size WxH, each from 1 to `most`.

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "image/tile_image.h"
+#include "terrain/terrain_field.h"
 #include "terrain/terrain_map.h"
 #include "terrain/terrain_tiles.h"
 #include "tile/sheet.h"
@@ -15,16 +16,30 @@
 
 namespace {
 
+/// Why a layer cannot be drawn, in the words of the option that sets its columns.
+QString LayerProblemText(RunProblem problem, Terrain terrain) {
+    if (terrain == Terrain::Ground && problem == RunProblem::NoGrass) {
+        return QCoreApplication::translate(
+            "grass-tile",
+            "There is no ground to draw: the percentages of the ground columns 0 to 3 add up to "
+            "0. Give at least one of them a percentage above 0 with --ground-column.");
+    }
+    return RunProblemText(problem);
+}
+
 /// The layers of one terrain, drawn from its columns with each of `seeds`.
 bool DrawLayers(const std::array<ColorColumn, kColumnCount>& columns,
-                const std::vector<float>& seeds, const QString& terrain,
-                std::vector<TerrainLayer>* layers, QString* error) {
+                const std::vector<float>& seeds, Terrain terrain, std::vector<TerrainLayer>* layers,
+                QString* error) {
     for (const float seed : seeds) {
         TerrainLayer layer;
         const RunResult run = DrawTerrainLayer(columns, seed, layer);
         if (!run.drawn()) {
             *error = QCoreApplication::translate("grass-tile", "The %1 layer cannot be drawn. %2")
-                         .arg(terrain, RunProblemText(run.problem));
+                         .arg(terrain == Terrain::Ground
+                                  ? QCoreApplication::translate("grass-tile", "ground")
+                                  : QCoreApplication::translate("grass-tile", "grass"),
+                              LayerProblemText(run.problem, terrain));
             return false;
         }
         layers->push_back(layer);
@@ -87,10 +102,9 @@ tiled::Map SampleMap(const TileOptions& options, const TerrainSetLayout& layout)
 
 bool MakeTerrain(const TileOptions& options, QString* error) {
     TerrainLayers layers;
-    if (!DrawLayers(options.columns, options.seeds,
-                    QCoreApplication::translate("grass-tile", "grass"), &layers.grass, error) ||
-        !DrawLayers(options.groundColumns, options.groundSeeds,
-                    QCoreApplication::translate("grass-tile", "ground"), &layers.ground, error)) {
+    if (!DrawLayers(options.columns, options.seeds, Terrain::Grass, &layers.grass, error) ||
+        !DrawLayers(options.groundColumns, options.groundSeeds, Terrain::Ground, &layers.ground,
+                    error)) {
         return false;
     }
     layers.transitionSeeds = options.transitionSeeds;

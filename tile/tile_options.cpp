@@ -13,8 +13,10 @@
 #include "terrain/terrain_tiles.h"
 #include "tile/option_readers.h"
 #include "tile/sheet.h"
+#include "tile/tileset_files.h"
 #include "tile/variant_seeds.h"
 #include "tiled/sheet_layout.h"
+#include "tiled/tiled_xml.h"
 
 namespace {
 
@@ -30,8 +32,9 @@ struct Options {
         {"s", "seed"},
         QCoreApplication::translate("grass-tile",
                                     "Seeds the random source with S, so that the same seed and "
-                                    "columns give the same file. Without it the time of day seeds "
-                                    "it, and the seed used is printed."),
+                                    "columns give the same file: a number from -16777216 to "
+                                    "16777216 that single precision holds exactly. Without it the "
+                                    "time of day seeds it, and the seed used is printed."),
         QCoreApplication::translate("grass-tile", "S")};
     QCommandLineOption count{{"n", "count"},
                              QCoreApplication::translate(
@@ -71,8 +74,8 @@ struct Options {
             "grass-tile",
             "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
             "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
-            "cells: --sheet must divide --count, and by default is the divisor nearest its square "
-            "root."),
+            "cells: --sheet must divide --count, and by default is the smallest divisor of the "
+            "count at or above its square root."),
         QCoreApplication::translate("grass-tile", "NAME.tsx")};
     QCommandLineOption weights{
         "weights",
@@ -129,6 +132,31 @@ bool Refuse(const QString& reason, QString* error) {
     return false;
 }
 
+/// A name that is only an extension, such as ".tsx", names no file of its own: refused.
+bool CheckNotOnlyExtension(const QString& option, const QString& path, const QString& extension,
+                           QString* error) {
+    if (QFileInfo(path).fileName().compare(extension, Qt::CaseInsensitive) == 0) {
+        return Refuse(QCoreApplication::translate("grass-tile",
+                                                  "%1 \"%2\" is only an extension: put a name "
+                                                  "before it, such as Grass%3.")
+                          .arg(option, path, extension),
+                      error);
+    }
+    return true;
+}
+
+/// A name that is a directory cannot be written: refused before anything is written.
+bool CheckNotDirectory(const QString& option, const QString& path, const QString& example,
+                       QString* error) {
+    if (path != kStandardOutput && QFileInfo(path).isDir()) {
+        return Refuse(QCoreApplication::translate(
+                          "grass-tile", "%1 \"%2\" is a directory: name a file in it, such as %3.")
+                          .arg(option, path, QDir(path).filePath(example)),
+                      error);
+    }
+    return true;
+}
+
 /// The one positional name: the file to write. With a tileset it may be left out.
 bool ReadOutput(const QStringList& positional, TileOptions* options, QString* error) {
     if (positional.size() > 1) {
@@ -157,6 +185,12 @@ bool ReadOutput(const QStringList& positional, TileOptions* options, QString* er
                       error);
     }
     options->output = positional.front();
+    if (!CheckNotOnlyExtension(QStringLiteral("OUTPUT"), options->output, QStringLiteral(".png"),
+                               error) ||
+        !CheckNotOnlyExtension(QStringLiteral("OUTPUT"), options->output, QStringLiteral(".bmp"),
+                               error)) {
+        return false;
+    }
     if (!SetFile(*options).isEmpty() && !HasExtension(options->output, QStringLiteral(".png")) &&
         !HasExtension(options->output, QStringLiteral(".bmp"))) {
         return Refuse(QCoreApplication::translate("grass-tile",
@@ -211,14 +245,6 @@ bool ReadTerrainOptions(const QCommandLineParser& parser, const Options& known,
                                                   "different colours."),
                       error);
     }
-    if (terrain && options->count > kMostTerrainVariants) {
-        return Refuse(QCoreApplication::translate("grass-tile",
-                                                  "--count needs a whole number from 1 to %1 with "
-                                                  "--terrain, not \"%2\".")
-                          .arg(kMostTerrainVariants)
-                          .arg(options->count),
-                      error);
-    }
     return true;
 }
 
@@ -235,14 +261,25 @@ bool ReadSetOptions(const QCommandLineParser& parser, const Options& known, Tile
                                                   "each writes a tileset of its own."),
                       error);
     }
+    const QString setOption =
+        parser.isSet(known.tileset) ? QStringLiteral("--tileset") : QStringLiteral("--terrain");
+    if (set &&
+        (!CheckNotOnlyExtension(setOption, SetFile(*options), QStringLiteral(".tsx"), error) ||
+         !CheckNotDirectory(setOption, SetFile(*options), QStringLiteral("Grass.tsx"), error))) {
+        return false;
+    }
+    if (parser.isSet(known.map) && (!CheckNotOnlyExtension(QStringLiteral("--map"), options->map,
+                                                           QStringLiteral(".tmx"), error) ||
+                                    !CheckNotDirectory(QStringLiteral("--map"), options->map,
+                                                       QStringLiteral("Grass.tmx"), error))) {
+        return false;
+    }
     for (const QString& tsx : {options->tileset, options->terrain}) {
         if (!tsx.isNull() && !HasExtension(tsx, QStringLiteral(".tsx"))) {
             return Refuse(QCoreApplication::translate("grass-tile",
                                                       "%1 needs a name that ends in .tsx, such as "
                                                       "Grass.tsx, not \"%2\".")
-                              .arg(parser.isSet(known.tileset) ? QStringLiteral("--tileset")
-                                                               : QStringLiteral("--terrain"),
-                                   tsx),
+                              .arg(setOption, tsx),
                           error);
         }
     }
@@ -327,13 +364,15 @@ bool CheckSheetSize(const TileOptions& options, QString* error) {
     const int cell = (options.preview.isEmpty() ? kTileSize : kPreviewSize) * options.scale;
     const SheetExtent size = SheetSize(SheetTileCount(options), options.sheetColumns, cell);
     if (size.width > kMostImageSide || size.height > kMostImageSide) {
-        return Refuse(
-            QCoreApplication::translate(
-                "grass-tile", "The sheet would be %1 x %2 pixels; the most is %3 on a side.")
-                .arg(size.width)
-                .arg(size.height)
-                .arg(kMostImageSide),
-            error);
+        return Refuse(QCoreApplication::translate(
+                          "grass-tile", "The %1 would be %2 x %3 pixels; the most is %4 on a side.")
+                          .arg(options.preview.isEmpty()
+                                   ? QCoreApplication::translate("grass-tile", "sheet")
+                                   : QCoreApplication::translate("grass-tile", "preview sheet"))
+                          .arg(size.width)
+                          .arg(size.height)
+                          .arg(kMostImageSide),
+                      error);
     }
     return true;
 }
@@ -350,11 +389,10 @@ bool CheckImageName(const QString& option, const QString& path, const TileOption
                           .arg(option),
                       error);
     }
-    if (path != kStandardOutput && QFileInfo(path).isDir()) {
-        return Refuse(QCoreApplication::translate(
-                          "grass-tile", "%1 \"%2\" is a directory: name a file in it, such as %3.")
-                          .arg(option, path, QDir(path).filePath(QStringLiteral("Grass.bmp"))),
-                      error);
+    if (!CheckNotDirectory(option, path, QStringLiteral("Grass.bmp"), error) ||
+        !CheckNotOnlyExtension(option, path, QStringLiteral(".png"), error) ||
+        !CheckNotOnlyExtension(option, path, QStringLiteral(".bmp"), error)) {
+        return false;
     }
     if (NamesAnotherImageFormat(path)) {
         return Refuse(QCoreApplication::translate("grass-tile",
@@ -382,6 +420,25 @@ bool CheckDistinctFiles(const TileOptions& options, QString* error) {
         }
     }
     return true;
+}
+
+/// The names by which a set's files name one another, and the tileset's own name, go into XML:
+/// each must be text that XML can carry.
+bool CheckNamesInXml(const TileOptions& options, QString* error) {
+    const QString tsx = SetFile(options);
+    if (tsx.isEmpty()) {
+        return true;
+    }
+    const QString setOption =
+        options.tileset.isEmpty() ? QStringLiteral("--terrain") : QStringLiteral("--tileset");
+    const auto named = [](const QString& option, const QString& path) {
+        return QCoreApplication::translate("grass-tile", "The name %1 \"%2\"").arg(option, path);
+    };
+    return tiled::CheckXmlText(QFileInfo(tsx).completeBaseName(), named(setOption, tsx), error) &&
+           tiled::CheckXmlText(RelativeTo(tsx, options.output),
+                               named(QStringLiteral("OUTPUT"), options.output), error) &&
+           (options.map.isEmpty() ||
+            tiled::CheckXmlText(RelativeTo(options.map, tsx), named(setOption, tsx), error));
 }
 
 /// The format of what goes to standard output; --format is refused where nothing goes there.
@@ -463,7 +520,10 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
         return false;
     }
     if (parser.isSet(known.count)) {
-        if (!ReadBoundedWhole(QStringLiteral("--count"), parser.value(known.count), 1, kMostCount,
+        if (!ReadBoundedWhole(parser.isSet(known.terrain) ? QStringLiteral("--count with --terrain")
+                                                          : QStringLiteral("--count"),
+                              parser.value(known.count), 1,
+                              parser.isSet(known.terrain) ? kMostTerrainVariants : kMostCount,
                               &options->count, error)) {
             return false;
         }
@@ -498,6 +558,7 @@ bool ReadOptions(const QCommandLineParser& parser, const Options& known, float t
            (options->preview.isEmpty() ||
             CheckImageName(QStringLiteral("--preview"), options->preview, *options, error)) &&
            ReadFormat(parser, known, options, error) && CheckDistinctFiles(*options, error) &&
+           CheckNamesInXml(*options, error) &&
            ReadVariantSeeds(firstSeed, parser.value(known.seed), options, error);
 }
 
@@ -522,7 +583,12 @@ bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedC
         "grass-tile",
         "Paints random seamless 32 x 32 grass tiles and writes them as 24-bit BMP files, "
         "or as PNG files when the name ends in .png."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Qt's own help option brings --help-all, whose Qt options a program that parses rather than
+    // processes its command line cannot show; grass-tile has none of its own to add anyway.
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("grass-tile", "Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     const Options known;
     parser.addOptions({known.column, known.seed, known.count, known.sheet, known.preview,

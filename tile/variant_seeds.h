@@ -10,5 +10,5 @@
 /// None when the seeds are too large for a float to tell them apart.
 std::optional<std::vector<float>> VariantSeeds(float first, int count);
 
-/// The shortest text that reads back as exactly `seed`.
+/// The exact value of `seed` in plain decimals: 16000000, 51234.5703125, -0.5.
 QString SeedText(float seed);

@@ -170,12 +170,14 @@ class TestGrassTile : public QObject {
         row("scale zero", {"--scale", "0", "a.bmp"}, 2, "--scale");
         row("scale 17", {"--scale", "17", "a.bmp"}, 2, "17");
         row("sheet wider than the count", {"--count", "3", "--sheet", "4", "a.bmp"}, 2, "--sheet");
-        row("sheet too large", {"--count", "600", "--sheet", "600", "a.bmp"}, 2, "19200");
+        row("sheet too large", {"--count", "600", "--sheet", "600", "a.bmp"}, 2,
+            "The sheet would be 19200 x 32 pixels");
         row("sheet beyond 32 bits",
             {"--count", "1000000", "--sheet", "1", "--scale", "16", "--preview", "p.bmp", "a.bmp"},
             2, "4096000000");
         row("preview sheet too large",
-            {"--count", "100", "--sheet", "100", "--preview", "p.bmp", "a.bmp"}, 2, "25600");
+            {"--count", "100", "--sheet", "100", "--preview", "p.bmp", "a.bmp"}, 2,
+            "The preview sheet would be 25600 x 256 pixels");
         row("column index 5", {"--column", "5=1,2,3,4", "a.bmp"}, 2, "5=1,2,3,4");
         row("column without index", {"--column", "1,2,3,4", "a.bmp"}, 2, "1,2,3,4");
         row("column with three numbers", {"--column", "0=1,2,3", "a.bmp"}, 2, "0=1,2,3");
@@ -191,10 +193,34 @@ class TestGrassTile : public QObject {
             {"-c", "0=" + grassZero, "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
              "3=" + grassZero, "--count", "50", "--preview", "p.png", "a.bmp"},
             1, "add up to 0");
-        row("grass and background cancel",
+        row("a background percentage that would cancel the grass",
             {"-c", "0=1,1,1,60", "-c", "1=" + grassZero, "-c", "2=" + grassZero, "-c",
              "3=" + grassZero, "-c", "4=1,1,1,-60", "a.bmp"},
-            1, "add up to 0");
+            2, "--column 4: the percentage needs to be from 0 to 100, not \"-60\"");
+        row("a percentage above 100", {"-c", "4=1,2,3,101", "a.bmp"}, 2,
+            "from 0 to 100, not \"101\"");
+        row("a negative percentage", {"-c", "4=1,2,3,-59", "a.bmp"}, 2, "not \"-59\"");
+        row("a ground percentage above 100",
+            {"--terrain", "land.tsx", "--ground-column", "2=1,2,3,100.6"}, 2,
+            "--ground-column 2: the percentage needs to be from 0 to 100");
+        row("--help-all alone", {"--help-all"}, 2, "Unknown option 'help-all'");
+        row("--help-all with a file", {"--help-all", "a.bmp"}, 2, "Unknown option 'help-all'");
+        row("seed one past the whole numbers a float tells apart", {"--seed", "16777217", "a.bmp"},
+            2, "from -16777216 to 16777216");
+        row("seed beyond a float", {"--seed", "1e39", "a.bmp"}, 2, "from -16777216 to 16777216");
+        row("seed beyond a double", {"--seed", "-1e400", "a.bmp"}, 2, "\"-1e400\"");
+        row("seed a float would round", {"--seed", "16000000.5", "a.bmp"}, 2,
+            "holds exactly, such as 12345 or 0.5 (not 0.1), not \"16000000.5\"");
+        row("an output that is only an extension", {".bmp"}, 2,
+            "OUTPUT \".bmp\" is only an extension");
+        row("a preview that is only an extension", {"-p", ".PNG", "a.bmp"}, 2,
+            "--preview \".PNG\" is only an extension");
+        row("an unnamed ground",
+            {"--terrain", "land.tsx", "--ground-column", "0=1,1,1,0", "--ground-column",
+             "1=1,1,1,0", "--ground-column", "2=1,1,1,0", "--ground-column", "3=1,1,1,0"},
+            1,
+            "no ground to draw: the percentages of the ground columns 0 to 3 add up to 0. Give "
+            "at least one of them a percentage above 0 with --ground-column.");
         row("empty output name", {""}, 2, "OUTPUT is empty");
         row("output a directory", {"."}, 2, "OUTPUT \".\" is a directory");
         row("empty preview name", {"--preview", "", "a.bmp"}, 2, "--preview is empty");
@@ -227,6 +253,27 @@ class TestGrassTile : public QObject {
             "\"-2\"");
         row("an infinite weight", tileset + QStringList{"-n", "2", "--weights", "1,1e999"}, 2,
             "\"1e999\"");
+        row("weights whose sum is infinite",
+            tileset + QStringList{"-n", "3", "--weights", "1.7e308,1.7e308,1.7e308"}, 2,
+            "--weights add up to more than a number can hold");
+        row("weights whose sum is infinite, with a map",
+            withMap + QStringList{"-n", "3", "--weights", "1.7e308,1.7e308,1.7e308"}, 2,
+            "--weights add up to more than a number can hold");
+        row("a tileset that is only an extension", {"--tileset", ".tsx"}, 2,
+            "--tileset \".tsx\" is only an extension");
+        row("a tileset's sheet that is only an extension", tileset + QStringList{".png"}, 2,
+            "OUTPUT \".png\" is only an extension");
+        row("a map that is only an extension", tileset + QStringList{"--map", ".TMX"}, 2,
+            "--map \".TMX\" is only an extension");
+        row("a tileset whose name XML cannot carry", {"--tileset", "t\x1f.tsx"}, 2,
+            "holds a character that an XML file cannot carry");
+        row("a sheet whose name XML cannot carry", tileset + QStringList{"t\x08.png"}, 2,
+            "The name OUTPUT");
+        row("a terrain set whose name XML cannot carry", {"--terrain", "l\xef\xbf\xbe.tsx"}, 2,
+            "cannot carry");
+        row("a tileset a map names with a character XML cannot carry",
+            {"--tileset", "d\x1f/t.tsx", "--map", "m.tmx"}, 2,
+            "The name --tileset \"d\x1f/t.tsx\" holds a character");
         row("a weight that is no number", tileset + QStringList{"-n", "2", "--weights", "1,inf"}, 2,
             "\"inf\"");
         const QStringList terrain = {"--terrain", "land.tsx"};
@@ -241,11 +288,12 @@ class TestGrassTile : public QObject {
         row("the same background, read alike",
             terrain + QStringList{"-c", "4=10.4,20,30,40", "--ground-column", "4=10,20.2,30,5"}, 2,
             "both terrains in one colour");
-        row("a grass count of 0", terrain + QStringList{"-n", "0"}, 2, "--count needs");
+        row("a grass count of 0", terrain + QStringList{"-n", "0"}, 2,
+            "--count with --terrain needs a whole number from 1 to 64, not \"0\"");
         row("a ground count of 0", terrain + QStringList{"--ground-count", "0"}, 2,
             "--ground-count needs a whole number from 1 to 64");
         row("too many grass tiles", terrain + QStringList{"-n", "65"}, 2,
-            "from 1 to 64 with --terrain");
+            "--count with --terrain needs a whole number from 1 to 64, not \"65\"");
         row("a terrain map larger than the limit",
             terrain + QStringList{"--map", "m.tmx", "--map-size", "1000x1001"}, 2,
             "from 1 to 1000");
@@ -254,8 +302,9 @@ class TestGrassTile : public QObject {
         row("ground options without a terrain", {"--ground-count", "2", "a.bmp"}, 2,
             "--ground-count belongs to a terrain set");
         row("weights for a terrain", terrain + QStringList{"--weights", "1"}, 2, "give --tileset");
-        row("ground seeds that clash with grass seeds", terrain + QStringList{"--seed", "1e9"}, 2,
-            "--seed 1e9 is too large to give 1 grass and 1 ground layers");
+        row("ground seeds that clash with grass seeds",
+            terrain + QStringList{"--seed", "-16777216"}, 2,
+            "--seed -16777216 is too large to give 1 grass and 1 ground layers");
         row("transition seeds that clash",
             terrain + QStringList{"--seed", "8388609", "--transition-count", "3"}, 2,
             "--seed 8388609 is too large to give 1 grass and 1 ground layers and 2 transition "
@@ -306,17 +355,27 @@ class TestGrassTile : public QObject {
         QCOMPARE(Files(), (QStringList{"t.png", "t.tsx"}));
     }
 
-    /// A failure between the renames names the files already replaced.
-    void aSetThatFailsHalfWayNamesWhatItReplaced() {
+    /// A directory where one of a set's files would go is refused before anything is written,
+    /// so the old set stays whole.
+    void aSetWithADirectoryForAFileReplacesNothing() {
+        const QByteArray old = "the old file";
+        for (const char* name : {"t.png", "t.tsx"}) {
+            QFile file(In(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("t.tmx")));
         const Outcome outcome =
             Run({"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "t.tmx"});
-        QCOMPARE(outcome.exitCode, 1);
-        QVERIFY2(outcome.err.contains(QStringLiteral("Could not write \"t.tmx\"")) &&
-                     outcome.err.contains(QStringLiteral("t.png, t.tsx already replaced")),
+        QCOMPARE(outcome.exitCode, 2);
+        QVERIFY2(outcome.err.contains(QStringLiteral("--map \"t.tmx\" is a directory")),
                  qPrintable(outcome.err));
         QCOMPARE(outcome.err.count(u'\n'), 1);
-        QCOMPARE(Files(), (QStringList{"t.png", "t.tmx", "t.tsx"}));
+        QCOMPARE(FileBytes(In("t.png")), old);
+        QCOMPARE(FileBytes(In("t.tsx")), old);
+        QCOMPARE(QDir(dir_.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 (QStringList{"t.png", "t.tmx", "t.tsx"}));
     }
 
     /// A name in the middle of a batch that cannot be written stops it; whatever was written is
@@ -359,7 +418,7 @@ class TestGrassTile : public QObject {
                                   << QStringLiteral("43210.5");
         QTest::newRow("seed zero") << QStringList() << defaults << 0.0f << QStringLiteral("0");
         QTest::newRow("negative fraction")
-            << QStringList() << defaults << -0.1f << QStringLiteral("-0.1");
+            << QStringList() << defaults << -0.125f << QStringLiteral("-0.125");
         QTest::newRow("all five columns")
             << columns({"0=200,10,10,8", "1=10,200,10,39", "2=10,10,200,26", "3=250,250,0,44",
                         "4=0,0,0,13"})

@@ -508,6 +508,27 @@ class TestGrassTileTiled : public QObject {
         }
     }
 
+    /// Names with blanks, letters beyond ASCII and the last character XML carries come back
+    /// from Tiled as they were given.
+    void namesBeyondAsciiReadBack() {
+        const QString tsx = QStringLiteral("Grüne Wiese \uFFFD.tsx");
+        const QString sheet = QStringLiteral("Blätter 草.png");
+        const QString tmx = QStringLiteral("Karte für.tmx");
+        QCOMPARE(
+            Run({"--seed", "1", "--count", "4", "--tileset", tsx, "--map", tmx, sheet}).exitCode,
+            0);
+        QString problem;
+        const QJsonObject tileset =
+            tiled_.Export(QStringLiteral("--export-tileset"), tsx, dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(tileset.value("image").toString(), sheet);
+        QCOMPARE(tileset.value("name").toString(), QStringLiteral("Grüne Wiese \uFFFD"));
+        const QJsonObject map =
+            tiled_.Export(QStringLiteral("--export-map"), tmx, dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(map.value("tilesets").toArray()[0].toObject().value("source").toString(), tsx);
+    }
+
     /// The sheet, the tileset and the map may sit in different directories; each names the
     /// other by its relative path, which Tiled follows.
     void filesInOtherDirectories() {

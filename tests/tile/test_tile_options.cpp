@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // grass-tile's option parser as a pure function: what each command line asks for, and the one-line
 // reason for each usage error.
+#include <QDir>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 #include "tile/tile_options.h"
+#include "tile/variant_seeds.h"
 
 namespace {
 
@@ -20,6 +24,83 @@ Parsed Parse(const QStringList& arguments) {
     parsed.ok = ParseTileCommandLine(QStringList{QStringLiteral("grass-tile")} + arguments, kClock,
                                      &parsed.result, &parsed.error);
     return parsed;
+}
+
+/// What a row reads of the parsed options, as text: a number, a size, a list of columns.
+using Reading = std::function<QString(const TileOptions&)>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Reading)
+
+namespace {
+
+QString ColumnsText(const std::array<ColorColumn, kColumnCount>& columns) {
+    QStringList texts;
+    for (const ColorColumn& column : columns) {
+        texts << QStringLiteral("%1,%2,%3,%4")
+                     .arg(column.red)
+                     .arg(column.green)
+                     .arg(column.blue)
+                     .arg(column.percent);
+    }
+    return texts.join(QStringLiteral("; "));
+}
+
+const Reading kCount = [](const TileOptions& o) { return QString::number(o.count); };
+const Reading kScale = [](const TileOptions& o) { return QString::number(o.scale); };
+const Reading kSheet = [](const TileOptions& o) { return QString::number(o.sheetColumns); };
+const Reading kGroundCount = [](const TileOptions& o) { return QString::number(o.groundCount); };
+const Reading kTransitionCount = [](const TileOptions& o) {
+    return QString::number(o.transitionCount);
+};
+const Reading kMapSize = [](const TileOptions& o) {
+    return QStringLiteral("%1x%2").arg(o.mapWidth).arg(o.mapHeight);
+};
+const Reading kFirstSeed = [](const TileOptions& o) { return SeedText(o.seeds.front()); };
+const Reading kBackgroundPercent = [](const TileOptions& o) {
+    return QString::number(o.columns[kBackgroundColumn].percent);
+};
+const Reading kGroundPercent = [](const TileOptions& o) {
+    return QString::number(o.groundColumns[2].percent);
+};
+const Reading kWeights = [](const TileOptions& o) {
+    QStringList texts;
+    for (const double weight : o.weights) {
+        texts << QString::number(weight);
+    }
+    return texts.join(u',');
+};
+
+/// One row of a limit's table: the arguments, and what is read of them when they are taken,
+/// or, when `read` is empty, what the refusal mentions.
+void LimitRow(const char* name, const QStringList& arguments, const Reading& reading,
+              const char* read, const char* refusal = nullptr) {
+    QTest::newRow(name) << arguments << reading << QString::fromUtf8(read)
+                        << QString::fromUtf8(refusal ? refusal : "");
+}
+
+void LimitColumns() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("refusal");
+}
+
+/// A row of LimitColumns: taken with its value read back, or refused with its reason.
+void CheckLimitRow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Reading, reading);
+    QFETCH(QString, read);
+    QFETCH(QString, refusal);
+    const Parsed parsed = Parse(arguments);
+    if (refusal.isEmpty()) {
+        QVERIFY2(parsed.ok, qPrintable(parsed.error));
+        QCOMPARE(reading(parsed.result.options), read);
+    } else {
+        QVERIFY2(!parsed.ok, qPrintable(arguments.join(u' ')));
+        QVERIFY2(parsed.error.contains(refusal), qPrintable(parsed.error));
+    }
 }
 
 }  // namespace
@@ -127,6 +208,356 @@ class TestTileOptions : public QObject {
         for (int i = 0; i < kColumnCount; ++i) {
             QCOMPARE(parsed.result.options.columns[std::size_t(i)],
                      i == index ? column : defaults[std::size_t(i)]);
+        }
+    }
+
+    /// Each whole-number option at its least and most, and just past each.
+    void wholeNumberLimits_data() {
+        LimitColumns();
+        const QStringList terrain{"--terrain", "l.tsx"};
+        const QStringList tileset{"--tileset", "t.tsx"};
+        const char* batch = "--count needs a whole number from 1 to 1000000";
+        LimitRow("count 1", {"-n", "1", "a.bmp"}, kCount, "1");
+        LimitRow("count 0", {"-n", "0", "a.bmp"}, kCount, "", batch);
+        LimitRow("count 1000000", {"-n", "1000000", "a.bmp"}, kCount, "1000000");
+        LimitRow("count 1000001", {"-n", "1000001", "a.bmp"}, kCount, "", batch);
+        const char* scale = "--scale needs a whole number from 1 to 16";
+        LimitRow("scale 1", {"--scale", "1", "a.bmp"}, kScale, "1");
+        LimitRow("scale 0", {"--scale", "0", "a.bmp"}, kScale, "", scale);
+        LimitRow("scale 16", {"--scale", "16", "a.bmp"}, kScale, "16");
+        LimitRow("scale 17", {"--scale", "17", "a.bmp"}, kScale, "", scale);
+        LimitRow("sheet 1", {"-n", "3", "--sheet", "1", "a.bmp"}, kSheet, "1");
+        LimitRow("sheet 0", {"-n", "3", "--sheet", "0", "a.bmp"}, kSheet, "",
+                 "--sheet needs a whole number from 1");
+        LimitRow("sheet as wide as the count", {"-n", "3", "--sheet", "3", "a.bmp"}, kSheet, "3");
+        LimitRow("sheet one wider than the count", {"-n", "3", "--sheet", "4", "a.bmp"}, kSheet, "",
+                 "--sheet 4 asks for more columns than the 3 variants");
+        const char* grass = "--count with --terrain needs a whole number from 1 to 64";
+        LimitRow("terrain count 1", terrain + QStringList{"-n", "1"}, kCount, "1");
+        LimitRow("terrain count 0", terrain + QStringList{"-n", "0"}, kCount, "", grass);
+        LimitRow("terrain count 64", terrain + QStringList{"-n", "64"}, kCount, "64");
+        LimitRow("terrain count 65", terrain + QStringList{"-n", "65"}, kCount, "", grass);
+        const char* ground = "--ground-count needs a whole number from 1 to 64";
+        LimitRow("ground count 1", terrain + QStringList{"--ground-count", "1"}, kGroundCount, "1");
+        LimitRow("ground count 0", terrain + QStringList{"--ground-count", "0"}, kGroundCount, "",
+                 ground);
+        LimitRow("ground count 64", terrain + QStringList{"--ground-count", "64"}, kGroundCount,
+                 "64");
+        LimitRow("ground count 65", terrain + QStringList{"--ground-count", "65"}, kGroundCount, "",
+                 ground);
+        const char* transitions = "--transition-count needs a whole number from 1 to 64";
+        LimitRow("transition count 1", terrain + QStringList{"--transition-count", "1"},
+                 kTransitionCount, "1");
+        LimitRow("transition count 0", terrain + QStringList{"--transition-count", "0"},
+                 kTransitionCount, "", transitions);
+        LimitRow("transition count 64", terrain + QStringList{"--transition-count", "64"},
+                 kTransitionCount, "64");
+        LimitRow("transition count 65", terrain + QStringList{"--transition-count", "65"},
+                 kTransitionCount, "", transitions);
+        LimitRow("a tileset of 1000000", tileset + QStringList{"-n", "1000000", "--sheet", "500"},
+                 kCount, "", "The sheet would be 16000 x 64000 pixels");
+    }
+
+    void wholeNumberLimits() { CheckLimitRow(); }
+
+    void mapSizeLimits_data() {
+        LimitColumns();
+        const QStringList map{"--tileset", "t.tsx", "--map", "m.tmx", "--map-size"};
+        const char* refusal = "--map-size needs WxH with W and H from 1 to 1000";
+        LimitRow("1x1", map + QStringList{"1x1"}, kMapSize, "1x1");
+        LimitRow("0 wide", map + QStringList{"0x1"}, kMapSize, "", refusal);
+        LimitRow("0 high", map + QStringList{"1x0"}, kMapSize, "", refusal);
+        LimitRow("1000x1000", map + QStringList{"1000X1000"}, kMapSize, "1000x1000");
+        LimitRow("1001 wide", map + QStringList{"1001x1000"}, kMapSize, "", refusal);
+        LimitRow("1001 high", map + QStringList{"1000x1001"}, kMapSize, "", refusal);
+        LimitRow("a terrain map 1000x1000",
+                 {"--terrain", "l.tsx", "--map", "m.tmx", "--map-size", "1000x1000"}, kMapSize,
+                 "1000x1000");
+    }
+
+    void mapSizeLimits() { CheckLimitRow(); }
+
+    /// Seeds single precision holds exactly, up to 2^24 either way, where whole numbers stop
+    /// being one apart; the seed used is the seed given, to the last digit.
+    void seedLimits_data() {
+        LimitColumns();
+        const char* range =
+            "--seed needs a number from -16777216 to 16777216 that single "
+            "precision holds exactly";
+        const auto seed = [](const char* text) { return QStringList{"-s", text, "a.bmp"}; };
+        LimitRow("2^24", seed("16777216"), kFirstSeed, "16777216");
+        LimitRow("-2^24", seed("-16777216"), kFirstSeed, "-16777216");
+        LimitRow("2^24 + 1", seed("16777217"), kFirstSeed, "", range);
+        LimitRow("-2^24 - 1", seed("-16777217"), kFirstSeed, "", range);
+        LimitRow("2^24 + 2, a float beyond the range", seed("16777218"), kFirstSeed, "", range);
+        LimitRow("the last half below 2^23", seed("8388607.5"), kFirstSeed, "8388607.5");
+        LimitRow("a half above 2^23", seed("8388608.5"), kFirstSeed, "", range);
+        LimitRow("16000000 in digits", seed("16000000"), kFirstSeed, "16000000");
+        LimitRow("16000000.5", seed("16000000.5"), kFirstSeed, "", range);
+        LimitRow("a time of day", seed("86399.9921875"), kFirstSeed, "86399.9921875");
+        LimitRow("a time of day cut short", seed("86399.99"), kFirstSeed, "", range);
+        LimitRow("0.1", seed("0.1"), kFirstSeed, "", range);
+        LimitRow("a half with a digit too many", seed("0.50000000000000001"), kFirstSeed, "",
+                 range);
+        LimitRow("a half with zeros", seed("000.5000e0"), kFirstSeed, "0.5");
+        LimitRow("with an exponent", seed("-25e-1"), kFirstSeed, "-2.5");
+        LimitRow("2^-24", seed("0.000000059604644775390625"), kFirstSeed,
+                 "0.000000059604644775390625");
+        LimitRow("1e39", seed("1e39"), kFirstSeed, "", range);
+        LimitRow("beyond a double", seed("1e400"), kFirstSeed, "", range);
+        LimitRow("below a double", seed("1e-400"), kFirstSeed, "", range);
+        LimitRow("zero with a huge exponent", seed("0e999999999999999999999"), kFirstSeed, "0");
+        LimitRow("infinite", seed("inf"), kFirstSeed, "", "--seed needs a number, such as");
+    }
+
+    void seedLimits() { CheckLimitRow(); }
+
+    /// Percentages from 0 to 100 as the window reads them, rounded half to even.
+    void percentageLimits_data() {
+        LimitColumns();
+        const char* refusal = "--column 4: the percentage needs to be from 0 to 100";
+        const auto background = [](const char* percent) {
+            return QStringList{"-c", QStringLiteral("4=1,2,3,") + percent, "a.bmp"};
+        };
+        LimitRow("0", background("0"), kBackgroundPercent, "0");
+        LimitRow("-0.5, read as 0", background("-0.5"), kBackgroundPercent, "0");
+        LimitRow("-0.51, read as -1", background("-0.51"), kBackgroundPercent, "", refusal);
+        LimitRow("-1", background("-1"), kBackgroundPercent, "", refusal);
+        LimitRow("100", background("100"), kBackgroundPercent, "100");
+        LimitRow("99.5, read as 100", background("99.5"), kBackgroundPercent, "100");
+        LimitRow("100.5, read as 100", background("100.5"), kBackgroundPercent, "100");
+        LimitRow("100.51, read as 101", background("100.51"), kBackgroundPercent, "", refusal);
+        LimitRow("101", background("101"), kBackgroundPercent, "", refusal);
+        LimitRow("beyond 32 bits", background("1e300"), kBackgroundPercent, "", refusal);
+        LimitRow("a ground column at 100", {"--terrain", "l.tsx", "--ground-column", "2=1,2,3,100"},
+                 kGroundPercent, "100");
+        LimitRow("a ground column at 101", {"--terrain", "l.tsx", "--ground-column", "2=1,2,3,101"},
+                 kGroundPercent, "", "--ground-column 2: the percentage needs to be from 0 to 100");
+    }
+
+    void percentageLimits() { CheckLimitRow(); }
+
+    /// Each weight positive and finite, and their sum finite as well.
+    void weightLimits_data() {
+        LimitColumns();
+        const QStringList two{"--tileset", "t.tsx", "-n", "2", "--weights"};
+        LimitRow("the least above 0", two + QStringList{"5e-324,1"}, kWeights, "4.94066e-324,1");
+        LimitRow("0", two + QStringList{"0,1"}, kWeights, "", "\"0\" is not a positive");
+        LimitRow("a sum just below the largest double", two + QStringList{"8.9e307,8.9e307"},
+                 kWeights, "8.9e+307,8.9e+307");
+        LimitRow("a sum just past it", two + QStringList{"9e307,9e307"}, kWeights, "",
+                 "--weights add up to more than a number can hold");
+        LimitRow("a sum past it, with a map", two + QStringList{"9e307,9e307", "--map", "m.tmx"},
+                 kWeights, "", "--weights add up to more than a number can hold");
+    }
+
+    void weightLimits() { CheckLimitRow(); }
+
+    /// No sheet more than 16384 pixels on a side, whichever side and whatever fills it.
+    void sheetSideLimits_data() {
+        LimitColumns();
+        const char* sheet = "The sheet would be";
+        LimitRow("512 tiles wide", {"-n", "512", "--sheet", "512", "s.png"}, kSheet, "512");
+        LimitRow("513 tiles wide", {"-n", "513", "--sheet", "513", "s.png"}, kSheet, "",
+                 "The sheet would be 16416 x 32 pixels; the most is 16384 on a side.");
+        LimitRow("512 tiles high", {"-n", "512", "--sheet", "1", "s.png"}, kSheet, "1");
+        LimitRow("513 tiles high", {"-n", "513", "--sheet", "1", "s.png"}, kSheet, "", sheet);
+        LimitRow("32 tiles of 16 times", {"-n", "32", "--sheet", "32", "--scale", "16", "s.png"},
+                 kSheet, "32");
+        LimitRow("33 tiles of 16 times", {"-n", "33", "--sheet", "33", "--scale", "16", "s.png"},
+                 kSheet, "", sheet);
+        LimitRow("64 previews wide", {"-n", "64", "--sheet", "64", "-p", "p.png", "s.png"}, kSheet,
+                 "64");
+        LimitRow("65 previews wide", {"-n", "65", "--sheet", "65", "-p", "p.png", "s.png"}, kSheet,
+                 "", "The preview sheet would be 16640 x 256 pixels");
+        LimitRow("a tileset 512 tiles wide", {"--tileset", "t.tsx", "-n", "512", "--sheet", "512"},
+                 kSheet, "512");
+        LimitRow("a tileset 1024 tiles wide",
+                 {"--tileset", "t.tsx", "-n", "1024", "--sheet", "1024"}, kSheet, "", sheet);
+    }
+
+    void sheetSideLimits() { CheckLimitRow(); }
+
+    /// Every default that --help and the manual page state, read from what the parser makes.
+    void statedDefaults_data() {
+        LimitColumns();
+        const QStringList map{"--tileset", "t.tsx", "--map", "m.tmx"};
+        const QStringList terrain{"--terrain", "l.tsx"};
+        LimitRow("one tile", {"a.bmp"}, kCount, "1");
+        LimitRow("not scaled", {"a.bmp"}, kScale, "1");
+        LimitRow("no sheet", {"-n", "4", "a.bmp"}, kSheet, "0");
+        LimitRow("the map 16x12", map, kMapSize, "16x12");
+        LimitRow("the terrain map 16x12", terrain + QStringList{"--map", "m.tmx"}, kMapSize,
+                 "16x12");
+        LimitRow("a tileset of one variant", {"--tileset", "t.tsx"}, kCount, "1");
+        LimitRow("weights all equal", {"--tileset", "t.tsx", "-n", "3"}, kWeights, "");
+        LimitRow("one all-grass tile", terrain, kCount, "1");
+        LimitRow("one all-ground tile", terrain, kGroundCount, "1");
+        LimitRow("one tile of each transition", terrain, kTransitionCount, "1");
+        LimitRow(
+            "the window's grass colours", {"a.bmp"},
+            [](const TileOptions& o) { return ColumnsText(o.columns); },
+            "47,128,79,30; 80,144,64,20; 95,152,96,6; 111,167,95,4; 48,119,48,40");
+        LimitRow(
+            "the dry earth's colours", terrain,
+            [](const TileOptions& o) { return ColumnsText(o.groundColumns); },
+            "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
+        LimitRow(
+            "a picture to standard output is a BMP", {"-"},
+            [](const TileOptions& o) { return QString::fromLatin1(o.standardOutputFormat); },
+            "BMP");
+        // The smallest divisor of the tile count at or above its square root.
+        const auto variants = [](const char* count) {
+            return QStringList{"--tileset", "t.tsx", "-n", count};
+        };
+        LimitRow("1 variant, 1 column", variants("1"), kSheet, "1");
+        LimitRow("2 variants, 2 columns", variants("2"), kSheet, "2");
+        LimitRow("6 variants, 3 columns", variants("6"), kSheet, "3");
+        LimitRow("7 variants, one row", variants("7"), kSheet, "7");
+        LimitRow("9 variants, 3 columns at the root", variants("9"), kSheet, "3");
+        LimitRow("12 variants, 4 columns, not the nearer 3", variants("12"), kSheet, "4");
+        LimitRow("64 variants, 8 columns", variants("64"), kSheet, "8");
+        LimitRow("the 16 tiles of a terrain set, 4 columns", terrain, kSheet, "4");
+        LimitRow("a terrain set of 20 tiles, 5 columns",
+                 terrain + QStringList{"-n", "3", "--ground-count", "3"}, kSheet, "5");
+    }
+
+    void statedDefaults() { CheckLimitRow(); }
+
+    /// Only -h and --help ask for help; Qt's --help-all, which a parsing program cannot show, is
+    /// neither offered nor taken.
+    void helpOffersWhatItShows() {
+        const Parsed help = Parse({"--help"});
+        QVERIFY2(help.ok, qPrintable(help.error));
+        QCOMPARE(help.result.action, ParsedCommandLine::Action::ShowHelp);
+        QVERIFY(help.result.text.contains(QStringLiteral("-h, --help")));
+        QVERIFY2(!help.result.text.contains(QStringLiteral("--help-all")),
+                 qPrintable(help.result.text));
+        QCOMPARE(Parse({"-h"}).result.action, ParsedCommandLine::Action::ShowHelp);
+        for (const QStringList& arguments :
+             {QStringList{"--help-all"}, QStringList{"--help-all", "a.bmp"}}) {
+            const Parsed parsed = Parse(arguments);
+            QVERIFY(!parsed.ok);
+            QVERIFY2(parsed.error.contains(QStringLiteral("Unknown option 'help-all'")),
+                     qPrintable(parsed.error));
+        }
+    }
+
+    /// What the manual page and --help say of a tileset's columns is what the program does.
+    void helpStatesTheSheetColumns() {
+        const QString help = Parse({"--help"}).result.text.simplified();
+        QVERIFY2(help.contains(QStringLiteral("by default is the smallest divisor of the count at "
+                                              "or above its square root")),
+                 qPrintable(help));
+    }
+
+    /// Every seed is written as its exact value, so that the text gives the very seed again.
+    void seedTextIsExact_data() {
+        QTest::addColumn<float>("seed");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0.0f << "0";
+        QTest::newRow("a whole number") << 7.0f << "7";
+        QTest::newRow("2^24, in digits") << 16777216.0f << "16777216";
+        QTest::newRow("16000000, in digits") << 16000000.0f << "16000000";
+        QTest::newRow("a negative half") << -0.5f << "-0.5";
+        QTest::newRow("a time of day in 1/128") << 51234.5703125f << "51234.5703125";
+        QTest::newRow("a time of day in 1/1024") << 8191.9990234375f << "8191.9990234375";
+        QTest::newRow("0.1 as a float holds it") << 0.1f << "0.100000001490116119384765625";
+    }
+
+    void seedTextIsExact() {
+        QFETCH(float, seed);
+        QFETCH(QString, text);
+        QCOMPARE(SeedText(seed), text);
+    }
+
+    /// A clock seed, printed, is taken back as the same seed.
+    void clockSeedsAreTakenBack_data() {
+        QTest::addColumn<float>("clock");
+        QTest::newRow("midnight") << 0.0f;
+        QTest::newRow("the last 1/1024 below 8192") << 8191.9990234375f;
+        QTest::newRow("the last 1/128 of the day") << 86399.9921875f;
+    }
+
+    void clockSeedsAreTakenBack() {
+        QFETCH(float, clock);
+        ParsedCommandLine fromClock;
+        QString error;
+        QVERIFY(ParseTileCommandLine({"grass-tile", "a.bmp"}, clock, &fromClock, &error));
+        const Parsed again = Parse({"-s", SeedText(fromClock.options.seeds.front()), "a.bmp"});
+        QVERIFY2(again.ok, qPrintable(again.error));
+        QCOMPARE(again.result.options.seeds.front(), clock);
+    }
+
+    /// Names at their edges: a directory where a file goes, a name that is only an extension, and
+    /// the characters XML can and cannot carry in a name that a set's files hold.
+    void namesAtTheirEdges_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("refusal");  // empty: taken
+        const auto row = [](const char* name, const QStringList& arguments, const char* refusal) {
+            QTest::newRow(name) << arguments << QString::fromUtf8(refusal);
+        };
+        row("a tileset that is a directory", {"--tileset", "dir.tsx"},
+            "--tileset \"dir.tsx\" is a directory");
+        row("a terrain set that is a directory", {"--terrain", "dir.tsx"},
+            "--terrain \"dir.tsx\" is a directory");
+        row("a map that is a directory", {"--tileset", "t.tsx", "--map", "dir.tmx"},
+            "--map \"dir.tmx\" is a directory");
+        row("a sheet that is a directory", {"--tileset", "t.tsx", "dir.png"},
+            "OUTPUT \"dir.png\" is a directory");
+        row("a sheet beside the tileset that is a directory", {"--tileset", "dir.tsx.d/dir.tsx"},
+            "is a directory");
+        row("a tileset that is only an extension", {"--tileset", ".TSX"},
+            "--tileset \".TSX\" is only an extension");
+        row("a terrain set that is only an extension", {"--terrain", "d/.tsx"},
+            "--terrain \"d/.tsx\" is only an extension");
+        row("a map that is only an extension", {"--terrain", "l.tsx", "--map", ".tmx"},
+            "--map \".tmx\" is only an extension");
+        row("an image that is only an extension", {".png"}, "OUTPUT \".png\" is only an extension");
+        row("a name with blanks and letters beyond ASCII",
+            {"--tileset", "Grüne Wiese.tsx", "--map", "Karte für Ünsere.tmx", "Blätter 草.png"},
+            "");
+        const auto inName = [&row](const char* name, char32_t character, const char* refusal) {
+            const QString text = QString::fromUcs4(&character, 1);
+            row(name, {"--tileset", "a" + text + ".tsx", "--map", "m.tmx", "s" + text + ".png"},
+                refusal);
+        };
+        const char* cannot = "holds a character that an XML file cannot carry";
+        inName("U+0008, below the tab", 0x08, cannot);
+        inName("a tab", 0x09, "");
+        inName("U+001F, the last control below the blank", 0x1F, cannot);
+        inName("a blank", 0x20, "");
+        inName("U+D7FF, below the surrogates", 0xD7FF, "");
+        inName("U+E000, above them", 0xE000, "");
+        inName("U+FFFD", 0xFFFD, "");
+        inName("U+FFFE", 0xFFFE, cannot);
+        inName("U+FFFF", 0xFFFF, cannot);
+        inName("U+10000", 0x10000, "");
+        inName("U+10FFFF", 0x10FFFF, "");
+        row("a sheet's name XML cannot carry", {"--tileset", "t.tsx", "s\x0b.png"},
+            "The name OUTPUT \"s\x0b.png\" holds a character");
+        row("a directory the map names the tileset by",
+            {"--tileset", "d\x1b/t.tsx", "--map", "m.tmx"},
+            "The name --tileset \"d\x1b/t.tsx\" holds a character");
+    }
+
+    void namesAtTheirEdges() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* directory : {"dir.tsx", "dir.tmx", "dir.png", "dir.tsx.d/dir.png"}) {
+            QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(directory)));
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const Parsed parsed = Parse(arguments);
+        QVERIFY(QDir::setCurrent(previous));
+        if (refusal.isEmpty()) {
+            QVERIFY2(parsed.ok, qPrintable(parsed.error));
+        } else {
+            QVERIFY(!parsed.ok);
+            QVERIFY2(parsed.error.contains(refusal), qPrintable(parsed.error));
         }
     }
 

@@ -99,6 +99,8 @@ class TestTiledFiles : public QObject {
     void textsReadBack_data();
     void textsReadBack();
     void probabilitiesReadBackExactly();
+    void wangColoursAtTheirLimits_data();
+    void wangColoursAtTheirLimits();
     void tilesetRefusals_data();
     void tilesetRefusals();
     void mapRefusals_data();
@@ -229,6 +231,35 @@ void TestTiledFiles::probabilitiesReadBackExactly() {
         // Tiled reads them with QString::toDouble.
         QVERIFY2(SameBits(texts[static_cast<qsizetype>(k)].toDouble(), probabilities[k]),
                  qPrintable(texts[static_cast<qsizetype>(k)]));
+    }
+}
+
+void TestTiledFiles::wangColoursAtTheirLimits_data() {
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("none") << 0 << false;
+    QTest::newRow("one") << 1 << true;
+    QTest::newRow("255, the most") << 255 << true;
+    QTest::newRow("256") << 256 << false;
+}
+
+/// Tiled keeps a wang colour's number in 8 bits: a set takes 1 to 255 colours.
+void TestTiledFiles::wangColoursAtTheirLimits() {
+    QFETCH(int, colours);
+    QFETCH(bool, taken);
+    tiled::Tileset tileset = SmallTileset();
+    tileset.wangSet->colors.resize(std::size_t(colours), tileset.wangSet->colors.front());
+    for (tiled::WangTile& tile : tileset.wangSet->tiles) {
+        tile.wangId = {0, 1, 0, 1, 0, 1, 0, 1};
+    }
+    QByteArray tsx;
+    QString error;
+    QCOMPARE(tiled::WriteTileset(tileset, &tsx, &error), taken);
+    if (taken) {
+        QCOMPARE(AttributesOf(tsx, QStringLiteral("wangcolor"), QStringLiteral("name")).size(),
+                 qsizetype(colours));
+    } else {
+        QVERIFY2(error.contains(QStringLiteral("Tiled takes 1 to 255")), qPrintable(error));
     }
 }
 

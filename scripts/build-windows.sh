@@ -110,7 +110,8 @@ fetch_source() {
 }
 
 # Checks the .dsc against the pinned SHA-256; dpkg-source then checks the tarballs against the
-# .dsc and applies Debian's patches.
+# .dsc and applies Debian's patches, security fixes among them. (It cannot check the uploader's
+# signature without debian-keyring and says so; the pinned SHA-256 stands for it.)
 unpack_source() {
     if ! sha256sum --quiet -c "$pinned_dsc"; then
         echo "$dsc_name does not match the SHA-256 pinned in $pinned_dsc." >&2

@@ -51,8 +51,12 @@ install_missing_packages() {
     fi
 }
 
-# The pinned .dsc: its SHA-256 and its file name, from the one line of the pinned file.
-read -r dsc_sha256 dsc_name < "$pinned_dsc"
+# The pinned .dsc: its SHA-256 and its file name, from the one line of the pinned file that is
+# not a comment.
+pinned_line() {
+    grep -v '^#' "$pinned_dsc"
+}
+read -r dsc_sha256 dsc_name < <(pinned_line)
 # qt6-base_6.4.2+dfsg-10.dsc → 6.4.2+dfsg-10
 dsc_version=${dsc_name#qt6-base_}
 dsc_version=${dsc_version%.dsc}
@@ -113,7 +117,7 @@ fetch_source() {
 # .dsc and applies Debian's patches, security fixes among them. (It cannot check the uploader's
 # signature without debian-keyring and says so; the pinned SHA-256 stands for it.)
 unpack_source() {
-    if ! sha256sum --quiet -c "$pinned_dsc"; then
+    if ! pinned_line | sha256sum --quiet --strict -c -; then
         echo "$dsc_name does not match the SHA-256 pinned in $pinned_dsc." >&2
         return 1
     fi

@@ -8,24 +8,32 @@
 
 namespace {
 
-/// Undoes the octal escapes ("\040" for a blank) of a mount table field.
-QString Unescape(const QString& field) {
-    QString result;
-    result.reserve(field.size());
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field[i] == u'\\' && i + 3 < field.size()) {
-            const QString digits = field.mid(i + 1, 3);
-            bool ok = false;
-            const int code = digits.toInt(&ok, 8);
-            if (ok && digits.size() == 3 && code >= 0 && code < 256) {
-                result += QChar(code);
-                i += 3;
-                continue;
-            }
-        }
-        result += field[i];
+/// Whether `bytes` holds a three-digit octal escape of one byte ("000" to "377") at `at`.
+bool IsOctalByte(const QByteArray& bytes, qsizetype at) {
+    if (at + 3 > bytes.size() || bytes[at] < '0' || bytes[at] > '3') {
+        return false;
     }
-    return result;
+    return bytes[at + 1] >= '0' && bytes[at + 1] <= '7' && bytes[at + 2] >= '0' &&
+           bytes[at + 2] <= '7';
+}
+
+/// Undoes the octal escapes ("\040" for a blank) of a mount table field. The escapes stand for
+/// bytes of the name, which is UTF-8 as a whole; anything that is not a backslash and exactly
+/// three octal digits is kept as it is.
+QString Unescape(const QString& field) {
+    const QByteArray bytes = field.toUtf8();
+    QByteArray result;
+    result.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\' && IsOctalByte(bytes, i + 1)) {
+            result += char(((bytes[i + 1] - '0') << 6) | ((bytes[i + 2] - '0') << 3) |
+                           (bytes[i + 3] - '0'));
+            i += 3;
+        } else {
+            result += bytes[i];
+        }
+    }
+    return QString::fromUtf8(result);
 }
 
 bool IsUnder(const QString& path, const QString& parent) {
@@ -42,7 +50,7 @@ QList<MountEntry> ParseMountTable(const QString& text) {
         if (fields.size() < 3) {
             continue;
         }
-        entries.append({Unescape(fields[0]), Unescape(fields[1]), fields[2]});
+        entries.append({Unescape(fields[0]), Unescape(fields[1]), Unescape(fields[2])});
     }
     return entries;
 }

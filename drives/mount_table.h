@@ -12,8 +12,10 @@ struct MountEntry {
     QString type;
 };
 
-/// The entries of a mount table in the format of /proc/self/mounts ("\040" and the other octal
-/// escapes in the fields undone); malformed lines are left out.
+/// The entries of a mount table in the format of /proc/self/mounts: the device, the mount point
+/// and the type of each line, with their octal escapes of bytes ("\040" for a blank, "\134" for
+/// a backslash) undone; a backslash without three octal digits stays as it is. Lines with fewer
+/// than three fields are left out.
 QList<MountEntry> ParseMountTable(const QString& text);
 
 /// Whether a mounted file system is one a user would pick as a drive: a real or network file

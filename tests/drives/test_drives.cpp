@@ -59,6 +59,110 @@ class TestDrives : public QObject {
         QCOMPARE(entries[1].type, QStringLiteral("vfat"));
     }
 
+    void theDrivesOfEachLine_data() {
+        // One line of the mount table (raw: its escapes as the kernel writes them), and the
+        // drive list it makes, the root first.
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("drives");
+        const auto row = [](const char* name, const char* line, QStringList extra) {
+            extra.prepend(QStringLiteral("/"));
+            QTest::newRow(name) << QString::fromUtf8(line) << extra;
+        };
+        // Escapes at the start, in the middle and at the end of each field.
+        row("blank in the middle", R"(/dev/sdb1 /media/q/MY\040STICK vfat rw 0 0)",
+            {"/media/q/MY STICK"});
+        row("blank at the start of a name", R"(/dev/sdb1 /media/q/\040STICK vfat rw 0 0)",
+            {"/media/q/ STICK"});
+        row("blank at the end", R"(/dev/sdb1 /media/q/STICK\040 vfat rw 0 0)", {"/media/q/STICK "});
+        row("two blanks in a row", R"(/dev/sdb1 /media/q/\040\040 vfat rw 0 0)", {"/media/q/  "});
+        row("escape at the start of the field", R"(/dev/sdb1 \057mnt/disk ext4 rw 0 0)",
+            {"/mnt/disk"});
+        row("tab", R"(/dev/sdb1 /media/q/A\011B vfat rw 0 0)", {"/media/q/A\tB"});
+        row("tab at the end", R"(/dev/sdb1 /media/q/AB\011 vfat rw 0 0)", {"/media/q/AB\t"});
+        row("newline", R"(/dev/sdb1 /media/q/A\012B vfat rw 0 0)", {"/media/q/A\nB"});
+        row("newline at the start of a name", R"(/dev/sdb1 /media/q/\012B vfat rw 0 0)",
+            {"/media/q/\nB"});
+        row("backslash", R"(/dev/sdb1 /media/q/A\134B vfat rw 0 0)", {"/media/q/A\\B"});
+        row("backslash at the end", R"(/dev/sdb1 /mnt/disk\134 ext4 rw 0 0)", {"/mnt/disk\\"});
+        row("an escaped backslash before digits is not undone twice",
+            R"(/dev/sdb1 /media/q/A\134040 vfat rw 0 0)", {"/media/q/A\\040"});
+        row("UTF-8 bytes escaped", R"(/dev/sdb1 /media/q/Caf\303\251 vfat rw 0 0)",
+            {"/media/q/Caf\u00e9"});
+        row("UTF-8 as it is", "/dev/sdb1 /media/q/Caf\u00e9 vfat rw 0 0", {"/media/q/Caf\u00e9"});
+        row("the device escaped at its start", R"(\057dev/sdb1 /media/q/STICK vfat rw 0 0)",
+            {"/media/q/STICK"});
+        row("the device escaped at its end", R"(/dev/sdb\061 /media/q/STICK vfat rw 0 0)",
+            {"/media/q/STICK"});
+        row("the type escaped in its middle", R"(nas /mnt/share nf\163 rw 0 0)", {"/mnt/share"});
+        row("the type escaped at its end", R"(nas /mnt/share nfs\064 rw 0 0)", {"/mnt/share"});
+        row("an escaped blank keeps the name out of /media", R"(/dev/sdb1 /media\040q ext4 rw 0 0)",
+            {});
+
+        // Escapes that are not three octal digits of a byte stay as they are.
+        row("cut short at the end", R"(/dev/sdb1 /media/q/X\04 vfat rw 0 0)", {"/media/q/X\\04"});
+        row("one digit at the end", R"(/dev/sdb1 /media/q/X\4 vfat rw 0 0)", {"/media/q/X\\4"});
+        row("a lone backslash at the end", R"(/dev/sdb1 /media/q/X\ vfat rw 0 0)",
+            {"/media/q/X\\"});
+        row("a digit that is not octal", R"(/dev/sdb1 /media/q/\048X vfat rw 0 0)",
+            {"/media/q/\\048X"});
+        row("beyond a byte", R"(/dev/sdb1 /media/q/\400X vfat rw 0 0)", {"/media/q/\\400X"});
+        row("the largest byte", R"(/dev/sdb1 /media/q/\377X vfat rw 0 0)", {"/media/q/\uFFFDX"});
+        row("a sign before the digits", R"(/dev/sdb1 /media/q/\+12X vfat rw 0 0)",
+            {"/media/q/\\+12X"});
+        row("a minus before the digits", R"(/dev/sdb1 /media/q/\-12X vfat rw 0 0)",
+            {"/media/q/\\-12X"});
+        row("a tab before the digits", "/dev/sdb1 /media/q/\\\t12X vfat rw 0 0",
+            {"/media/q/\\\t12X"});
+        row("a tab after the digits", "/dev/sdb1 /media/q/\\12\tX vfat rw 0 0",
+            {"/media/q/\\12\tX"});
+
+        // The places a user picks a drive from, their insides, and their near neighbours; a
+        // disk with ext4 everywhere, so that only the place decides.
+        row("the root is listed once", "/dev/vda1 / ext4 rw 0 0", {});
+        row("/home", "/dev/vda3 /home ext4 rw 0 0", {"/home"});
+        row("below /home", "/dev/vda4 /home/quillby ext4 rw 0 0", {});
+        row("next to /home", "/dev/vda4 /homes ext4 rw 0 0", {});
+        row("/media", "/dev/sdb1 /media ext4 rw 0 0", {"/media"});
+        row("below /media", "/dev/sdb1 /media/q/STICK ext4 rw 0 0", {"/media/q/STICK"});
+        row("next to /media", "/dev/sdb1 /mediastick ext4 rw 0 0", {});
+        row("/mnt", "/dev/sdb1 /mnt ext4 rw 0 0", {"/mnt"});
+        row("below /mnt", "/dev/sdb1 /mnt/a/b ext4 rw 0 0", {"/mnt/a/b"});
+        row("next to /mnt", "/dev/sdb1 /mnt2 ext4 rw 0 0", {});
+        row("below /run/media", "/dev/sdb1 /run/media/q/CARD ext4 rw 0 0", {"/run/media/q/CARD"});
+        row("next to /run/media", "/dev/sdb1 /run/mediacard ext4 rw 0 0", {});
+        row("/run", "/dev/sdb1 /run ext4 rw 0 0", {});
+        row("below /run", "/dev/sdb1 /run/user/1000/disk ext4 rw 0 0", {});
+        row("/proc", "/dev/sdb1 /proc ext4 rw 0 0", {});
+        row("below /proc", "/dev/sdb1 /proc/sys/fs/binfmt_misc ext4 rw 0 0", {});
+        row("/sys", "/dev/sdb1 /sys ext4 rw 0 0", {});
+        row("below /sys", "/dev/sdb1 /sys/fs/cgroup ext4 rw 0 0", {});
+        row("/dev", "/dev/sdb1 /dev ext4 rw 0 0", {});
+        row("below /dev", "/dev/sdb1 /dev/shm ext4 rw 0 0", {});
+        row("/boot", "/dev/vda2 /boot ext4 rw 0 0", {});
+        row("below /boot", "/dev/vda2 /boot/efi ext4 rw 0 0", {});
+        row("/media/q/../../proc", "/dev/sdb1 /media/q/../../proc ext4 rw 0 0", {});
+        row("a trailing slash and a dot", "/dev/sdb1 /mnt/./disk/ ext4 rw 0 0", {"/mnt/disk"});
+        row("a relative place", "/dev/sdb1 mnt/disk ext4 rw 0 0", {});
+
+        // Lines that are not whole.
+        row("empty", "", {});
+        row("blanks only", "   ", {});
+        row("one field", "/dev/sdb1", {});
+        row("two fields: no type", "/dev/sdb1 /media/q/STICK", {});
+        row("three fields are enough", "/dev/sdb1 /media/q/STICK vfat", {"/media/q/STICK"});
+        row("blanks around the fields", "  /dev/sdb1   /media/q/STICK  vfat  ", {"/media/q/STICK"});
+    }
+
+    void theDrivesOfEachLine() {
+        QFETCH(QString, line);
+        QFETCH(QStringList, drives);
+        QCOMPARE(DrivesOfMountTable(ParseMountTable(line)), drives);
+        // The same line among others, cut from them by empty lines, changes nothing of it.
+        const QString table = QStringLiteral("proc /proc proc rw 0 0\n\n") + line +
+                              QStringLiteral("\n\nsysfs /sys sysfs rw 0 0\n");
+        QCOMPARE(DrivesOfMountTable(ParseMountTable(table)), drives);
+    }
+
     void keepsOnlyWhatAUserWouldPick() {
         const QString table = QStringLiteral(
             "/dev/vda / ext4 rw 0 0\n"

@@ -48,6 +48,33 @@ QStringList ColumnTexts(const QWidget& window, int column) {
     return texts;
 }
 
+/// What each column's boxes are typed with: a colour of its own, so that a command that reads
+/// or paints another column shows; red, green, blue, percent.
+const std::array<QStringList, kColumnCount> kTypedColumns = {{
+    {"0", "0", "255", "30"},
+    {"255", "0", "0", "lots"},  // a percent that is not a number
+    {"0", "255", "0", "7"},
+    {"9", "8", "7", "1"},
+    {"1", "2", "3", "0"},
+}};
+
+void TypeColumn(const QWidget& window, int column, const QStringList& texts) {
+    const QString digit = QString::number(column);
+    Type(window, "txtRed" + digit, texts[0]);
+    Type(window, "txtGreen" + digit, texts[1]);
+    Type(window, "txtBlue" + digit, texts[2]);
+    Type(window, "txtPercent" + digit, texts[3]);
+}
+
+/// The texts of every column's four boxes, column 0 first.
+std::vector<QStringList> EveryColumnTexts(const QWidget& window) {
+    std::vector<QStringList> texts;
+    for (int i = 0; i < kColumnCount; ++i) {
+        texts.push_back(ColumnTexts(window, i));
+    }
+    return texts;
+}
+
 /// The default columns, with the background column's four numbers replaced by `background`
 /// when it holds any.
 std::array<ColorColumn, kColumnCount> DefaultsWithBackground(const QList<int>& background) {
@@ -103,39 +130,37 @@ void TestFrmMainCommands::clearIntro() {
 }
 
 void TestFrmMainCommands::setOK_data() {
+    // Every column's boxes hold kTypedColumns; the "OK" of `column` is clicked.
     QTest::addColumn<int>("column");
-    QTest::addColumn<QStringList>("typed");  // red, green, blue, percent
     QTest::addColumn<ColorValue>("swatch");
-    QTest::newRow("column 1 pure red, percent not a number")
-        << 1 << QStringList{"255", "0", "0", "lots"} << ColorValue{255};
-    QTest::newRow("column 0 pure blue")
-        << 0 << QStringList{"0", "0", "255", "30"} << ColorValue{0xFF0000};
-    QTest::newRow("background column")
-        << 4 << QStringList{"1", "2", "3", "0"} << ColorValue{0x030201};
+    QTest::newRow("column 0 pure blue") << 0 << ColorValue{0xFF0000};
+    QTest::newRow("column 1 pure red, percent not a number") << 1 << ColorValue{0x0000FF};
+    QTest::newRow("column 2 pure green") << 2 << ColorValue{0x00FF00};
+    QTest::newRow("column 3") << 3 << ColorValue{0x070809};
+    QTest::newRow("background column") << 4 << ColorValue{0x030201};
 }
 
 void TestFrmMainCommands::setOK() {
     QFETCH(int, column);
-    QFETCH(QStringList, typed);
     QFETCH(ColorValue, swatch);
     frmMain window;
     QVERIFY(ShowActive(window));
     Click(window, "cmdClear");
     const std::vector<ColorValue> before = Swatches(window);
-    const QString digit = QString::number(column);
-    Type(window, "txtRed" + digit, typed[0]);
-    Type(window, "txtGreen" + digit, typed[1]);
-    Type(window, "txtBlue" + digit, typed[2]);
-    Type(window, "txtPercent" + digit, typed[3]);
+    for (int i = 0; i < kColumnCount; ++i) {
+        TypeColumn(window, i, kTypedColumns[i]);
+    }
     // Typing alone repaints nothing.
     QCOMPARE(Swatches(window), before);
 
+    const QString digit = QString::number(column);
     Click(window, "cmdSetOK" + digit);
     std::vector<ColorValue> expected = before;
     expected[column] = swatch;
     QCOMPARE(Swatches(window), expected);
     QVERIFY(AllPixels(CanvasOf(window, "picColor" + digit), swatch));
-    QCOMPARE(ColumnTexts(window, column), typed);
+    QCOMPARE(EveryColumnTexts(window),
+             std::vector<QStringList>(kTypedColumns.begin(), kTypedColumns.end()));
     QVERIFY(AllPixels(CanvasOf(window, "picGrass"), kDefaultBackground));
     QVERIFY(AllPixels(CanvasOf(window, "picOutput"), kDefaultBackground));
 }
@@ -161,16 +186,19 @@ void TestFrmMainCommands::reset() {
     const std::vector<ColorValue> tile = Image(CanvasOf(window, "picOutput"));
     const std::vector<ColorValue> preview = Image(CanvasOf(window, "picGrass"));
 
-    // Boxes holding no numbers at all, and an "OK" that paints their colour (black).
-    const QString digit = QString::number(column);
-    for (const char* family : {"txtRed", "txtGreen", "txtBlue", "txtPercent"}) {
-        Type(window, family + digit, "x y");
+    // Every column's boxes holding no numbers at all, and their "OK"s painting that (black).
+    const QStringList noNumbers{"x y", "x y", "x y", "x y"};
+    for (int i = 0; i < kColumnCount; ++i) {
+        TypeColumn(window, i, noNumbers);
+        Click(window, "cmdSetOK" + QString::number(i));
     }
-    Click(window, "cmdSetOK" + digit);
     const std::vector<ColorValue> before = Swatches(window);
+    QCOMPARE(before, std::vector<ColorValue>(kColumnCount, 0));
 
-    Click(window, "cmdReset" + digit);
-    QCOMPARE(ColumnTexts(window, column), restored);
+    Click(window, "cmdReset" + QString::number(column));
+    std::vector<QStringList> texts(kColumnCount, noNumbers);
+    texts[column] = restored;
+    QCOMPARE(EveryColumnTexts(window), texts);
     std::vector<ColorValue> expected = before;
     expected[column] = rgb::Pack(restored[0].toInt(), restored[1].toInt(), restored[2].toInt());
     QCOMPARE(Swatches(window), expected);

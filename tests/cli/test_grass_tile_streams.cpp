@@ -488,15 +488,18 @@ class TestGrassTileStreams : public QObject {
         QFETCH(Sink, err);
         const bool shows = err == Sink::Terminal;
         const QString firstFile = In(QStringLiteral("G0000001.bmp"));
+        // The line is due a second after the batch starts, and its first file comes after the
+        // start: five seconds after that file, a line that has not shown will not.
+        const qint64 patience = shows ? 5000 : 1500;
         QElapsedTimer sinceFirstFile;
         const auto enough = [&](const QByteArray& terminal) {
-            if (shows) {
-                return terminal.contains("tiles\x1b[K");
+            if (shows && terminal.contains("tiles\x1b[K")) {
+                return true;
             }
             if (!sinceFirstFile.isValid() && QFile::exists(firstFile)) {
                 sinceFirstFile.start();
             }
-            return sinceFirstFile.isValid() && sinceFirstFile.elapsed() > 1500;
+            return sinceFirstFile.isValid() && sinceFirstFile.elapsed() > patience;
         };
         const StoppedRun run =
             RunStopped({"--seed", "1", "--count", "1000000", "G.bmp"}, out, err, enough);

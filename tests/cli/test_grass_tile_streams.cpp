@@ -528,7 +528,9 @@ class TestGrassTileStreams : public QObject {
         std::FILE* inPipe = fdopen(pipeEnds[1], "w");
         QVERIFY(onTerminal != nullptr && inPipe != nullptr);
         {
+            // A batch that ends within its first second shows nothing.
             ProgressLine quick(onTerminal);
+            QThread::msleep(300);
             quick.Update(1, 1);
         }
         QCOMPARE(ReadFor(terminal, 50), QByteArray());

@@ -19,22 +19,30 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-void Complain(const QString& reason) {
-    const QString line =
-        QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason);
-    std::fputs(line.toLocal8Bit().constData(), stderr);
-}
-
-/// Writes `text` to standard output and makes sure that it got there.
-bool PrintOut(const QString& text, QString* error) {
+/// Writes `text` to `stream` and makes sure that it got there.
+bool Print(std::FILE* stream, const QString& text, QString* error) {
     const QByteArray bytes = text.toLocal8Bit();
+    std::clearerr(stream);
     errno = 0;
-    if (std::fputs(bytes.constData(), stdout) < 0 || std::fflush(stdout) != 0 ||
-        std::ferror(stdout) != 0) {
+    if (std::fputs(bytes.constData(), stream) < 0 || std::fflush(stream) != 0 ||
+        std::ferror(stream) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
     return true;
+}
+
+/// A line on standard error, after the program's name; false when it could not be written.
+bool Tell(const QString& reason, QString* error) {
+    return Print(
+        stderr, QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
+}
+
+/// An error for the user. When even standard error cannot take it, the exit status is all that
+/// is left to tell it, and every caller returns a failure.
+void Complain(const QString& reason) {
+    QString unwritten;
+    Tell(reason, &unwritten);
 }
 
 bool MakeWithProgress(const TileOptions& options, QString* error) {
@@ -57,10 +65,9 @@ bool MakeWithProgress(const TileOptions& options, QString* error) {
 /// Where the seed is printed: standard output, unless a picture goes there.
 bool PrintSeed(const TileOptions& options, const QString& line, QString* error) {
     if (options.output == kStandardOutput || options.preview == kStandardOutput) {
-        Complain(line.trimmed());
-        return true;
+        return Tell(line.trimmed(), error);
     }
-    return PrintOut(line, error);
+    return Print(stdout, line, error);
 }
 
 int Make(const TileOptions& options) {
@@ -95,7 +102,7 @@ int RunTileCommand(const QStringList& arguments) {
     switch (parsed.action) {
         case ParsedCommandLine::Action::ShowHelp:
         case ParsedCommandLine::Action::ShowVersion:
-            if (!PrintOut(parsed.text, &error)) {
+            if (!Print(stdout, parsed.text, &error)) {
                 Complain(QCoreApplication::translate("grass-tile",
                                                      "Could not write to standard output: %1")
                              .arg(error));

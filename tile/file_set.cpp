@@ -32,8 +32,8 @@ class DirectoryLocks {
     bool Lock(QStringList directories, QString* error) {
         directories.sort();
         for (const QString& directory : directories) {
-            const int fd = ::open(SystemName(directory).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const int fd =
+                ::open(SystemName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0) {
                 descriptors_.push_back(fd);
             }

@@ -128,7 +128,8 @@ constexpr char16_t kLastEscape = 0xDCFF;
 
 bool IsEscapedByte(const QString& name, qsizetype i) {
     const char16_t unit = name[i].unicode();
-    return unit >= kFirstEscape && unit <= kLastEscape && (i == 0 || !name[i - 1].isHighSurrogate());
+    return unit >= kFirstEscape && unit <= kLastEscape &&
+           (i == 0 || !name[i - 1].isHighSurrogate());
 }
 
 /// The temporary name beside `path` for mkostemp: ".NAME.XXXXXX", NAME cut short where the whole
@@ -226,8 +227,8 @@ QString NameFromSystem(const QByteArray& bytes) {
     for (qsizetype i = 0; i < bytes.size();) {
         const int length = Utf8Length(bytes, i);
         if (length == 0) {
-            name += QChar(static_cast<char16_t>(kFirstEscape - 0x80 +
-                                                static_cast<unsigned char>(bytes[i])));
+            name += QChar(
+                static_cast<char16_t>(kFirstEscape - 0x80 + static_cast<unsigned char>(bytes[i])));
             ++i;
         } else {
             name += QString::fromUtf8(bytes.constData() + i, length);

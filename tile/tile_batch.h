@@ -38,8 +38,8 @@ using ImageCommit = std::function<bool(const QStringList& paths, QString* error)
 /// and never committed is for the sink to drop.
 struct ImageSink {
     template <typename Put>
-        requires std::constructible_from<ImagePut, Put>
-    ImageSink(Put put, ImageCommit commit = {})  // NOLINT: a put function alone is a sink
+    requires std::constructible_from<ImagePut, Put> ImageSink(
+        Put put, ImageCommit commit = {})  // NOLINT: a put function alone is a sink
         : put(std::move(put)), commit(std::move(commit)) {}
 
     ImagePut put;

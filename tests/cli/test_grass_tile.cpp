@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -459,6 +460,31 @@ class TestGrassTile : public QObject {
         QCOMPARE(state, QProcess::Running);
         QCOMPARE(process.exitCode(), 0);
         QCOMPARE(Files(), (QStringList{"t.png", "t.tmx", "t.tsx"}));
+    }
+
+    /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
+    /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
+    void aBmpSheetTakesNearOneCopyOfMemory() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#endif
+#endif
+        constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlim_t limit = 2 * kSheetBytes + 100 * 1024 * 1024;
+            const rlimit data{limit, limit};
+            ::setrlimit(RLIMIT_DATA, &data);
+        });
+        Start(&process, {"--seed", "1", "--count", "65536", "--sheet", "256", "s.bmp"});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QCOMPARE(QFileInfo(In("s.bmp")).size(), kSheetBytes + 54);
+        QCOMPARE(Files(), QStringList{"s.bmp"});
     }
 
     /// A name that is not UTF-8 names the file byte for byte, numbered and as a preview too.

@@ -39,7 +39,7 @@ using ImageCommit = std::function<bool(const QStringList& paths, QString* error)
 struct ImageSink {
     template <typename Put>
     requires std::constructible_from<ImagePut, Put> ImageSink(
-        Put put, ImageCommit commit = {})  // NOLINT: a put function alone is a sink
+        Put put, ImageCommit commit = {})  // not explicit: a put function alone is a sink
         : put(std::move(put)), commit(std::move(commit)) {}
 
     ImagePut put;

@@ -41,12 +41,70 @@ bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QSt
 
 namespace {
 
+/// Appends `value` to `bytes` as the little-endian number of `size` bytes that BMP uses.
+void AppendLittleEndian(QByteArray* bytes, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) {
+        bytes->append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+/// The file header and BITMAPINFOHEADER of a 24-bit BMP, as Qt's writer makes them.
+QByteArray BmpHeader(const QImage& image, quint32 rowBytes) {
+    constexpr quint32 kFileHeader = 14;
+    constexpr quint32 kInfoHeader = 40;
+    constexpr quint32 kDefaultDotsPerMeter = 2834;  // 72 dots per inch, where the image has none
+    const quint32 pixelBytes = rowBytes * static_cast<quint32>(image.height());
+    const auto dotsPerMeter = [](int dots) {
+        return dots != 0 ? static_cast<quint32>(dots) : kDefaultDotsPerMeter;
+    };
+    QByteArray header = "BM";
+    AppendLittleEndian(&header, kFileHeader + kInfoHeader + pixelBytes, 4);
+    AppendLittleEndian(&header, 0, 4);  // reserved
+    AppendLittleEndian(&header, kFileHeader + kInfoHeader, 4);
+    AppendLittleEndian(&header, kInfoHeader, 4);
+    AppendLittleEndian(&header, static_cast<quint32>(image.width()), 4);
+    AppendLittleEndian(&header, static_cast<quint32>(image.height()), 4);
+    AppendLittleEndian(&header, 1, 2);   // planes
+    AppendLittleEndian(&header, 24, 2);  // bits per pixel
+    AppendLittleEndian(&header, 0, 4);   // no compression
+    AppendLittleEndian(&header, pixelBytes, 4);
+    AppendLittleEndian(&header, dotsPerMeter(image.dotsPerMeterX()), 4);
+    AppendLittleEndian(&header, dotsPerMeter(image.dotsPerMeterY()), 4);
+    AppendLittleEndian(&header, 0, 4);  // colours used
+    AppendLittleEndian(&header, 0, 4);  // important colours
+    return header;
+}
+
 QString CouldNotSave(const QString& path, const QString& why) {
     return QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
         .arg(path, why);
 }
 
 }  // namespace
+
+bool WriteBmp(const QImage& image, const FileBytesWriter& write) {
+    if (image.format() != QImage::Format_RGB888) {
+        return WriteBmp(image.convertToFormat(QImage::Format_RGB888), write);
+    }
+    const auto rowBytes = static_cast<quint32>((3 * qsizetype(image.width()) + 3) & ~qsizetype(3));
+    const QByteArray header = BmpHeader(image, rowBytes);
+    if (!write(header.constData(), header.size())) {
+        return false;
+    }
+    QByteArray row(rowBytes, '\0');  // its padding stays 0
+    for (int y = image.height() - 1; y >= 0; --y) {
+        const uchar* source = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = static_cast<char>(source[3 * x + 2]);  // blue, green, red
+            row[3 * x + 1] = static_cast<char>(source[3 * x + 1]);
+            row[3 * x + 2] = static_cast<char>(source[3 * x]);
+        }
+        if (!write(row.constData(), row.size())) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
     if (path.isEmpty()) {

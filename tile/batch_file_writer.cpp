@@ -7,11 +7,18 @@
 #include <cstring>
 
 #include "image/tile_image.h"
-#include "tile/staged_file.h"
 
-bool BatchFileWriter::Write(const QImage& image, const QString& path, const char* format,
-                            QString* error) {
-    const bool toStandardOutput = path == kStandardOutput;
+namespace {
+
+/// Stages `image` for `path`. A BMP is written row by row from the image, so that a large sheet
+/// is not held in memory a second time as its file's bytes.
+bool StageImage(const QImage& image, const QString& path, const char* format, StagedFile* staged,
+                QString* error) {
+    if (qstricmp(format, "BMP") == 0) {
+        return StageFile(
+            path, [&image](const ByteWriter& write) { return WriteBmp(image, write); }, staged,
+            error);
+    }
     QByteArray bytes;
     QString why;
     if (!EncodeImage(image, format, &bytes, &why)) {
@@ -19,22 +26,60 @@ bool BatchFileWriter::Write(const QImage& image, const QString& path, const char
             QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2").arg(path, why);
         return false;
     }
-    if (toStandardOutput) {
+    return StageFile(path, bytes, staged, error);
+}
+
+}  // namespace
+
+BatchFileWriter::~BatchFileWriter() {
+    for (const auto& [path, staged] : staged_) {
+        DiscardStagedFile(staged);
+    }
+}
+
+bool BatchFileWriter::Write(const QImage& image, const QString& path, const char* format,
+                            QString* error) {
+    if (path == kStandardOutput) {
+        QByteArray bytes;
+        QString why;
+        if (!EncodeImage(image, format, &bytes, &why)) {
+            *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
+                         .arg(path, why);
+            return false;
+        }
         return WriteStandardOutput(bytes, error);
     }
     StagedFile staged;
-    if (!StageFile(path, bytes, &staged, error) || !CommitStagedFile(staged, error)) {
+    if (!StageImage(image, path, format, &staged, error)) {
         return false;
     }
     const std::lock_guard lock(mutex_);
-    directories_.insert(DirectoryOf(path));
+    staged_[path] = staged;
+    return true;
+}
+
+bool BatchFileWriter::Commit(const QStringList& paths, QString* error) {
+    const std::lock_guard lock(mutex_);
+    for (const QString& path : paths) {
+        const auto found = staged_.find(path);
+        if (found == staged_.end()) {
+            continue;  // standard output
+        }
+        const StagedFile staged = found->second;
+        staged_.erase(found);
+        if (!CommitStagedFile(staged, error)) {
+            return false;
+        }
+        directories_.insert(DirectoryOf(path));
+    }
     return true;
 }
 
 ImageSink BatchFileWriter::Sink() {
-    return [this](const QImage& image, const QString& path, const char* format, QString* error) {
-        return Write(image, path, format, error);
-    };
+    return {[this](const QImage& image, const QString& path, const char* format, QString* error) {
+                return Write(image, path, format, error);
+            },
+            [this](const QStringList& paths, QString* error) { return Commit(paths, error); }};
 }
 
 bool BatchFileWriter::Finish(QString* error) {

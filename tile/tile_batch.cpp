@@ -21,13 +21,14 @@ bool Emit(const ImageSink& sink, const TileOptions& options, const QImage& image
           const QString& path, QString* error) {
     const char* format =
         path == kStandardOutput ? options.standardOutputFormat : ImageFormatFor(path);
-    return sink(image, path, format, error);
+    return sink.put(image, path, format, error);
 }
 
 /// One batch: workers take variants in turn, draw them and write them or place them in the
 /// sheets; the first failure, by variant number, is the one reported. No worker starts a
 /// variant more than `workers` places beyond the lowest one not yet finished, so a failure at
-/// variant k leaves nothing written beyond k + workers - 1.
+/// variant k leaves nothing put beyond k + workers - 1; and the variants are committed in their
+/// order, so none at or beyond k is.
 class Batch {
   public:
     Batch(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress)
@@ -55,7 +56,7 @@ class Batch {
         window_ = std::clamp(workers, 1, options_.count);
         RunWorkers(startThread);
         QString why;
-        if (failedAt_ == kNoFailure && packed() && !WriteSheets(&why)) {
+        if (failedAt_ == kNoFailure && packed() && !(WriteSheets(&why) && CommitSheets(&why))) {
             failedAt_ = options_.count;
             failure_ = QCoreApplication::translate("grass-tile",
                                                    "%1 (the sheet of %2 variants "
@@ -125,28 +126,54 @@ class Batch {
         {
             const std::lock_guard lock(mutex_);
             if (!made) {
-                stopped_ = true;
-                if (index < failedAt_) {
-                    failedAt_ = index;
-                    failure_ =
-                        QCoreApplication::translate("grass-tile", "%1 (variant %2 of %3, seed %4)")
-                            .arg(why)
-                            .arg(index + 1)
-                            .arg(options_.count)
-                            .arg(SeedText(SeedOf(index)));
-                }
+                Fail(index, why);
             } else {
                 finished_[static_cast<std::size_t>(index)] = true;
-                while (lowestUnfinished_ < options_.count &&
-                       finished_[static_cast<std::size_t>(lowestUnfinished_)]) {
-                    ++lowestUnfinished_;
-                }
                 if (progress_) {
                     progress_(++done_, options_.count);
                 }
+                CommitFinished();
             }
         }
         windowMoved_.notify_all();
+    }
+
+    /// Called with mutex_ held.
+    void Fail(int index, const QString& why) {
+        stopped_ = true;
+        if (index < failedAt_) {
+            failedAt_ = index;
+            failure_ = QCoreApplication::translate("grass-tile", "%1 (variant %2 of %3, seed %4)")
+                           .arg(why)
+                           .arg(index + 1)
+                           .arg(options_.count)
+                           .arg(SeedText(SeedOf(index)));
+        }
+    }
+
+    /// Commits, in variant order, the finished variants that every variant before them allows,
+    /// up to the lowest failure. Called with mutex_ held.
+    void CommitFinished() {
+        while (lowestUnfinished_ < std::min(failedAt_, options_.count) &&
+               finished_[static_cast<std::size_t>(lowestUnfinished_)]) {
+            QString why;
+            if (!CommitVariant(lowestUnfinished_, &why)) {
+                Fail(lowestUnfinished_, why);
+                return;
+            }
+            ++lowestUnfinished_;
+        }
+    }
+
+    bool CommitVariant(int index, QString* error) {
+        if (packed() || !sink_.commit) {
+            return true;
+        }
+        QStringList paths{NameOf(options_.output, index)};
+        if (wantsPreview()) {
+            paths << NameOf(options_.preview, index);
+        }
+        return sink_.commit(paths, error);
     }
 
     /// Draws variant `index` and writes or places it.
@@ -173,6 +200,14 @@ class Batch {
     bool WriteSheets(QString* error) {
         return Emit(sink_, options_, tileSheet_, options_.output, error) &&
                (!wantsPreview() || Emit(sink_, options_, previewSheet_, options_.preview, error));
+    }
+
+    bool CommitSheets(QString* error) {
+        QStringList paths{options_.output};
+        if (wantsPreview()) {
+            paths << options_.preview;
+        }
+        return !sink_.commit || sink_.commit(paths, error);
     }
 
     const TileOptions& options_;

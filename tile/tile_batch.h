@@ -2,12 +2,14 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include "core/canvas.h"
 #include "core/random_grass.h"
@@ -22,10 +24,27 @@ QImage RepeatedPreview(const QImage& tile);
 /// them.
 QString RunProblemText(RunProblem problem);
 
-/// Where a batch puts its images: the files, or memory for measuring and testing. Returns false
-/// with the reason in `error` when the image cannot be put there.
-using ImageSink = std::function<bool(const QImage& image, const QString& path, const char* format,
-                                     QString* error)>;
+/// Gives an image to its place under `path`; false with the reason in `error` when it cannot be
+/// put there.
+using ImagePut = std::function<bool(const QImage& image, const QString& path, const char* format,
+                                    QString* error)>;
+
+/// Makes final the images put under `paths`; false with the reason in `error` when it cannot.
+using ImageCommit = std::function<bool(const QStringList& paths, QString* error)>;
+
+/// Where a batch puts its images: the files, or memory for measuring and testing. `put` is called
+/// from the workers at once; `commit`, when there is one, one call at a time in variant order,
+/// for the images of each variant once every variant before it has been committed. What was put
+/// and never committed is for the sink to drop.
+struct ImageSink {
+    template <typename Put>
+    requires std::constructible_from<ImagePut, Put> ImageSink(
+        Put put, ImageCommit commit = {})  // not explicit: a put function alone is a sink
+        : put(std::move(put)), commit(std::move(commit)) {}
+
+    ImagePut put;
+    ImageCommit commit;
+};
 
 /// Told how far a batch has come: `done` of `total` variants drawn.
 using ProgressCallback = std::function<void(int done, int total)>;
@@ -40,10 +59,10 @@ std::jthread StartStandardThread(std::function<void()> work);
 /// Draws and writes every variant the options ask for, on `workers` threads (this one and
 /// workers - 1 that `startThread` starts; those that cannot be started leave their share to the
 /// others). Each variant depends on its seed alone, so the files are the same whatever the
-/// number of threads. Stops at the first variant that cannot be drawn or image that cannot be
-/// written: `error` gives the lowest-numbered failure with its variant number and seed, and no
-/// variant beyond it + workers - 1 has been written. Files already written stay, each
-/// complete. `sink` and `progress` are called from the workers, `progress` one call at a time.
+/// number of threads. Stops at the first variant that cannot be drawn, put or committed: `error`
+/// gives the lowest-numbered failure with its variant number and seed. Every variant below it is
+/// committed, none at or beyond it; no variant beyond it + workers - 1 has been put. `progress`
+/// is called from the workers, one call at a time.
 bool MakeTiles(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress,
                int workers, QString* error, const ThreadStarter& startThread = StartStandardThread);
 

@@ -1,14 +1,24 @@
 // SPDX-License-Identifier: MIT
 // grass-tile run as a program: its options and their errors, and the files it writes, read back
 // with the BMP reader beside this file and compared with runs of the generator made here.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <array>
+#include <csignal>
+#include <functional>
+#include <map>
 
 #include "bmp_decoder.h"
 #include "colors.h"
@@ -120,15 +130,71 @@ class TestGrassTile : public QObject {
                 out};
     }
 
+    /// Every entry of the test's directory, by name, hidden ones included (a staged file that
+    /// stayed behind is a `.NAME.XXXXXX`), and names that are not UTF-8, which QDir leaves out.
     QStringList Files() const {
-        return QDir(dir_.path())
-            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        QStringList names;
+        for (const QByteArray& name : RawFiles()) {
+            names << QFile::decodeName(name);
+        }
+        names.sort();
+        return names;
+    }
+
+    /// The names of Files() as the system gives them.
+    std::vector<QByteArray> RawFiles() const {
+        std::vector<QByteArray> names;
+        DIR* directory = ::opendir(QFile::encodeName(dir_.path()).constData());
+        if (directory == nullptr) {
+            return names;
+        }
+        while (const dirent* entry = ::readdir(directory)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        ::closedir(directory);
+        return names;
+    }
+
+    /// The content of every file in the test's directory, by name.
+    std::map<QString, QByteArray> Contents() const {
+        std::map<QString, QByteArray> contents;
+        for (const QString& name : Files()) {
+            contents[name] = FileBytes(In(name));
+        }
+        return contents;
+    }
+
+    /// Starts grass-tile in the test's directory without waiting for it.
+    void Start(QProcess* process, const QStringList& arguments) const {
+        process->setWorkingDirectory(dir_.path());
+        process->start(QStringLiteral(GRASS_TILE), arguments);
+        QVERIFY(process->waitForStarted());
+    }
+
+    /// Waits up to 20 s for `ready` to hold, looking every 5 ms.
+    static bool WaitFor(const std::function<bool()>& ready) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!ready()) {
+            if (timer.elapsed() > 20000) {
+                return false;
+            }
+            QThread::msleep(5);
+        }
+        return true;
     }
 
   private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
     void cleanup() {
+        // QDir cannot remove a name that is not UTF-8.
+        for (const QByteArray& name : RawFiles()) {
+            ::unlink(QFile::encodeName(dir_.path()) + '/' + name);
+        }
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
     }
@@ -345,13 +411,13 @@ class TestGrassTile : public QObject {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(old);
         }
+        const std::map<QString, QByteArray> before = Contents();
         const Outcome outcome =
             Run({"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "missing/t.tmx"});
         QCOMPARE(outcome.exitCode, 1);
         QVERIFY2(outcome.err.contains(QStringLiteral("there is no directory \"missing\"")),
                  qPrintable(outcome.err));
-        QCOMPARE(FileBytes(In("t.png")), old);
-        QCOMPARE(FileBytes(In("t.tsx")), old);
+        QVERIFY(Contents() == before);
         QCOMPARE(Files(), (QStringList{"t.png", "t.tsx"}));
     }
 
@@ -365,6 +431,7 @@ class TestGrassTile : public QObject {
             file.write(old);
         }
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("t.tmx")));
+        const QStringList before = Files();
         const Outcome outcome =
             Run({"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "t.tmx"});
         QCOMPARE(outcome.exitCode, 2);
@@ -373,32 +440,134 @@ class TestGrassTile : public QObject {
         QCOMPARE(outcome.err.count(u'\n'), 1);
         QCOMPARE(FileBytes(In("t.png")), old);
         QCOMPARE(FileBytes(In("t.tsx")), old);
-        QCOMPARE(QDir(dir_.path())
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-                 (QStringList{"t.png", "t.tmx", "t.tsx"}));
+        QCOMPARE(Files(), before);
     }
 
-    /// A name in the middle of a batch that cannot be written stops it; whatever was written is
-    /// whole, and no temporary file stays behind.
-    void failedWriteLeavesOnlyWholeFiles() {
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("g05.bmp")));
-        const Outcome outcome = Run({"--seed", "1", "--count", "8", "g.bmp"});
+    /// A name in the middle of a batch that cannot be written stops it: the variants before it
+    /// are replaced, whole, and every file after it is the old one; no staged file stays.
+    void aFailedBatchReplacesNothingAfterTheFailure() {
+        QCOMPARE(Run({"--seed", "1", "--count", "40", "G.bmp"}).exitCode, 0);
+        QVERIFY(QFile::remove(In("G05.bmp")));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("G05.bmp")));
+        const std::map<QString, QByteArray> before = Contents();
+        const Outcome outcome = Run({"--seed", "100", "--count", "40", "G.bmp"});
         QCOMPARE(outcome.exitCode, 1);
-        QVERIFY2(outcome.err.contains(QStringLiteral("g05.bmp")), qPrintable(outcome.err));
+        QVERIFY2(outcome.err.contains(QStringLiteral("\"G05.bmp\"")), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count(u'\n'), 1);
-        const QStringList files = Files();
-        // Every variant before the failed one is written.
-        for (const char* before : {"g01.bmp", "g02.bmp", "g03.bmp", "g04.bmp"}) {
-            QVERIFY2(files.contains(QLatin1String(before)), qPrintable(files.join(u' ')));
-        }
-        for (const QString& name : files) {
-            if (name == QStringLiteral("g05.bmp")) {
-                continue;
+        const std::map<QString, QByteArray> after = Contents();
+        QCOMPARE(Files().size(), 40);
+        for (const auto& [name, bytes] : after) {
+            const int variant = name.mid(1, 2).toInt();
+            QVERIFY2(variant >= 1 && variant <= 40, qPrintable(name));
+            if (variant < 5) {
+                QVERIFY2(bytes != before.at(name), qPrintable(name));
+                QCOMPARE(ReadBmpFile(In(name)).width, kTileSize);
+            } else {
+                QVERIFY2(bytes == before.at(name), qPrintable(name));
             }
-            QVERIFY2(QRegularExpression(QStringLiteral("^g0[1-8]\\.bmp$")).match(name).hasMatch(),
-                     qPrintable(name));
-            QCOMPARE(ReadBmpFile(In(name)).width, kTileSize);
         }
+    }
+
+    /// SIGINT and SIGTERM in the middle of a large batch remove its staged files, and the
+    /// program dies of the signal as it would have.
+    void aSignalLeavesNoStagedFile_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+    }
+
+    void aSignalLeavesNoStagedFile() {
+        QFETCH(int, signal);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QProcess process;
+            Start(&process, {"--seed", "1", "--count", "1000000", "--preview", "p.bmp", "g.bmp"});
+            const int written = 200 * (attempt + 1);
+            QVERIFY(WaitFor([&] { return Files().size() > written; }));
+            QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+            QVERIFY(process.waitForFinished(20000));
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+            QCOMPARE(process.exitCode(), signal);
+            const QStringList staged = Files().filter(QRegularExpression(QStringLiteral("^\\.")));
+            QVERIFY2(staged.isEmpty(), qPrintable(staged.join(u' ')));
+            cleanup();
+        }
+    }
+
+    /// Two runs that write the same set at once leave one whole set: the renames wait for the
+    /// lock on the set's directory, held here while the run stages its files.
+    void aSetWaitsForTheLockOnItsDirectory() {
+        const int lock =
+            ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        QProcess process;
+        Start(&process, {"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "t.tmx"});
+        const bool staged = WaitFor([this] { return Files().size() == 3; });
+        QThread::msleep(300);
+        const QStringList whileLocked = Files();
+        const QProcess::ProcessState state = process.state();
+        ::close(lock);
+        QVERIFY(process.waitForFinished(20000));
+        QVERIFY(staged);
+        for (const QString& name : whileLocked) {
+            QVERIFY2(name.startsWith(u'.'), qPrintable(whileLocked.join(u' ')));
+        }
+        QCOMPARE(state, QProcess::Running);
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(Files(), (QStringList{"t.png", "t.tmx", "t.tsx"}));
+    }
+
+    /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
+    /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
+    void aBmpSheetTakesNearOneCopyOfMemory() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#endif
+#endif
+        constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlim_t limit = 2 * kSheetBytes + 100 * 1024 * 1024;
+            const rlimit data{limit, limit};
+            ::setrlimit(RLIMIT_DATA, &data);
+        });
+        Start(&process, {"--seed", "1", "--count", "65536", "--sheet", "256", "s.bmp"});
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QCOMPARE(QFileInfo(In("s.bmp")).size(), kSheetBytes + 54);
+        QCOMPARE(Files(), QStringList{"s.bmp"});
+    }
+
+    /// A name that is not UTF-8 names the file byte for byte, numbered and as a preview too.
+    void aNameThatIsNotUtf8IsKeptByteForByte() {
+        QProcess shell;
+        shell.setWorkingDirectory(dir_.path());
+        shell.start(QStringLiteral("/bin/sh"),
+                    {"-c",
+                     "exec \"$0\" --seed 3 --count 2 --preview \"$(printf 'p\\377.bmp')\" "
+                     "\"$(printf '\\377.bmp')\"",
+                     QStringLiteral(GRASS_TILE)});
+        QVERIFY(shell.waitForFinished(60000));
+        QCOMPARE(shell.exitCode(), 0);
+        QCOMPARE(Run({"--seed", "3", "--count", "2", "--preview", "q.bmp", "t.bmp"}).exitCode, 0);
+        const QByteArray directory = QFile::encodeName(dir_.path()) + '/';
+        for (const char* number : {"01", "02"}) {
+            const QString n = QString::fromLatin1(number);
+            QVERIFY(::access(directory + "\xff" + number + ".bmp", F_OK) == 0);
+            QVERIFY(::access(directory + "p\xff" + number + ".bmp", F_OK) == 0);
+            QFile tile;
+            const int fd = ::open(directory + "\xff" + number + ".bmp", O_RDONLY | O_CLOEXEC);
+            QVERIFY(tile.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+            QCOMPARE(tile.readAll(), FileBytes(In("t" + n + ".bmp")));
+        }
+        QCOMPARE(Files().size(), 8);
+        QVERIFY(::access(directory + "\xef\xbf\xbd"
+                                     "01.bmp",
+                         F_OK) != 0);
     }
 
     void tileMatchesTheGenerator_data() {

@@ -21,16 +21,18 @@ namespace {
 
 constexpr int kCount = 20;
 
-/// Keeps every image it is given, by name; refuses the names it is told to refuse, some of them
-/// only after a pause.
+/// Keeps every image it is given, by name, and the names committed, in their order; refuses the
+/// names it is told to refuse, some of them only after a pause, and the commit of one name.
 class MemorySink {
   public:
     void Refuse(const QString& path, std::chrono::milliseconds pause = {}) {
         refused_[path] = pause;
     }
 
+    void RefuseCommit(const QString& path) { refusedCommit_ = path; }
+
     ImageSink Sink() {
-        return
+        return {
             [this](const QImage& image, const QString& path, const char* format, QString* error) {
                 const auto refusal = refused_.find(path);
                 if (refusal != refused_.end()) {
@@ -41,7 +43,17 @@ class MemorySink {
                 const std::lock_guard lock(mutex_);
                 images[path] = Bytes(image) + format;
                 return true;
-            };
+            },
+            [this](const QStringList& paths, QString* error) {
+                for (const QString& path : paths) {
+                    if (path == refusedCommit_) {
+                        *error = QStringLiteral("Could not rename \"%1\"").arg(path);
+                        return false;
+                    }
+                    committed.push_back(path);  // one call at a time
+                }
+                return true;
+            }};
     }
 
     static QByteArray Bytes(const QImage& image) {
@@ -50,8 +62,10 @@ class MemorySink {
     }
 
     std::map<QString, QByteArray> images;
+    QStringList committed;
 
   private:
+    QString refusedCommit_;
     std::map<QString, std::chrono::milliseconds> refused_;  // set before the batch runs
     std::mutex mutex_;
 };
@@ -119,12 +133,16 @@ class TestTileBatch : public QObject {
         QTest::addColumn<int>("failing");       // the variant (from 1) whose tile cannot be written
         QTest::addColumn<int>("laterFailing");  // 0, or a variant refused only after a pause
         QTest::addColumn<int>("slowFailing");   // 0, or a lower variant refused after a pause
-        QTest::newRow("one thread, the first") << 1 << 1 << 0 << 0;
-        QTest::newRow("one thread, in the middle") << 1 << 7 << 0 << 0;
-        QTest::newRow("four threads, in the middle") << 4 << 7 << 0 << 0;
-        QTest::newRow("sixteen threads, the last") << 16 << 20 << 0 << 0;
-        QTest::newRow("a higher one fails last") << 16 << 3 << 5 << 0;
-        QTest::newRow("a lower one fails last") << 16 << 5 << 0 << 3;
+        QTest::addColumn<bool>("inCommit");     // `failing` is refused when committed instead
+        QTest::newRow("one thread, the first") << 1 << 1 << 0 << 0 << false;
+        QTest::newRow("one thread, in the middle") << 1 << 7 << 0 << 0 << false;
+        QTest::newRow("four threads, in the middle") << 4 << 7 << 0 << 0 << false;
+        QTest::newRow("sixteen threads, the last") << 16 << 20 << 0 << 0 << false;
+        QTest::newRow("a higher one fails last") << 16 << 3 << 5 << 0 << false;
+        QTest::newRow("a lower one fails last") << 16 << 5 << 0 << 3 << false;
+        QTest::newRow("one thread, its commit fails") << 1 << 7 << 0 << 0 << true;
+        QTest::newRow("sixteen threads, a commit fails") << 16 << 7 << 0 << 0 << true;
+        QTest::newRow("a commit fails, a lower one later") << 16 << 7 << 0 << 3 << true;
     }
 
     void lowestFailureStopsTheBatch() {
@@ -132,10 +150,15 @@ class TestTileBatch : public QObject {
         QFETCH(int, failing);
         QFETCH(int, laterFailing);
         QFETCH(int, slowFailing);
+        QFETCH(bool, inCommit);
         const TileOptions options = Options(false, false);
         const auto name = [](int variant) { return VariantFileName("g.bmp", variant, kCount); };
         MemorySink sink;
-        sink.Refuse(name(failing));
+        if (inCommit) {
+            sink.RefuseCommit(name(failing));
+        } else {
+            sink.Refuse(name(failing));
+        }
         if (laterFailing != 0) {
             sink.Refuse(name(laterFailing), std::chrono::milliseconds(200));
         }
@@ -161,6 +184,12 @@ class TestTileBatch : public QObject {
         for (const int variant : written) {
             QVERIFY2(variant < failing + workers, qPrintable(name(variant)));
         }
+        // Committed in order, every variant below the failure and none from it on.
+        QStringList below;
+        for (int variant = 1; variant < lowest; ++variant) {
+            below << name(variant);
+        }
+        QCOMPARE(sink.committed, below);
     }
 
     void aSheetThatCannotBeWrittenNamesItsSeed() {
@@ -170,6 +199,22 @@ class TestTileBatch : public QObject {
         QString error;
         QVERIFY(!MakeTiles(options, sink.Sink(), {}, 4, &error));
         QVERIFY2(error.contains(QStringLiteral("sheet.png")) &&
+                     error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
+                 qPrintable(error));
+        QCOMPARE(sink.committed, QStringList());
+    }
+
+    /// Sheets are committed together once both are made; a commit that fails names the sheet.
+    void sheetsAreCommittedOnceMade() {
+        const TileOptions options = Options(true, true);
+        MemorySink sink;
+        QString error;
+        QVERIFY2(MakeTiles(options, sink.Sink(), {}, 4, &error), qPrintable(error));
+        QCOMPARE(sink.committed, (QStringList{"sheet.png", "p.bmp"}));
+        MemorySink refusing;
+        refusing.RefuseCommit(QStringLiteral("p.bmp"));
+        QVERIFY(!MakeTiles(options, refusing.Sink(), {}, 4, &error));
+        QVERIFY2(error.contains(QStringLiteral("p.bmp")) &&
                      error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
                  qPrintable(error));
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "image/tile_image.h"
 
@@ -47,7 +48,9 @@ bool BatchFileWriter::Write(const QImage& image, const QString& path, const char
                          .arg(path, why);
             return false;
         }
-        return WriteStandardOutput(bytes, error);
+        const std::lock_guard lock(mutex_);
+        standardOutput_ = std::move(bytes);
+        return true;
     }
     StagedFile staged;
     if (!StageImage(image, path, format, &staged, error)) {
@@ -61,9 +64,15 @@ bool BatchFileWriter::Write(const QImage& image, const QString& path, const char
 bool BatchFileWriter::Commit(const QStringList& paths, QString* error) {
     const std::lock_guard lock(mutex_);
     for (const QString& path : paths) {
+        if (path == kStandardOutput) {
+            if (!WriteStandardOutput(error)) {
+                return false;
+            }
+            continue;
+        }
         const auto found = staged_.find(path);
         if (found == staged_.end()) {
-            continue;  // standard output
+            continue;
         }
         const StagedFile staged = found->second;
         staged_.erase(found);
@@ -87,8 +96,8 @@ bool BatchFileWriter::Finish(QString* error) {
     return FlushDirectories(QStringList(directories_.begin(), directories_.end()), error);
 }
 
-bool BatchFileWriter::WriteStandardOutput(const QByteArray& bytes, QString* error) {
-    const std::lock_guard lock(mutex_);
+bool BatchFileWriter::WriteStandardOutput(QString* error) {
+    const QByteArray bytes = std::exchange(standardOutput_, {});
     errno = 0;
     const std::size_t size = static_cast<std::size_t>(bytes.size());
     if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {

@@ -25,10 +25,12 @@ class BatchFileWriter {
     BatchFileWriter& operator=(const BatchFileWriter&) = delete;
     ~BatchFileWriter();
 
-    /// Encodes `image` in `format` and stages it for `path`, or writes it to standard output.
+    /// Encodes `image` in `format` and stages it for `path`; for standard output, keeps its bytes
+    /// until it is committed.
     bool Write(const QImage& image, const QString& path, const char* format, QString* error);
 
-    /// Renames the files staged for `paths` into place, in that order.
+    /// Renames the files staged for `paths` into place, and writes a picture kept for standard
+    /// output, in that order.
     bool Commit(const QStringList& paths, QString* error);
 
     /// The writer as the batch's sink.
@@ -38,9 +40,11 @@ class BatchFileWriter {
     bool Finish(QString* error);
 
   private:
-    bool WriteStandardOutput(const QByteArray& bytes, QString* error);
+    /// Writes the picture kept for standard output; called with mutex_ held.
+    bool WriteStandardOutput(QString* error);
 
     std::mutex mutex_;
+    QByteArray standardOutput_;             // guarded by mutex_
     std::map<QString, StagedFile> staged_;  // guarded by mutex_
     std::set<QString> directories_;         // guarded by mutex_
 };

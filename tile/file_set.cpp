@@ -89,7 +89,7 @@ bool FileSet::Write(QString* error) const {
                 // The reason ends in the system's words, which have no full stop of their own.
                 const QString reason = error->endsWith(u'.') ? *error : *error + u'.';
                 *error = QCoreApplication::translate("grass-tile",
-                                                     "%1. The set is incomplete: %2 already "
+                                                     "%1 The set is incomplete: %2 already "
                                                      "replaced.")
                              .arg(reason, replaced.join(QStringLiteral(", ")));
             }

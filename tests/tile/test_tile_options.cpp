@@ -110,8 +110,16 @@ Q_DECLARE_METATYPE(ColorColumn)
 class TestTileOptions : public QObject {
     Q_OBJECT
 
+    // The parser looks at the names it is given (a directory where a file goes is refused), so
+    // the relative names of the rows are read in an empty directory of the test's own.
+    QTemporaryDir scratch_;
+
   private slots:
-    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("grass-tile")); }
+    void initTestCase() {
+        QCoreApplication::setApplicationName(QStringLiteral("grass-tile"));
+        QVERIFY(scratch_.isValid());
+        QVERIFY(QDir::setCurrent(scratch_.path()));
+    }
 
     void seeds_data() {
         QTest::addColumn<QStringList>("arguments");

@@ -5,8 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include <unistd.h>
-
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
@@ -16,6 +14,7 @@
 #include "dark_palette.h"
 #include "fixed_drive_table.h"
 #include "save_test_support.h"
+#include "system_facts.h"
 #include "test_clipboard.h"
 
 using namespace savetest;
@@ -618,8 +617,8 @@ class TestFrmSave : public QObject {
         QFETCH(QString, start);
         QFETCH(QString, reason);
         QFETCH(QString, subfolder);
-        if (!removed && geteuid() == 0) {
-            QSKIP("The superuser reads every directory, whatever its mode.");
+        if (const char* reason = WhyNoUnlistableDirectory(); !removed && reason) {
+            QSKIP(reason);
         }
         const QString startPath = start == u"/" ? start : Path(start);
         // From "/", the top folder that leads to the tree.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -116,7 +117,9 @@ class TestFrmSave : public QObject {
             } else {
                 QCOMPARE(control->geometry(), row.place);
             }
-            QCOMPARE(control->font().family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(control->font().family(), QString::fromLatin1(ControlFontFamily()));
+            // Drawn in that family too, not in a substitute.
+            QCOMPARE(QFontInfo(control->font()).family(), control->font().family());
             QCOMPARE(control->font().pixelSize(), row.pixelSize);
             QCOMPARE(control->font().bold(), row.bold);
             if (row.text != nullptr) {

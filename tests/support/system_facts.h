@@ -11,6 +11,10 @@
 /// can. A test that needs such a directory skips with this reason.
 const char* WhyNoUnlistableDirectory();
 
+/// The family the controls are set in on this system and drawn in: "MS Sans Serif" on Windows,
+/// which Linux does not have, and Liberation Sans there.
+const char* ControlFontFamily();
+
 /// The memory this process holds resident, in bytes; -1 when the system does not tell.
 std::int64_t ResidentBytes();
 

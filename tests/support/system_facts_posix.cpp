@@ -11,6 +11,10 @@ const char* WhyNoUnlistableDirectory() {
     return geteuid() == 0 ? "The superuser reads every directory, whatever its mode." : nullptr;
 }
 
+const char* ControlFontFamily() {
+    return "Liberation Sans";
+}
+
 std::int64_t ResidentBytes() {
     // /proc/self/statm counts the resident pages in its second field.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");

@@ -13,6 +13,10 @@ const char* WhyNoUnlistableDirectory() {
            "its read-only attribute.";
 }
 
+const char* ControlFontFamily() {
+    return "MS Sans Serif";
+}
+
 std::int64_t ResidentBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;

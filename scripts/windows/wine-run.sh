@@ -43,13 +43,16 @@ windows_path_list() {
 }
 
 # Wine hands a Windows program no QT_* variable of the caller's; WINEQT_X reaches it as QT_X.
-# Without a console Qt would log to the debugger's channel, not to standard error.
+# Without a console Qt would log to the debugger's channel, not to standard error. The offscreen
+# platform reads fonts from a folder of its own (QT_QPA_FONTDIR), not from Windows: unless the
+# caller names one, Windows' own, where the prefix has Wine's fonts.
 pass_qt_variables() {
     local name
     while read -r name; do
         export "WINE$name=${!name}"
     done < <(compgen -e | grep '^QT_')
     export WINEQT_FORCE_STDERR_LOGGING=1
+    export WINEQT_QPA_FONTDIR=${QT_QPA_FONTDIR:-'C:\windows\Fonts'}
 }
 
 run=$(mktemp -d "${TMPDIR:-/tmp}/draw-grass-wine.XXXXXX")

@@ -249,7 +249,7 @@ class TestFrmSave : public QObject {
         QStringList levels;
         for (QString level = root_;; level = QFileInfo(level).path()) {
             levels.prepend(level);
-            if (level == QStringLiteral("/")) {
+            if (QFileInfo(level).path() == level) {  // the root: "/", or "C:/" on Windows
                 break;
             }
         }

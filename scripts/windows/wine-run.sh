@@ -21,12 +21,17 @@ template=
 dlls=
 while [ $# -gt 0 ]; do
     case "$1" in
-    --prefix) template=${2:-} && shift 2 || usage ;;
-    --dlls) dlls=${2:-} && shift 2 || usage ;;
+    --prefix | --dlls)
+        [ $# -ge 2 ] || usage
+        if [ "$1" = --prefix ]; then template=$2; else dlls=$2; fi
+        shift 2
+        ;;
     *) break ;;
     esac
 done
-[ -n "$template" ] && [ $# -gt 0 ] || usage
+if [ -z "$template" ] || [ $# -eq 0 ]; then
+    usage
+fi
 if [ ! -f "$template/draw-grass-prefix-ready" ]; then
     echo "$0: no Wine prefix in $template: make it with scripts/windows/make-wine-prefix.sh." >&2
     exit 2

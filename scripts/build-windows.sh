@@ -179,10 +179,26 @@ ensure_qt() {
     exec 9>&-
 }
 
+# The folders of the DLLs a cross-built program needs, as a Linux path list: Qt's and those of
+# MinGW's C++ runtime and threads.
+runtime_dll_dirs() {
+    local dll dirs=$qt_prefix/bin
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        dirs+=:$(dirname "$(realpath "$($mingw_cxx -print-file-name="$dll")")")
+    done
+    echo "$dirs"
+}
+
+# CTest runs the cross-built tests under Wine, in the private prefix that
+# scripts/windows/make-wine-prefix.sh makes in build-windows/wine-prefix. grass-tile and tile/
+# are left out (GRASS_COMMAND_LINE) until tile/ has a file writer for Windows.
 configure_project() {
+    local emulator="$repo/scripts/windows/wine-run.sh;--prefix;$build_dir/wine-prefix"
+    emulator+=";--dlls;$(runtime_dll_dirs)"
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRASS_MINGW_QT_PREFIX="$qt_prefix" \
-        -DGRASS_BUILD_BENCHMARKS=OFF
+        -DGRASS_BUILD_BENCHMARKS=OFF -DGRASS_COMMAND_LINE=OFF \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator"
 }
 
 build_project() {

@@ -6,13 +6,17 @@
 #include <cmath>
 #include <thread>
 
+#include "core/local_time.h"
 #include "core/time_of_day.h"
+#include "system_facts.h"
 
 class TestTimeOfDay : public QObject {
     Q_OBJECT
 
   private slots:
     void secondsSinceLocalMidnight();
+    void localCalendarTimeFollowsTheZone_data();
+    void localCalendarTimeFollowsTheZone();
     void secondsOfDay_data();
     void secondsOfDay();
 };
@@ -29,6 +33,32 @@ void TestTimeOfDay::secondsSinceLocalMidnight() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     QFAIL("the time of day differs from the local clock");
+}
+
+void TestTimeOfDay::localCalendarTimeFollowsTheZone_data() {
+    QTest::addColumn<QByteArray>("zone");  // TZ: "ABC-3" is three hours east of UTC
+    QTest::addColumn<qint64>("moment");    // seconds since 1970 UTC
+    QTest::addColumn<QTime>("expected");
+    // 1,700,000,000 s is 2023-11-14 22:13:20 UTC.
+    QTest::newRow("UTC, the epoch") << QByteArray("UTC0") << qint64(0) << QTime(0, 0, 0);
+    QTest::newRow("UTC, an evening")
+        << QByteArray("UTC0") << qint64(1700000000) << QTime(22, 13, 20);
+    QTest::newRow("east, past midnight")
+        << QByteArray("ABC-3") << qint64(1700000000) << QTime(1, 13, 20);
+    QTest::newRow("west, an afternoon")
+        << QByteArray("ABC5") << qint64(1700000000) << QTime(17, 13, 20);
+    QTest::newRow("half an hour east")
+        << QByteArray("ABC-5:30") << qint64(1700000000) << QTime(3, 43, 20);
+}
+
+void TestTimeOfDay::localCalendarTimeFollowsTheZone() {
+    QFETCH(QByteArray, zone);
+    QFETCH(qint64, moment);
+    QFETCH(QTime, expected);
+    const ScopedTimeZone scoped(zone.constData());
+    std::tm local{};
+    QVERIFY(LocalCalendarTime(static_cast<std::time_t>(moment), &local));
+    QCOMPARE(QTime(local.tm_hour, local.tm_min, local.tm_sec), expected);
 }
 
 void TestTimeOfDay::secondsOfDay_data() {

@@ -5,8 +5,6 @@
 #include <memory>
 #include <optional>
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +13,7 @@
 #include "drives/current_drives.h"
 #include "drives/mount_table.h"
 #include "fixed_drive_table.h"
+#include "system_facts.h"
 
 class TestDrives : public QObject {
     Q_OBJECT
@@ -315,8 +314,8 @@ class TestDrives : public QObject {
         QFETCH(QString, unreadable);
         QFETCH(QString, expected);
         QFETCH(QString, named);
-        if (!unreadable.isEmpty() && geteuid() == 0) {
-            QSKIP("The superuser reads every directory, whatever its mode.");
+        if (const char* reason = WhyNoUnlistableDirectory(); !unreadable.isEmpty() && reason) {
+            QSKIP(reason);
         }
         const auto path = [this](const QString& relative) {
             return relative == u"/" ? relative : root_ + u'/' + relative;

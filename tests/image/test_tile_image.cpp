@@ -170,6 +170,9 @@ class TestTileImage : public QObject {
     }
 
     void anExistingFileSurvivesAFailedReplace() {
+        if (const char* reason = FileSizeLimit::Unsupported()) {
+            QSKIP(reason);
+        }
         QFile old(Path("keep.bmp"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         const QByteArray content(1000, 'k');

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window as laid out: its two views, places and sizes, stacking, focus order, keys,
 // the introduction text, the icon and closing.
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include "colors.h"
 #include "dark_palette.h"
 #include "reference_file.h"
+#include "system_facts.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/introduction.h"
 #include "window_test_support.h"
@@ -279,6 +281,8 @@ void TestFrmMain::labelsSizedToCaption() {
     QCOMPARE(label->geometry(), expected);
     // No room beside the caption.
     QVERIFY(label->width() < label->fontMetrics().horizontalAdvance(label->text()) + 3);
+    // Measured in the controls' family as drawn, not in a substitute.
+    QCOMPARE(QFontInfo(label->font()).family(), QString::fromLatin1(ControlFontFamily()));
 
     window.resize(1000, 800);
     QTest::qWait(10);

@@ -3,12 +3,11 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "save_test_support.h"
+#include "system_facts.h"
 #include "window_test_support.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -18,21 +17,6 @@
 #define GRASS_ADDRESS_SANITIZER 1
 #endif
 #endif
-
-namespace {
-
-/// The process's resident memory in bytes, from /proc/self/statm, which counts it in pages.
-qint64 ResidentBytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0 || !statm.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toLongLong() * pageSize : -1;
-}
-
-}  // namespace
 
 class TestLongSession : public QObject {
     Q_OBJECT

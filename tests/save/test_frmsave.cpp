@@ -5,9 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include <unistd.h>
-
 #include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -16,6 +15,7 @@
 #include "dark_palette.h"
 #include "fixed_drive_table.h"
 #include "save_test_support.h"
+#include "system_facts.h"
 #include "test_clipboard.h"
 
 using namespace savetest;
@@ -117,7 +117,9 @@ class TestFrmSave : public QObject {
             } else {
                 QCOMPARE(control->geometry(), row.place);
             }
-            QCOMPARE(control->font().family(), QStringLiteral("Liberation Sans"));
+            QCOMPARE(control->font().family(), QString::fromLatin1(ControlFontFamily()));
+            // Drawn in that family too, not in a substitute.
+            QCOMPARE(QFontInfo(control->font()).family(), control->font().family());
             QCOMPARE(control->font().pixelSize(), row.pixelSize);
             QCOMPARE(control->font().bold(), row.bold);
             if (row.text != nullptr) {
@@ -247,7 +249,7 @@ class TestFrmSave : public QObject {
         QStringList levels;
         for (QString level = root_;; level = QFileInfo(level).path()) {
             levels.prepend(level);
-            if (level == QStringLiteral("/")) {
+            if (QFileInfo(level).path() == level) {  // the root: "/", or "C:/" on Windows
                 break;
             }
         }
@@ -618,8 +620,8 @@ class TestFrmSave : public QObject {
         QFETCH(QString, start);
         QFETCH(QString, reason);
         QFETCH(QString, subfolder);
-        if (!removed && geteuid() == 0) {
-            QSKIP("The superuser reads every directory, whatever its mode.");
+        if (const char* reason = WhyNoUnlistableDirectory(); !removed && reason) {
+            QSKIP(reason);
         }
         const QString startPath = start == u"/" ? start : Path(start);
         // From "/", the top folder that leads to the tree.

@@ -5,8 +5,6 @@
 
 #include <memory>
 
-#include <unistd.h>
-
 #include <QTemporaryDir>
 
 #include "bmp_decoder.h"
@@ -16,6 +14,7 @@
 #include "file_size_limit.h"
 #include "reference_file.h"
 #include "save_test_support.h"
+#include "system_facts.h"
 #include "ui/controls/picturebox.h"
 #include "ui/main/frmmain.h"
 
@@ -251,8 +250,8 @@ class TestSaveCommand : public QObject {
         // but not listed: the dialog opens a level above it, and the file lands there, in the
         // directory that the dialog shows.
         QFETCH(bool, removed);
-        if (!removed && geteuid() == 0) {
-            QSKIP("The superuser reads every directory, whatever its mode.");
+        if (const char* reason = WhyNoUnlistableDirectory(); !removed && reason) {
+            QSKIP(reason);
         }
         const QString started = Path("started");
         QVERIFY(QDir(root_).mkpath(QStringLiteral("started")));
@@ -351,6 +350,9 @@ class TestSaveCommand : public QObject {
     }
 
     void anExistingFileSurvivesAFailedReplace() {
+        if (const char* reason = FileSizeLimit::Unsupported()) {
+            QSKIP(reason);
+        }
         QFile old(Path("Grass01.bmp"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         const QByteArray content(1000, 'k');

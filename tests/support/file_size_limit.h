@@ -1,29 +1,27 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <csignal>
+#include <cstdint>
+#include <memory>
 
-#include <sys/resource.h>
-
-/// Limits the size of a file this process writes, as a full disk would; SIGXFSZ is ignored so
-/// that the write fails with EFBIG instead.
+/// Limits the size of a file this process writes, as a full disk would: a write past it fails
+/// (EFBIG) instead of ending the process. Each system has its own source file
+/// (file_size_limit_posix.cpp, file_size_limit_windows.cpp).
 class FileSizeLimit {
   public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    /// Why this system cannot limit the size of a file; nullptr when it can. A test that needs
+    /// the limit skips with this reason.
+    static const char* Unsupported();
+
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
     bool ok() const { return ok_; }
 
   private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
+    struct Saved;  // the limit and the signal's handler from before
+    std::unique_ptr<Saved> saved_;
     bool ok_ = false;
 };

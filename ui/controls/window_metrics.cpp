@@ -2,7 +2,7 @@
 #include "ui/controls/window_metrics.h"
 
 QFont ControlFont(int pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QStringLiteral(GRASS_CONTROL_FONT_FAMILY));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

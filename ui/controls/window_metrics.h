@@ -16,9 +16,10 @@ inline QRect Twips(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }
 
-/// The controls' font. "MS Sans Serif" is not on Linux, so every control uses Liberation Sans
-/// (Debian's fonts-liberation2) at the pixel size of the point size at 96 dpi: 8.25 pt is
-/// 11 px, 9.75 pt is 13 px, 12 pt is 16 px.
+/// The controls' font: "MS Sans Serif" on Windows; Linux has no such font, so there every control
+/// uses Liberation Sans (Debian's fonts-liberation2). The family is chosen in this folder's
+/// CMakeLists.txt. At the pixel size of the point size at 96 dpi: 8.25 pt is 11 px, 9.75 pt is
+/// 13 px, 12 pt is 16 px.
 QFont ControlFont(int pixelSize, bool bold);
 
 /// 8.25 pt regular, the font of every control that names none.

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the tests ask of the system they run on. Each system has its own source file
+// (system_facts_posix.cpp, system_facts_windows.cpp).
+
+/// Why this process cannot make a directory that it may write into but not list; nullptr when it
+/// can. A test that needs such a directory skips with this reason.
+const char* WhyNoUnlistableDirectory();
+
+/// The family the controls are set in on this system and drawn in: "MS Sans Serif" on Windows,
+/// which Linux does not have, and Liberation Sans there.
+const char* ControlFontFamily();
+
+/// The memory this process holds resident, in bytes; -1 when the system does not tell.
+std::int64_t ResidentBytes();
+
+/// Sets the process's time zone (TZ, in the rule form "ABC-3" that both systems read: three
+/// hours east of UTC) for as long as it lives, and restores the one before.
+class ScopedTimeZone {
+  public:
+    explicit ScopedTimeZone(const char* rule);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+  private:
+    bool hadZone_ = false;
+    std::string previous_;
+};

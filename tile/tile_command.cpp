@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/time_of_day.h"
+#include "files/file_writer.h"
 #include "tile/batch_file_writer.h"
 #include "tile/progress_line.h"
 #include "tile/terrain_maker.h"
@@ -19,13 +20,13 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Writes `text` to `stream` and makes sure that it got there.
-bool Print(std::FILE* stream, const QString& text, QString* error) {
+/// Writes `text` to standard error and makes sure that it got there.
+bool PrintToStandardError(const QString& text, QString* error) {
     const QByteArray bytes = text.toLocal8Bit();
-    std::clearerr(stream);
+    std::clearerr(stderr);
     errno = 0;
-    if (std::fputs(bytes.constData(), stream) < 0 || std::fflush(stream) != 0 ||
-        std::ferror(stream) != 0) {
+    if (std::fputs(bytes.constData(), stderr) < 0 || std::fflush(stderr) != 0 ||
+        std::ferror(stderr) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
@@ -34,8 +35,8 @@ bool Print(std::FILE* stream, const QString& text, QString* error) {
 
 /// A line on standard error, after the program's name; false when it could not be written.
 bool Tell(const QString& reason, QString* error) {
-    return Print(
-        stderr, QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
+    return PrintToStandardError(
+        QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
 }
 
 /// An error for the user. When even standard error cannot take it, the exit status is all that
@@ -67,7 +68,7 @@ bool PrintSeed(const TileOptions& options, const QString& line, QString* error) 
     if (options.output == kStandardOutput || options.preview == kStandardOutput) {
         return Tell(line.trimmed(), error);
     }
-    return Print(stdout, line, error);
+    return WriteStandardOutput(line.toLocal8Bit(), error);
 }
 
 int Make(const TileOptions& options) {
@@ -102,7 +103,7 @@ int RunTileCommand(const QStringList& arguments) {
     switch (parsed.action) {
         case ParsedCommandLine::Action::ShowHelp:
         case ParsedCommandLine::Action::ShowVersion:
-            if (!Print(stdout, parsed.text, &error)) {
+            if (!WriteStandardOutput(parsed.text.toLocal8Bit(), &error)) {
                 Complain(QCoreApplication::translate("grass-tile",
                                                      "Could not write to standard output: %1")
                              .arg(error));

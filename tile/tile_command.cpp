@@ -20,13 +20,14 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Writes `text` to standard error and makes sure that it got there.
-bool PrintToStandardError(const QString& text, QString* error) {
+/// Writes `text` to `stream` (standard error: standard output is WriteStandardOutput's) and
+/// makes sure that it got there.
+bool Print(std::FILE* stream, const QString& text, QString* error) {
     const QByteArray bytes = text.toLocal8Bit();
-    std::clearerr(stderr);
+    std::clearerr(stream);
     errno = 0;
-    if (std::fputs(bytes.constData(), stderr) < 0 || std::fflush(stderr) != 0 ||
-        std::ferror(stderr) != 0) {
+    if (std::fputs(bytes.constData(), stream) < 0 || std::fflush(stream) != 0 ||
+        std::ferror(stream) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
         return false;
     }
@@ -35,8 +36,8 @@ bool PrintToStandardError(const QString& text, QString* error) {
 
 /// A line on standard error, after the program's name; false when it could not be written.
 bool Tell(const QString& reason, QString* error) {
-    return PrintToStandardError(
-        QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
+    return Print(
+        stderr, QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
 }
 
 /// An error for the user. When even standard error cannot take it, the exit status is all that

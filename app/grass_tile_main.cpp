@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "tile/staged_file.h"
+#include "files/file_writer.h"
+#include "files/system_name.h"
 #include "tile/tile_command.h"
 
 int main(int argc, char* argv[]) {

@@ -3,8 +3,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+
+#include "files/file_writer.h"
 
 QRgb RgbOf(ColorValue color) {
     return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
@@ -80,6 +82,29 @@ QString CouldNotSave(const QString& path, const QString& why) {
         .arg(path, why);
 }
 
+/// The file that saving to `path` replaces: `path`, or the file its symbolic links lead to, so
+/// that a link stays a link. False when that is no file that may be replaced.
+bool SaveTarget(const QString& path, QString* target, QString* error) {
+    QFileInfo existing(path);
+    if (existing.exists() && !existing.isWritable()) {
+        *error = CouldNotSave(
+            path, QCoreApplication::translate("WriteImageFile", "Existing file %1 is not writable")
+                      .arg(path));
+        return false;
+    }
+    if (existing.isDir()) {
+        *error = CouldNotSave(
+            path, QCoreApplication::translate("WriteImageFile", "Filename refers to a directory"));
+        return false;
+    }
+    constexpr int kMostLinks = 128;
+    for (int links = 0; links < kMostLinks && existing.isSymLink(); ++links) {
+        existing.setFile(existing.symLinkTarget());
+    }
+    *target = existing.isSymLink() ? path : existing.filePath();
+    return true;
+}
+
 }  // namespace
 
 bool WriteBmp(const QImage& image, const FileBytesWriter& write) {
@@ -112,6 +137,10 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
             "WriteImageFile", "The file name is empty. Type a name for the picture.");
         return false;
     }
+    QString target;
+    if (!SaveTarget(path, &target, error)) {
+        return false;
+    }
     // The whole picture is made in memory first, so that the file is written with plain writes
     // whose every failure is seen.
     QByteArray bytes;
@@ -120,25 +149,9 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
         *error = CouldNotSave(path, why);
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered: a short write (a full disk, a file size limit) comes back here at once and the
-    // next write says why. Through the buffer, QSaveFile 6.4 would commit a short file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = CouldNotSave(path, file.errorString());
-        return false;
-    }
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            *error = CouldNotSave(path, file.errorString());
-            file.cancelWriting();
-            return false;
-        }
-        done += written;
-    }
-    if (!file.commit()) {
-        *error = CouldNotSave(path, file.errorString());
-        return false;
-    }
-    return true;
+    const WritePolicy policy{FlushPolicy::FileBeforeRename, file_system::NewFileMode::KeepExisting,
+                             [&path](const WriteFailure& failure) {
+                                 return CouldNotSave(path, file_system::Reason(failure.code));
+                             }};
+    return WriteFile(target, bytes, policy, error);
 }

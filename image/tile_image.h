@@ -32,5 +32,7 @@ bool WriteBmp(const QImage& image, const FileBytesWriter& write);
 
 /// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
-/// was and nothing half-written behind. On failure `error` says what went wrong, for the user.
+/// was and nothing half-written behind. The new file keeps the permissions of the one it
+/// replaces, a symbolic link keeps pointing at it, and its contents are flushed to the disk
+/// before the rename. On failure `error` says what went wrong, for the user.
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error);

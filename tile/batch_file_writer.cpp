@@ -2,14 +2,14 @@
 #include "tile/batch_file_writer.h"
 
 #include <QCoreApplication>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include "image/tile_image.h"
 
 namespace {
+
+/// The batch flushes its directories itself, once, when it is done (Finish).
+const WritePolicy kBatchPolicy{FlushPolicy::None};
 
 /// Stages `image` for `path`. A BMP is written row by row from the image, so that a large sheet
 /// is not held in memory a second time as its file's bytes.
@@ -17,8 +17,8 @@ bool StageImage(const QImage& image, const QString& path, const char* format, St
                 QString* error) {
     if (qstricmp(format, "BMP") == 0) {
         return StageFile(
-            path, [&image](const ByteWriter& write) { return WriteBmp(image, write); }, staged,
-            error);
+            path, [&image](const ByteWriter& write) { return WriteBmp(image, write); },
+            kBatchPolicy, staged, error);
     }
     QByteArray bytes;
     QString why;
@@ -27,7 +27,7 @@ bool StageImage(const QImage& image, const QString& path, const char* format, St
             QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2").arg(path, why);
         return false;
     }
-    return StageFile(path, bytes, staged, error);
+    return StageFile(path, bytes, kBatchPolicy, staged, error);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ bool BatchFileWriter::Commit(const QStringList& paths, QString* error) {
     const std::lock_guard lock(mutex_);
     for (const QString& path : paths) {
         if (path == kStandardOutput) {
-            if (!WriteStandardOutput(error)) {
+            if (!WriteKeptPicture(error)) {
                 return false;
             }
             continue;
@@ -76,10 +76,10 @@ bool BatchFileWriter::Commit(const QStringList& paths, QString* error) {
         }
         const StagedFile staged = found->second;
         staged_.erase(found);
-        if (!CommitStagedFile(staged, error)) {
+        if (!CommitStagedFile(staged, kBatchPolicy, error)) {
             return false;
         }
-        directories_.insert(DirectoryOf(path));
+        directories_.insert(StagingDirectory(path));
     }
     return true;
 }
@@ -96,14 +96,13 @@ bool BatchFileWriter::Finish(QString* error) {
     return FlushDirectories(QStringList(directories_.begin(), directories_.end()), error);
 }
 
-bool BatchFileWriter::WriteStandardOutput(QString* error) {
+bool BatchFileWriter::WriteKeptPicture(QString* error) {
     const QByteArray bytes = std::exchange(standardOutput_, {});
-    errno = 0;
-    const std::size_t size = static_cast<std::size_t>(bytes.size());
-    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0) {
+    QString reason;
+    if (!WriteStandardOutput(bytes, &reason)) {
         *error = QCoreApplication::translate("grass-tile",
                                              "Could not write the picture to standard output: %1")
-                     .arg(QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO)));
+                     .arg(reason);
         return false;
     }
     return true;

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "tile/staged_file.h"
+#include "files/file_writer.h"
 #include "tile/tile_batch.h"
 
 /// How grass-tile writes a batch's files: each one under a temporary name beside it, renamed into
@@ -41,7 +41,7 @@ class BatchFileWriter {
 
   private:
     /// Writes the picture kept for standard output; called with mutex_ held.
-    bool WriteStandardOutput(QString* error);
+    bool WriteKeptPicture(QString* error);
 
     std::mutex mutex_;
     QByteArray standardOutput_;             // guarded by mutex_

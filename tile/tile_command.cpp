@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/time_of_day.h"
+#include "files/file_writer.h"
 #include "tile/batch_file_writer.h"
 #include "tile/progress_line.h"
 #include "tile/terrain_maker.h"
@@ -19,7 +20,8 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Writes `text` to `stream` and makes sure that it got there.
+/// Writes `text` to `stream` (standard error: standard output is WriteStandardOutput's) and
+/// makes sure that it got there.
 bool Print(std::FILE* stream, const QString& text, QString* error) {
     const QByteArray bytes = text.toLocal8Bit();
     std::clearerr(stream);
@@ -67,7 +69,7 @@ bool PrintSeed(const TileOptions& options, const QString& line, QString* error) 
     if (options.output == kStandardOutput || options.preview == kStandardOutput) {
         return Tell(line.trimmed(), error);
     }
-    return Print(stdout, line, error);
+    return WriteStandardOutput(line.toLocal8Bit(), error);
 }
 
 int Make(const TileOptions& options) {
@@ -102,7 +104,7 @@ int RunTileCommand(const QStringList& arguments) {
     switch (parsed.action) {
         case ParsedCommandLine::Action::ShowHelp:
         case ParsedCommandLine::Action::ShowVersion:
-            if (!Print(stdout, parsed.text, &error)) {
+            if (!WriteStandardOutput(parsed.text.toLocal8Bit(), &error)) {
                 Complain(QCoreApplication::translate("grass-tile",
                                                      "Could not write to standard output: %1")
                              .arg(error));

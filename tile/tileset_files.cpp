@@ -6,9 +6,9 @@
 #include <QFileInfo>
 
 #include "core/canvas.h"
+#include "files/file_writer.h"
 #include "image/tile_image.h"
 #include "tile/file_names.h"
-#include "tile/file_set.h"
 
 QString RelativeTo(const QString& from, const QString& path) {
     return QDir(QFileInfo(from).absolutePath())

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "core/canvas.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
+#include "flush_recorder.h"
 #include "image/tile_image.h"
 
 namespace {
@@ -189,6 +191,42 @@ class TestTileImage : public QObject {
         QVERIFY2(error.contains(Path("keep.bmp")), qPrintable(error));
         QCOMPARE(FileBytes(Path("keep.bmp")), content);
         QCOMPARE(Entries(), QStringList{QStringLiteral("keep.bmp")});
+    }
+
+    /// Saving over a file through a symbolic link replaces the file the link points at, with the
+    /// file's own permissions, and leaves the link as it was.
+    void aReplacedFileKeepsItsPermissionsAndItsLink() {
+        QFile old(Path("real.bmp"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(Path("real.bmp"), permissions));
+        QVERIFY(QFile::link(QStringLiteral("real.bmp"), Path("link.bmp")));
+        QString error;
+        QVERIFY2(
+            WriteImageFile(CanvasImage(PatternCanvas(32, 32)), Path("link.bmp"), "BMP", &error),
+            qPrintable(error));
+        QVERIFY(QFileInfo(Path("link.bmp")).isSymLink());
+        QVERIFY(bmp::DecodeFile(Path("real.bmp")).ok);
+        // The owner's, group's and others' bits; the "user" ones are this process's access.
+        const QFile::Permissions users = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(Path("real.bmp")) & ~users, permissions);
+        QCOMPARE(Entries(), (QStringList{QStringLiteral("link.bmp"), QStringLiteral("real.bmp")}));
+    }
+
+    /// The save flushes its file's contents to the disk before the rename puts it in place, and
+    /// flushes no directory.
+    void theSaveFlushesItsFileBeforeItsRename() {
+        FlushRecorder recorder;
+        QString error;
+        QVERIFY2(
+            WriteImageFile(CanvasImage(PatternCanvas(32, 32)), Path("tile.bmp"), "BMP", &error),
+            qPrintable(error));
+        QCOMPARE(recorder.fileFlushes.size(), std::size_t(1));
+        QVERIFY(!recorder.fileFlushes[0].entries.contains(QStringLiteral("tile.bmp")));
+        QVERIFY(recorder.flushes.empty());
+        QCOMPARE(Entries(), QStringList{QStringLiteral("tile.bmp")});
     }
 };
 

@@ -8,15 +8,16 @@ cd "${1:-$(dirname "$0")/../..}"
 # Each folder of the program and the folders whose headers it may include, itself included.
 declare -A may_include=(
     [core]="core"
-    [image]="image core"
+    [files]="files"
+    [image]="image files core"
     [drives]="drives"
     [terrain]="terrain core"
     [tiled]="tiled core"
-    [tile]="tile tiled terrain image core"
+    [tile]="tile tiled terrain image files core"
     [ui/controls]="ui/controls image core"
-    [ui/save]="ui/save ui/controls drives image core"
+    [ui/save]="ui/save ui/controls drives image files core"
     [ui/main]="ui/main ui/save ui/controls drives image core"
-    [app]="app ui/main ui/controls tile"
+    [app]="app ui/main ui/controls tile files"
 )
 
 breaches=0

@@ -1,54 +1,21 @@
 // SPDX-License-Identifier: MIT
-// How grass-tile's files reach the disk: names byte for byte and at the longest, BMPs written row
-// by row, a batch that commits in variant order, sets that fail half-way, and the flush, seen
-// through a recorder put in the place of the system's.
+// How grass-tile's files reach the disk: BMPs written row by row, a batch that commits in variant
+// order, and the flush, seen through a recorder put in the place of the system's.
 #include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "file_bytes.h"
+#include "flush_recorder.h"
 #include "image/tile_image.h"
 #include "tile/batch_file_writer.h"
 #include "tile/file_names.h"
-#include "tile/file_set.h"
-#include "tile/staged_file.h"
 #include "tile/tile_batch.h"
 #include "tile/tile_command.h"
 #include "tile/variant_seeds.h"
 
 namespace {
-
-/// Every entry of `directory`, hidden ones (a staged file's `.NAME.XXXXXX`) included.
-QStringList Entries(const QString& directory) {
-    return QDir(directory).entryList(
-        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-/// Takes the place of the system's flush while it lives: notes each directory flushed with what
-/// stood in it at that moment, and answers each flush with `code`.
-class FlushRecorder {
-  public:
-    struct Flush {
-        QString directory;
-        QStringList entries;
-    };
-
-    explicit FlushRecorder(int code = 0)
-        : previous_(ReplaceDirectoryFlush([this, code](const QByteArray& directory) {
-              const QString name = NameFromSystem(directory);
-              flushes.push_back({name, Entries(name)});
-              return code;
-          })) {}
-    FlushRecorder(const FlushRecorder&) = delete;
-    FlushRecorder& operator=(const FlushRecorder&) = delete;
-    ~FlushRecorder() { ReplaceDirectoryFlush(previous_); }
-
-    std::vector<Flush> flushes;
-
-  private:
-    DirectoryFlush previous_;
-};
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -83,80 +50,6 @@ class TestFileWriting : public QObject {
     void cleanup() {
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
-    }
-
-    /// A name from the system comes back to the same bytes, and valid UTF-8 reads as itself.
-    void namesKeepTheirBytes_data() {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("read");  // empty: not valid UTF-8, so not readable as text
-        QTest::newRow("ASCII") << QByteArray("g.bmp") << QStringLiteral("g.bmp");
-        QTest::newRow("two, three and four bytes")
-            << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xb1") << QStringLiteral("é€🌱");
-        QTest::newRow("the last code point")
-            << QByteArray("\xf4\x8f\xbf\xbf") << QString::fromUcs4(U"\U0010FFFF");
-        QTest::newRow("a lone 0xff") << QByteArray("\xff.bmp") << QString();
-        QTest::newRow("a continuation byte alone") << QByteArray("a\x80") << QString();
-        QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << QString();
-        QTest::newRow("an overlong three-byte form") << QByteArray("\xe0\x9f\xbf") << QString();
-        QTest::newRow("an encoded surrogate") << QByteArray("\xed\xb2\x80") << QString();
-        QTest::newRow("just past the last code point")
-            << QByteArray("\xf4\x90\x80\x80") << QString();
-        QTest::newRow("cut short at the end") << QByteArray("g\xe2\x82") << QString();
-        QTest::newRow("cut short before ASCII") << QByteArray("\xe2\x82g") << QString();
-    }
-
-    void namesKeepTheirBytes() {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, read);
-        const QString name = NameFromSystem(bytes);
-        QCOMPARE(SystemName(name), bytes);
-        if (!read.isEmpty()) {
-            QCOMPARE(name, read);
-        } else {
-            QVERIFY(!name.contains(QChar::ReplacementCharacter));
-        }
-    }
-
-    /// Every name the file system takes is written, however little room its temporary name
-    /// leaves; a longer one is refused, and either way nothing else stays behind.
-    void namesUpToTheLongest_data() {
-        QTest::addColumn<int>("length");  // bytes, ".bmp" included
-        QTest::addColumn<bool>("written");
-        QTest::newRow("247, the temporary fits as it is") << 247 << true;
-        QTest::newRow("248, the temporary cut short") << 248 << true;
-        QTest::newRow("255, the longest") << 255 << true;
-        QTest::newRow("256, too long") << 256 << false;
-    }
-
-    void namesUpToTheLongest() {
-        QFETCH(int, length);
-        QFETCH(bool, written);
-        const QString name = QString(length - 4, u'g') + QStringLiteral(".bmp");
-        StagedFile staged;
-        QString error;
-        const bool done = StageFile(In(name), QByteArray("bytes"), &staged, &error) &&
-                          CommitStagedFile(staged, &error);
-        QCOMPARE(done, written);
-        if (written) {
-            QCOMPARE(Entries(dir_.path()), QStringList{name});
-            QCOMPARE(FileBytes(In(name)), QByteArray("bytes"));
-        } else {
-            QVERIFY2(error.contains(QStringLiteral("File name too long")), qPrintable(error));
-            QCOMPARE(Entries(dir_.path()), QStringList());
-        }
-    }
-
-    /// A file whose bytes fail half-way leaves nothing behind.
-    void aStagedFileThatFailsLeavesNothing() {
-        StagedFile staged;
-        QString error;
-        const FileContents failing = [](const ByteWriter& write) {
-            errno = ENOSPC;
-            return write("BM", 2) && false;
-        };
-        QVERIFY(!StageFile(In("g.bmp"), failing, &staged, &error));
-        QVERIFY2(error.contains(QStringLiteral("g.bmp")), qPrintable(error));
-        QCOMPARE(Entries(dir_.path()), QStringList());
     }
 
     /// The BMP written row by row is the one Qt's writer makes, padding and resolution included.
@@ -195,43 +88,6 @@ class TestFileWriting : public QObject {
             return true;
         }));
         QCOMPARE(rows, qts);
-    }
-
-    /// A set whose last file cannot be renamed says, in one sentence each, what failed and what it
-    /// had replaced; its staged files are gone.
-    void aSetThatFailsHalfWay() {
-        WriteFile(In("t.png"), "old sheet");
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("t.tsx")));
-        const QStringList before = Entries(dir_.path());
-        FileSet files;
-        files.Add(In("t.png"), "new sheet");
-        files.Add(In("t.tsx"), "new tileset");
-        FlushRecorder recorder;
-        QString error;
-        QVERIFY(!files.Write(&error));
-        QCOMPARE(error, QStringLiteral("Could not write \"%1\": Is a directory. The set is "
-                                       "incomplete: %2 already replaced.")
-                            .arg(In("t.tsx"), In("t.png")));
-        QCOMPARE(Entries(dir_.path()), before);
-        QCOMPARE(FileBytes(In("t.png")), QByteArray("new sheet"));
-        QVERIFY(recorder.flushes.empty());
-    }
-
-    /// A set is flushed once for each of its directories, after its last rename.
-    void aSetIsFlushedOnceForEachDirectoryAfterItsRenames() {
-        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("maps")));
-        FileSet files;
-        files.Add(In("t.png"), "sheet");
-        files.Add(In("t.tsx"), "tileset");
-        files.Add(In("maps/t.tmx"), "map");
-        FlushRecorder recorder;
-        QString error;
-        QVERIFY2(files.Write(&error), qPrintable(error));
-        QCOMPARE(recorder.flushes.size(), std::size_t(2));
-        QCOMPARE(recorder.flushes[0].directory, dir_.path());
-        QCOMPARE(recorder.flushes[0].entries, (QStringList{"maps", "t.png", "t.tsx"}));
-        QCOMPARE(recorder.flushes[1].directory, In("maps"));
-        QCOMPARE(recorder.flushes[1].entries, QStringList{"t.tmx"});
     }
 
     /// A batch that fails at variant 5 replaces the files before it and none after it, whatever

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The system calls that writing files takes, and nothing else: one source file for each system
+// (file_system_posix.cpp), the rest of files/ shared. Names are in the system's bytes
+// (SystemName). A call that can fail returns 0, or the system's code for what went wrong.
+namespace file_system {
+
+/// An open file or directory: a descriptor, or a handle where the system has those.
+using Handle = qintptr;
+
+/// The permissions a new file gets.
+enum class NewFileMode {
+    Usual,         // as any file this process creates: 0666 less the umask
+    KeepExisting,  // those of the file it replaces, when there is one
+};
+
+/// What a failure's code means to the user, where the wording depends on it.
+enum class Problem {
+    NoDirectory,      // the directory named does not exist
+    NotADirectory,    // a part of the path is a file
+    CannotWriteHere,  // the directory or the file system refuses the new file
+    Other,
+};
+
+Problem ProblemOf(int code);
+
+/// The system's own words for `code`, without a full stop.
+QString Reason(int code);
+
+/// Creates a new file beside `path`, in its directory, under a name no other file has, and notes
+/// it, so that RemoveTemporariesOnInterrupt can remove it. Its name goes to `temporary`.
+int CreateTemporaryBeside(const QByteArray& path, NewFileMode mode, QByteArray* temporary,
+                          Handle* file);
+
+/// Writes all of `data`, however many writes it takes.
+int WriteAll(Handle file, const char* data, qsizetype size);
+
+/// Writes the file's contents out to the disk.
+int FlushFileData(Handle file);
+
+int Close(Handle file);
+
+/// Renames the temporary `from` to `to`, replacing any file there in one step, and forgets it.
+int RenameOver(const QByteArray& from, const QByteArray& to);
+
+/// Removes the temporary `name` and forgets it.
+void Remove(const QByteArray& name);
+
+/// Writes out to the disk the file system that holds `directory` and the directory's entries.
+int FlushDirectory(const QByteArray& directory);
+
+/// Waits for an exclusive lock on `directory`, held until Unlock(lock).
+int LockDirectory(const QByteArray& directory, Handle* lock);
+
+void Unlock(Handle lock);
+
+/// Writes `data` to standard output, unchanged, and flushes it there.
+int WriteStandardOutput(const char* data, qsizetype size);
+
+/// From here on, SIGINT and SIGTERM (or what the system has for them) remove every temporary that
+/// exists before the process dies of them as usual. Call it before any other thread starts.
+void RemoveTemporariesOnInterrupt();
+
+}  // namespace file_system

@@ -1,0 +1,251 @@
+// SPDX-License-Identifier: MIT
+// How files reach the disk: names byte for byte and at the longest, staged files that fail, sets
+// that fail half-way, the permissions of new files, and each flush policy, seen through a
+// recorder put in the place of the system's flushes.
+#include <sys/stat.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "file_bytes.h"
+#include "files/file_writer.h"
+#include "files/system_name.h"
+#include "flush_recorder.h"
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/// What a file created by this process gets: 0666 less the umask. (The writer reads the umask
+/// once, so a test cannot change it in-process; a test of the program does.)
+mode_t UsualMode() {
+    const mode_t mask = umask(022);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat status = {};
+    return ::stat(SystemName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+class TestFileWriter : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir dir_;
+
+    QString In(const QString& name) const { return dir_.filePath(name); }
+
+  private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void cleanup() {
+        QDir(dir_.path()).removeRecursively();
+        QDir().mkpath(dir_.path());
+    }
+
+    /// A name from the system comes back to the same bytes, and valid UTF-8 reads as itself.
+    void namesKeepTheirBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("read");  // empty: not valid UTF-8, so not readable as text
+        QTest::newRow("ASCII") << QByteArray("g.bmp") << QStringLiteral("g.bmp");
+        QTest::newRow("two, three and four bytes")
+            << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xb1") << QStringLiteral("é€🌱");
+        QTest::newRow("the last code point")
+            << QByteArray("\xf4\x8f\xbf\xbf") << QString::fromUcs4(U"\U0010FFFF");
+        QTest::newRow("a lone 0xff") << QByteArray("\xff.bmp") << QString();
+        QTest::newRow("a continuation byte alone") << QByteArray("a\x80") << QString();
+        QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << QString();
+        QTest::newRow("an overlong three-byte form") << QByteArray("\xe0\x9f\xbf") << QString();
+        QTest::newRow("an encoded surrogate") << QByteArray("\xed\xb2\x80") << QString();
+        QTest::newRow("just past the last code point")
+            << QByteArray("\xf4\x90\x80\x80") << QString();
+        QTest::newRow("cut short at the end") << QByteArray("g\xe2\x82") << QString();
+        QTest::newRow("cut short before ASCII") << QByteArray("\xe2\x82g") << QString();
+    }
+
+    void namesKeepTheirBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, read);
+        const QString name = NameFromSystem(bytes);
+        QCOMPARE(SystemName(name), bytes);
+        if (!read.isEmpty()) {
+            QCOMPARE(name, read);
+        } else {
+            QVERIFY(!name.contains(QChar::ReplacementCharacter));
+        }
+    }
+
+    /// Every name the file system takes is written, however little room its temporary name
+    /// leaves; a longer one is refused, and either way nothing else stays behind.
+    void namesUpToTheLongest_data() {
+        QTest::addColumn<int>("length");  // bytes, ".bmp" included
+        QTest::addColumn<bool>("written");
+        QTest::newRow("247, the temporary fits as it is") << 247 << true;
+        QTest::newRow("248, the temporary cut short") << 248 << true;
+        QTest::newRow("255, the longest") << 255 << true;
+        QTest::newRow("256, too long") << 256 << false;
+    }
+
+    void namesUpToTheLongest() {
+        QFETCH(int, length);
+        QFETCH(bool, written);
+        const QString name = QString(length - 4, u'g') + QStringLiteral(".bmp");
+        StagedFile staged;
+        QString error;
+        const bool done = StageFile(In(name), QByteArray("bytes"), {}, &staged, &error) &&
+                          CommitStagedFile(staged, {}, &error);
+        QCOMPARE(done, written);
+        if (written) {
+            QCOMPARE(Entries(dir_.path()), QStringList{name});
+            QCOMPARE(FileBytes(In(name)), QByteArray("bytes"));
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("File name too long")), qPrintable(error));
+            QCOMPARE(Entries(dir_.path()), QStringList());
+        }
+    }
+
+    /// A file whose bytes fail half-way leaves nothing behind.
+    void aStagedFileThatFailsLeavesNothing() {
+        StagedFile staged;
+        QString error;
+        const FileContents failing = [](const ByteWriter& write) {
+            errno = ENOSPC;
+            return write("BM", 2) && false;
+        };
+        QVERIFY(!StageFile(In("g.bmp"), failing, {}, &staged, &error));
+        QVERIFY2(error.contains(QStringLiteral("g.bmp")), qPrintable(error));
+        QCOMPARE(Entries(dir_.path()), QStringList());
+    }
+
+    /// A set whose last file cannot be renamed says, in one sentence each, what failed and what it
+    /// had replaced; its staged files are gone.
+    void aSetThatFailsHalfWay() {
+        WriteFile(In("t.png"), "old sheet");
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("t.tsx")));
+        const QStringList before = Entries(dir_.path());
+        FileSet files;
+        files.Add(In("t.png"), "new sheet");
+        files.Add(In("t.tsx"), "new tileset");
+        FlushRecorder recorder;
+        QString error;
+        QVERIFY(!files.Write(&error));
+        QCOMPARE(error, QStringLiteral("Could not write \"%1\": Is a directory. The set is "
+                                       "incomplete: %2 already replaced.")
+                            .arg(In("t.tsx"), In("t.png")));
+        QCOMPARE(Entries(dir_.path()), before);
+        QCOMPARE(FileBytes(In("t.png")), QByteArray("new sheet"));
+        QVERIFY(recorder.flushes.empty());
+    }
+
+    /// A set is flushed once for each of its directories, after its last rename.
+    void aSetIsFlushedOnceForEachDirectoryAfterItsRenames() {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("maps")));
+        FileSet files;
+        files.Add(In("t.png"), "sheet");
+        files.Add(In("t.tsx"), "tileset");
+        files.Add(In("maps/t.tmx"), "map");
+        FlushRecorder recorder;
+        QString error;
+        QVERIFY2(files.Write(&error), qPrintable(error));
+        QCOMPARE(recorder.flushes.size(), std::size_t(2));
+        QCOMPARE(recorder.flushes[0].directory, dir_.path());
+        QCOMPARE(recorder.flushes[0].entries, (QStringList{"maps", "t.png", "t.tsx"}));
+        QCOMPARE(recorder.flushes[1].directory, In("maps"));
+        QCOMPARE(recorder.flushes[1].entries, QStringList{"t.tmx"});
+    }
+    /// Each flush policy flushes what it says, when it says: nothing; each staged file's
+    /// contents while no final name stands yet; or each directory once, after the last rename.
+    void eachPolicyFlushesWhatItSays_data() {
+        QTest::addColumn<int>("flush");  // a FlushPolicy
+        QTest::addColumn<int>("files");  // 1: WriteFile; more: a FileSet
+        for (const int files : {1, 2}) {
+            QTest::addRow("none, %d files", files) << int(FlushPolicy::None) << files;
+            QTest::addRow("each file before its rename, %d files", files)
+                << int(FlushPolicy::FileBeforeRename) << files;
+            QTest::addRow("directories after the renames, %d files", files)
+                << int(FlushPolicy::DirectoriesAfterRenames) << files;
+        }
+    }
+
+    void eachPolicyFlushesWhatItSays() {
+        QFETCH(int, flush);
+        QFETCH(int, files);
+        const WritePolicy policy{FlushPolicy(flush)};
+        QStringList names;
+        for (int i = 1; i <= files; ++i) {
+            names << QStringLiteral("f%1.bmp").arg(i);
+        }
+        FlushRecorder recorder;
+        QString error;
+        if (files == 1) {
+            QVERIFY2(::WriteFile(In(names[0]), "bytes", policy, &error), qPrintable(error));
+        } else {
+            FileSet set(policy);
+            for (const QString& name : names) {
+                set.Add(In(name), "bytes");
+            }
+            QVERIFY2(set.Write(&error), qPrintable(error));
+        }
+        QCOMPARE(Entries(dir_.path()), names);
+        const bool eachFile = FlushPolicy(flush) == FlushPolicy::FileBeforeRename;
+        QCOMPARE(recorder.fileFlushes.size(), std::size_t(eachFile ? files : 0));
+        for (const FlushRecorder::StagedFlush& staged : recorder.fileFlushes) {
+            // The file flushed is the staged one, and no final name stands yet.
+            QCOMPARE(QFileInfo(staged.temporary).path(), dir_.path());
+            QVERIFY2(staged.entries.contains(QFileInfo(staged.temporary).fileName()),
+                     qPrintable(staged.entries.join(u' ')));
+            for (const QString& name : names) {
+                QVERIFY2(!staged.entries.contains(name), qPrintable(staged.entries.join(u' ')));
+            }
+        }
+        const bool directories = FlushPolicy(flush) == FlushPolicy::DirectoriesAfterRenames;
+        QCOMPARE(recorder.flushes.size(), std::size_t(directories ? 1 : 0));
+        if (directories) {
+            QCOMPARE(recorder.flushes[0].directory, dir_.path());
+            QCOMPARE(recorder.flushes[0].entries, names);
+        }
+    }
+
+    /// A new file gets 0666 less the umask, or, where asked, the permissions of the file it
+    /// replaces.
+    void newFilesGetTheirPermissions_data() {
+        QTest::addColumn<int>("mode");      // a file_system::NewFileMode
+        QTest::addColumn<int>("existing");  // the replaced file's permissions; 0: none
+        QTest::addColumn<int>("expected");  // 0: the usual mode
+        const int usual = int(file_system::NewFileMode::Usual);
+        const int keep = int(file_system::NewFileMode::KeepExisting);
+        QTest::newRow("usual, new") << usual << 0 << 0;
+        QTest::newRow("usual, over 0604") << usual << 0604 << 0;
+        QTest::newRow("kept, new") << keep << 0 << 0;
+        QTest::newRow("kept, over 0604") << keep << 0604 << 0604;
+        QTest::newRow("kept, over 0660") << keep << 0660 << 0660;
+    }
+
+    void newFilesGetTheirPermissions() {
+        QFETCH(int, mode);
+        QFETCH(int, existing);
+        QFETCH(int, expected);
+        const QString path = In("g.bmp");
+        if (existing != 0) {
+            WriteFile(path, "old");
+            QCOMPARE(::chmod(SystemName(path).constData(), mode_t(existing)), 0);
+        }
+        const WritePolicy policy{FlushPolicy::None, file_system::NewFileMode(mode)};
+        QString error;
+        QVERIFY2(::WriteFile(path, "new", policy, &error), qPrintable(error));
+        QCOMPARE(FileBytes(path), QByteArray("new"));
+        QCOMPARE(ModeOf(path), expected != 0 ? mode_t(expected) : UsualMode());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileWriter)
+#include "test_file_writer.moc"

@@ -13,11 +13,12 @@
 #include "terrain/terrain_map.h"
 #include "terrain/terrain_seeds.h"
 #include "terrain/terrain_tiles.h"
+#include "tile/map_cells.h"
 
 namespace {
 
 TerrainLayers Layers(int grass, int ground, int transitions) {
-    const TerrainSeeds seeds = *TerrainLayerSeeds(1.0f, grass, ground, transitions);
+    const TerrainSeeds seeds = TerrainLayerSeeds(1.0f, grass, ground, transitions);
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.emplace_back();

@@ -18,10 +18,6 @@ Terrain CornerAt(int index, int bit) {
     return (index & bit) != 0 ? Terrain::Grass : Terrain::Ground;
 }
 
-int WangColor(Terrain terrain) {
-    return terrain == Terrain::Grass ? kWangGrass : kWangGround;
-}
-
 /// The further variants of the mixed tiles come after the fill variants.
 int FirstTransitionVariant(const TerrainSetLayout& layout) {
     return kTransitionCount + (layout.grassTiles - 1) + (layout.groundTiles - 1);
@@ -54,11 +50,6 @@ CornerTerrains TransitionCorners(int index) {
 int TransitionIndex(const CornerTerrains& corners) {
     return GrassBit(corners.topLeft) | GrassBit(corners.topRight) << 1 |
            GrassBit(corners.bottomRight) << 2 | GrassBit(corners.bottomLeft) << 3;
-}
-
-WangId CornerWangId(const CornerTerrains& corners) {
-    return {0, WangColor(corners.topRight),   0, WangColor(corners.bottomRight),
-            0, WangColor(corners.bottomLeft), 0, WangColor(corners.topLeft)};
 }
 
 TilePixels ComposeTransition(const PerPixel<MaskPixel>& mask, const TerrainLayer& grass,

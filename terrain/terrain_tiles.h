@@ -38,18 +38,6 @@ CornerTerrains TransitionCorners(int index);
 /// The transition tile with these corners.
 int TransitionIndex(const CornerTerrains& corners);
 
-/// The colour numbers of the corner wang set, as Tiled numbers its wang colours (from 1).
-inline constexpr int kWangGrass = 1;
-inline constexpr int kWangGround = 2;
-
-/// Tiled's eight-value wangid: top, top-right, right, bottom-right, bottom, bottom-left, left,
-/// top-left.
-using WangId = std::array<int, 8>;
-
-/// The wangid of a tile with these corners: kWangGrass or kWangGround at the four corner
-/// places, 0 at the four edge places.
-WangId CornerWangId(const CornerTerrains& corners);
-
 /// A transition tile: the grass layer's pixel where the mask says grass, the ground layer's
 /// where it says ground, and in the fringe the grass layer's pixel when it is a blade (not the
 /// grass background) and the ground layer's otherwise.

@@ -60,7 +60,7 @@ inline TerrainLayer DrawnLayer(const std::array<ColorColumn, kColumnCount>& colu
 
 /// The layers a set with the default grass and ground columns would be made of from `first`.
 inline TerrainLayers DrawnLayers(float first, int grass, int ground, int transitions) {
-    const TerrainSeeds seeds = *TerrainLayerSeeds(first, grass, ground);
+    const TerrainSeeds seeds = TerrainLayerSeeds(first, grass, ground);
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.push_back(DrawnLayer(DefaultColorColumns(), seed));

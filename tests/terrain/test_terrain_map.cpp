@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "terrain/terrain_map.h"
+#include "tile/map_cells.h"
 #include "terrain_fixture.h"
 
 using namespace fixture;

@@ -5,8 +5,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <variant>
 
-#include "tile/tile_options.h"
+#include "tile/command_line.h"
 #include "tile/variant_seeds.h"
 
 namespace {
@@ -26,8 +27,8 @@ Parsed Parse(const QStringList& arguments) {
     return parsed;
 }
 
-/// What a row reads of the parsed options, as text: a number, a size, a list of columns.
-using Reading = std::function<QString(const TileOptions&)>;
+/// What a row reads of the parsed job, as text: a number, a size, a list of columns.
+using Reading = std::function<QString(const TileJob&)>;
 
 }  // namespace
 
@@ -47,30 +48,60 @@ QString ColumnsText(const std::array<ColorColumn, kColumnCount>& columns) {
     return texts.join(QStringLiteral("; "));
 }
 
-const Reading kCount = [](const TileOptions& o) { return QString::number(o.count); };
-const Reading kScale = [](const TileOptions& o) { return QString::number(o.scale); };
-const Reading kSheet = [](const TileOptions& o) { return QString::number(o.sheetColumns); };
-const Reading kGroundCount = [](const TileOptions& o) { return QString::number(o.groundCount); };
-const Reading kTransitionCount = [](const TileOptions& o) {
-    return QString::number(o.transitionCount);
+template <typename... Kinds>
+struct Overloaded : Kinds... {
+    using Kinds::operator()...;
 };
-const Reading kMapSize = [](const TileOptions& o) {
-    return QStringLiteral("%1x%2").arg(o.mapWidth).arg(o.mapHeight);
+
+/// A reading of what every kind of job holds, by the name it has in each.
+template <typename Read>
+Reading OfEvery(Read read) {
+    return [read](const TileJob& job) { return std::visit(read, job); };
+}
+
+/// A reading of what only job kind `Kind` holds; other kinds read as their index.
+template <typename Kind, typename Read>
+Reading OfOnly(Read read) {
+    return [read](const TileJob& job) {
+        const Kind* kind = std::get_if<Kind>(&job);
+        return kind != nullptr ? read(*kind)
+                               : QStringLiteral("a job of kind %1").arg(job.index());
+    };
+}
+
+const Reading kCount = OfEvery(Overloaded{
+    [](const TilesJob& j) { return QString::number(j.count); },
+    [](const TilesetJob& j) { return QString::number(j.count); },
+    [](const TerrainJob& j) { return QString::number(j.grassCount); }});
+const Reading kScale = OfEvery([](const auto& j) { return QString::number(j.scale); });
+const Reading kSheet = OfEvery([](const auto& j) { return QString::number(j.sheetColumns); });
+const Reading kGroundCount =
+    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.groundCount); });
+const Reading kTransitionCount =
+    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.transitionCount); });
+const Reading kMapSize = OfEvery(Overloaded{
+    [](const TilesJob&) { return QStringLiteral("no map"); },
+    [](const auto& j) { return QStringLiteral("%1x%2").arg(j.mapWidth).arg(j.mapHeight); }});
+const Reading kFirstSeed = OfEvery([](const auto& j) { return SeedText(j.seed); });
+const ColorColumns& GrassColumnsOf(const TileJob& job) {
+    return std::visit(Overloaded{[](const TerrainJob& j) -> const ColorColumns& {
+                                     return j.grassColumns;
+                                 },
+                                 [](const auto& j) -> const ColorColumns& { return j.columns; }},
+                      job);
+}
+const Reading kBackgroundPercent = [](const TileJob& job) {
+    return QString::number(GrassColumnsOf(job)[kBackgroundColumn].percent);
 };
-const Reading kFirstSeed = [](const TileOptions& o) { return SeedText(o.seeds.front()); };
-const Reading kBackgroundPercent = [](const TileOptions& o) {
-    return QString::number(o.columns[kBackgroundColumn].percent);
-};
-const Reading kGroundPercent = [](const TileOptions& o) {
-    return QString::number(o.groundColumns[2].percent);
-};
-const Reading kWeights = [](const TileOptions& o) {
+const Reading kGroundPercent =
+    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.groundColumns[2].percent); });
+const Reading kWeights = OfOnly<TilesetJob>([](const TilesetJob& j) {
     QStringList texts;
-    for (const double weight : o.weights) {
+    for (const double weight : j.weights) {
         texts << QString::number(weight);
     }
     return texts.join(u',');
-};
+});
 
 /// One row of a limit's table: the arguments, and what is read of them when they are taken,
 /// or, when `read` is empty, what the refusal mentions.
@@ -96,7 +127,7 @@ void CheckLimitRow() {
     const Parsed parsed = Parse(arguments);
     if (refusal.isEmpty()) {
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
-        QCOMPARE(reading(parsed.result.options), read);
+        QCOMPARE(reading(parsed.result.job), read);
     } else {
         QVERIFY2(!parsed.ok, qPrintable(arguments.join(u' ')));
         QVERIFY2(parsed.error.contains(refusal), qPrintable(parsed.error));
@@ -138,11 +169,15 @@ class TestTileOptions : public QObject {
         QFETCH(int, count);
         const Parsed parsed = Parse(arguments);
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
-        const TileOptions& options = parsed.result.options;
-        QCOMPARE(options.seedFromClock, fromClock);
-        QCOMPARE(int(options.seeds.size()), count);
+        const TilesJob& job = std::get<TilesJob>(parsed.result.job);
+        QCOMPARE(parsed.result.seedFromClock, fromClock);
+        QCOMPARE(job.seed, first);
+        std::vector<float> seeds;
+        QString error;
+        QVERIFY2(VariantSeeds(job.seed, job.count, &seeds, &error), qPrintable(error));
+        QCOMPARE(int(seeds.size()), count);
         for (int k = 0; k < count; ++k) {
-            QCOMPARE(options.seeds[std::size_t(k)], float(double(first) + k));
+            QCOMPARE(seeds[std::size_t(k)], float(double(first) + k));
         }
     }
 
@@ -173,7 +208,7 @@ class TestTileOptions : public QObject {
         const Parsed parsed = Parse(arguments);
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
         QCOMPARE(parsed.result.action, ParsedCommandLine::Action::Make);
-        const TileOptions& options = parsed.result.options;
+        const TilesJob& options = std::get<TilesJob>(parsed.result.job);
         QCOMPARE(options.output, arguments.last());
         QCOMPARE(options.count, count);
         QCOMPARE(options.numbered, numbered);
@@ -206,7 +241,7 @@ class TestTileOptions : public QObject {
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
         const auto defaults = DefaultColorColumns();
         for (int i = 0; i < kColumnCount; ++i) {
-            QCOMPARE(parsed.result.options.columns[std::size_t(i)],
+            QCOMPARE(std::get<TilesJob>(parsed.result.job).columns[std::size_t(i)],
                      i == index ? column : defaults[std::size_t(i)]);
         }
     }
@@ -396,15 +431,15 @@ class TestTileOptions : public QObject {
         LimitRow("one tile of each transition", terrain, kTransitionCount, "1");
         LimitRow(
             "the window's grass colours", {"a.bmp"},
-            [](const TileOptions& o) { return ColumnsText(o.columns); },
+            [](const TileJob& job) { return ColumnsText(GrassColumnsOf(job)); },
             "47,128,79,30; 80,144,64,20; 95,152,96,6; 111,167,95,4; 48,119,48,40");
         LimitRow(
             "the dry earth's colours", terrain,
-            [](const TileOptions& o) { return ColumnsText(o.groundColumns); },
+            OfOnly<TerrainJob>([](const TerrainJob& j) { return ColumnsText(j.groundColumns); }),
             "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
         LimitRow(
             "a picture to standard output is a BMP", {"-"},
-            [](const TileOptions& o) { return QString::fromLatin1(o.standardOutputFormat); },
+            OfOnly<TilesJob>([](const TilesJob& j) { return j.standardOutputFormat; }),
             "BMP");
         // The smallest divisor of the tile count at or above its square root.
         const auto variants = [](const char* count) {
@@ -484,9 +519,9 @@ class TestTileOptions : public QObject {
         ParsedCommandLine fromClock;
         QString error;
         QVERIFY(ParseTileCommandLine({"grass-tile", "a.bmp"}, clock, &fromClock, &error));
-        const Parsed again = Parse({"-s", SeedText(fromClock.options.seeds.front()), "a.bmp"});
+        const Parsed again = Parse({"-s", kFirstSeed(fromClock.job), "a.bmp"});
         QVERIFY2(again.ok, qPrintable(again.error));
-        QCOMPARE(again.result.options.seeds.front(), clock);
+        QCOMPARE(std::get<TilesJob>(again.result.job).seed, clock);
     }
 
     /// Names at their edges: a directory where a file goes, a name that is only an extension, and

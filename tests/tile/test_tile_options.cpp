@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "tile/command_line.h"
+#include "tile/sheet.h"
 #include "tile/variant_seeds.h"
 
 namespace {
@@ -137,6 +138,39 @@ void CheckLimitRow() {
 }  // namespace
 
 Q_DECLARE_METATYPE(ColorColumn)
+Q_DECLARE_METATYPE(TileJob)
+
+namespace {
+
+/// The job of defaults of each kind, with only the names it must have.
+TilesJob Tiles() {
+    TilesJob job;
+    job.output = QStringLiteral("Grass.bmp");
+    return job;
+}
+
+TilesetJob Tileset() {
+    TilesetJob job;
+    job.tsx = QStringLiteral("Meadow.tsx");
+    job.sheet = QStringLiteral("Meadow.png");
+    return job;
+}
+
+TerrainJob Terrain() {
+    TerrainJob job;
+    job.tsx = QStringLiteral("Land.tsx");
+    job.sheet = QStringLiteral("Land.png");
+    return job;
+}
+
+/// `job` with `change` made to it.
+template <typename Job, typename Change>
+TileJob With(Job job, Change change) {
+    change(job);
+    return job;
+}
+
+}  // namespace
 
 class TestTileOptions : public QObject {
     Q_OBJECT
@@ -649,6 +683,163 @@ class TestTileOptions : public QObject {
         QFETCH(QString, name);
         const Parsed parsed = Parse({name});
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    }
+
+    /// Each kind of job at its defaults and with each option changed in turn.
+    void commandLinesMakeTheirJobs_data() {
+        QTest::addColumn<TileJob>("job");
+        const auto row = [](const char* name, const TileJob& job) { QTest::newRow(name) << job; };
+        const ColorColumn odd{47.5, 1e2, -5, 30};
+        const ColorColumn tiny{1e-7, 0.1, 255, 0};
+
+        row("tiles: the defaults", Tiles());
+        row("tiles: a seed", With(Tiles(), [](TilesJob& j) { j.seed = 12345.5f; }));
+        row("tiles: a negative seed", With(Tiles(), [](TilesJob& j) { j.seed = -16777216; }));
+        row("tiles: a seed of many digits",
+            With(Tiles(), [](TilesJob& j) { j.seed = 51234.5703125f; }));
+        row("tiles: a column", With(Tiles(), [&](TilesJob& j) { j.columns[2] = odd; }));
+        row("tiles: the background, in exact decimals",
+            With(Tiles(), [&](TilesJob& j) { j.columns[kBackgroundColumn] = tiny; }));
+        row("tiles: every column", With(Tiles(), [&](TilesJob& j) { j.columns.fill(odd); }));
+        row("tiles: numbered", With(Tiles(), [](TilesJob& j) {
+                j.count = 20;
+                j.numbered = true;
+            }));
+        row("tiles: one, numbered", With(Tiles(), [](TilesJob& j) { j.numbered = true; }));
+        row("tiles: the most", With(Tiles(), [](TilesJob& j) {
+                j.count = kMostCount;
+                j.numbered = true;
+            }));
+        row("tiles: a sheet", With(Tiles(), [](TilesJob& j) {
+                j.count = 64;
+                j.sheetColumns = 8;
+            }));
+        row("tiles: a sheet of one", With(Tiles(), [](TilesJob& j) { j.sheetColumns = 1; }));
+        row("tiles: scaled", With(Tiles(), [](TilesJob& j) { j.scale = kMostScale; }));
+        row("tiles: a preview", With(Tiles(), [](TilesJob& j) { j.preview = "Preview.bmp"; }));
+        row("tiles: numbered previews", With(Tiles(), [](TilesJob& j) {
+                j.count = 3;
+                j.numbered = true;
+                j.preview = "p/Preview.png";
+            }));
+        row("tiles: a sheet of previews", With(Tiles(), [](TilesJob& j) {
+                j.count = 6;
+                j.sheetColumns = 3;
+                j.preview = "Previews.png";
+            }));
+        row("tiles: a BMP to standard output", With(Tiles(), [](TilesJob& j) { j.output = "-"; }));
+        row("tiles: a PNG to standard output", With(Tiles(), [](TilesJob& j) {
+                j.output = "-";
+                j.standardOutputFormat = "PNG";
+            }));
+        row("tiles: a preview to standard output", With(Tiles(), [](TilesJob& j) {
+                j.preview = "-";
+                j.standardOutputFormat = "PNG";
+            }));
+        row("tiles: names with blanks and letters beyond ASCII", With(Tiles(), [](TilesJob& j) {
+                j.output = "Grüne Wiese/Blätter 草.png";
+                j.preview = "Vorschau für Ünsere.bmp";
+            }));
+        row("tiles: names that begin like an option", With(Tiles(), [](TilesJob& j) {
+                j.output = "-n.bmp";
+                j.preview = "--preview.bmp";
+            }));
+
+        row("tileset: the defaults", Tileset());
+        row("tileset: a seed and a column", With(Tileset(), [&](TilesetJob& j) {
+                j.seed = -0.5f;
+                j.columns[0] = odd;
+            }));
+        row("tileset: variants in their default columns", With(Tileset(), [](TilesetJob& j) {
+                j.count = 12;
+                j.sheetColumns = 4;
+            }));
+        row("tileset: columns of its own", With(Tileset(), [](TilesetJob& j) {
+                j.count = 12;
+                j.sheetColumns = 6;
+            }));
+        row("tileset: weights", With(Tileset(), [](TilesetJob& j) {
+                j.count = 3;
+                j.sheetColumns = 3;
+                j.weights = {4, 0.1, 1e-7};
+            }));
+        row("tileset: a map", With(Tileset(), [](TilesetJob& j) { j.map = "Meadow.tmx"; }));
+        row("tileset: a map of its own size", With(Tileset(), [](TilesetJob& j) {
+                j.map = "Meadow.tmx";
+                j.mapWidth = kMostMapSide;
+                j.mapHeight = 1;
+            }));
+        row("tileset: a map one cell narrower", With(Tileset(), [](TilesetJob& j) {
+                j.map = "Meadow.tmx";
+                j.mapWidth = kDefaultMapWidth - 1;
+            }));
+        row("tileset: scaled", With(Tileset(), [](TilesetJob& j) { j.scale = 2; }));
+        row("tileset: a BMP sheet elsewhere", With(Tileset(), [](TilesetJob& j) {
+                j.sheet = "sheets/Meadow.bmp";
+            }));
+        row("tileset: names with blanks and letters beyond ASCII",
+            With(Tileset(), [](TilesetJob& j) {
+                j.tsx = "Grüne Wiese.tsx";
+                j.map = "Karte für Ünsere.tmx";
+                j.sheet = "Blätter 草.png";
+            }));
+
+        row("terrain: the defaults", Terrain());
+        row("terrain: a seed", With(Terrain(), [](TerrainJob& j) { j.seed = 8388608; }));
+        row("terrain: grass columns", With(Terrain(), [&](TerrainJob& j) { j.grassColumns[1] = odd; }));
+        row("terrain: ground columns", With(Terrain(), [&](TerrainJob& j) {
+                j.groundColumns[kBackgroundColumn] = tiny;
+            }));
+        row("terrain: fill variants", With(Terrain(), [](TerrainJob& j) {
+                j.grassCount = 3;
+                j.groundCount = 3;
+                j.sheetColumns = 5;
+            }));
+        row("terrain: the most variants", With(Terrain(), [](TerrainJob& j) {
+                j.grassCount = kMostTerrainVariants;
+                j.groundCount = kMostTerrainVariants;
+                j.transitionCount = kMostTerrainVariants;
+                j.sheetColumns = DefaultSheetColumns(TerrainTileCount(j));
+            }));
+        row("terrain: transitions in columns of their own", With(Terrain(), [](TerrainJob& j) {
+                j.transitionCount = 2;
+                j.sheetColumns = 10;
+            }));
+        row("terrain: a map", With(Terrain(), [](TerrainJob& j) {
+                j.map = "Land.tmx";
+                j.mapHeight = kDefaultMapHeight + 1;
+            }));
+        row("terrain: scaled", With(Terrain(), [](TerrainJob& j) { j.scale = 3; }));
+        row("terrain: names with blanks and letters beyond ASCII",
+            With(Terrain(), [](TerrainJob& j) {
+                j.tsx = "Land für Ünsere.tsx";
+                j.map = "Karte 草.tmx";
+                j.sheet = "Grüne Wiese.bmp";
+            }));
+    }
+
+    /// The command line written for a job makes that very job, its seed named.
+    void commandLinesMakeTheirJobs() {
+        QFETCH(TileJob, job);
+        const QStringList line = WriteCommandLine(job);
+        QCOMPARE(line.front(), QStringLiteral("grass-tile"));
+        QVERIFY2(line.contains(QStringLiteral("--seed")), qPrintable(line.join(u' ')));
+        ParsedCommandLine parsed;
+        QString error;
+        QVERIFY2(ParseTileCommandLine(line, kClock, &parsed, &error),
+                 qPrintable(line.join(u' ') + QStringLiteral(": ") + error));
+        QCOMPARE(parsed.action, ParsedCommandLine::Action::Make);
+        QVERIFY(!parsed.seedFromClock);
+        QVERIFY2(parsed.job == job, qPrintable(line.join(u' ')));
+    }
+
+    /// The fewest arguments give each kind's job of defaults.
+    void fewestArgumentsGiveTheDefaults() {
+        QCOMPARE(Parse({"-s", "0", "Grass.bmp"}).result.job, TileJob(Tiles()));
+        QCOMPARE(Parse({"-s", "0", "--tileset", "Meadow.tsx", "Meadow.png"}).result.job,
+                 TileJob(Tileset()));
+        QCOMPARE(Parse({"-s", "0", "--terrain", "Land.tsx", "Land.png"}).result.job,
+                 TileJob(Terrain()));
     }
 };
 

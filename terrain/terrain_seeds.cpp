@@ -28,8 +28,7 @@ float TransitionVariantSeed(float first, int k) {
     return static_cast<float>(static_cast<double>(first) + k - 0.5);
 }
 
-TerrainSeeds TerrainLayerSeeds(float first, int grassCount, int groundCount,
-                               int transitionCount) {
+TerrainSeeds TerrainLayerSeeds(float first, int grassCount, int groundCount, int transitionCount) {
     return {SeedSequence(first, grassCount, GrassLayerSeed),
             SeedSequence(first, groundCount, GroundLayerSeed),
             SeedSequence(first, transitionCount - 1, TransitionVariantSeed)};

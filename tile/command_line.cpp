@@ -35,15 +35,15 @@ struct Options {
                                     "time of day seeds it, and the seed used is printed.")
             .arg(kMostSeed),
         QCoreApplication::translate("grass-tile", "S")};
-    QCommandLineOption count{{"n", "count"},
-                             QCoreApplication::translate(
-                                 "grass-tile",
-                                 "Makes N variants (%1-%2), variant k seeded with S + k - 1, "
-                                 "and numbers the file names: Grass.bmp gives Grass01.bmp, "
-                                 "Grass02.bmp, ...")
-                                 .arg(kLeastCount)
-                                 .arg(kMostCount),
-                             QCoreApplication::translate("grass-tile", "N")};
+    QCommandLineOption count{
+        {"n", "count"},
+        QCoreApplication::translate("grass-tile",
+                                    "Makes N variants (%1-%2), variant k seeded with S + k - 1, "
+                                    "and numbers the file names: Grass.bmp gives Grass01.bmp, "
+                                    "Grass02.bmp, ...")
+            .arg(kLeastCount)
+            .arg(kMostCount),
+        QCoreApplication::translate("grass-tile", "N")};
     QCommandLineOption sheet{
         "sheet",
         QCoreApplication::translate("grass-tile",
@@ -234,8 +234,7 @@ bool ReadWholeOption(const QCommandLineParser& parser, const QCommandLineOption&
            ReadBoundedWhole(name, parser.value(option), least, most, value, error);
 }
 
-bool ReadScale(const QCommandLineParser& parser, const Options& known, int* scale,
-               QString* error) {
+bool ReadScale(const QCommandLineParser& parser, const Options& known, int* scale, QString* error) {
     return ReadWholeOption(parser, known.scale, QStringLiteral("--scale"), 1, kMostScale, 1, scale,
                            error);
 }
@@ -301,11 +300,10 @@ bool ReadSetNames(const QCommandLineParser& parser, const Options& known, const 
         !CheckNotDirectory(setOption, tsx, QStringLiteral("Grass.tsx"), error)) {
         return false;
     }
-    if (parser.isSet(known.map) &&
-        (!CheckNotOnlyExtension(QStringLiteral("--map"), paths->map, QStringLiteral(".tmx"),
-                                error) ||
-         !CheckNotDirectory(QStringLiteral("--map"), paths->map, QStringLiteral("Grass.tmx"),
-                            error))) {
+    if (parser.isSet(known.map) && (!CheckNotOnlyExtension(QStringLiteral("--map"), paths->map,
+                                                           QStringLiteral(".tmx"), error) ||
+                                    !CheckNotDirectory(QStringLiteral("--map"), paths->map,
+                                                       QStringLiteral("Grass.tmx"), error))) {
         return false;
     }
     if (!HasExtension(tsx, QStringLiteral(".tsx"))) {
@@ -415,8 +413,8 @@ bool CheckNamesInXml(const QString& setOption, const SetPaths& paths, QString* e
     const auto named = [](const QString& option, const QString& path) {
         return QCoreApplication::translate("grass-tile", "The name %1 \"%2\"").arg(option, path);
     };
-    return tiled::CheckXmlText(QFileInfo(paths.tsx).completeBaseName(),
-                               named(setOption, paths.tsx), error) &&
+    return tiled::CheckXmlText(QFileInfo(paths.tsx).completeBaseName(), named(setOption, paths.tsx),
+                               error) &&
            tiled::CheckXmlText(RelativeTo(paths.tsx, paths.sheet),
                                named(QStringLiteral("OUTPUT"), paths.sheet), error) &&
            (paths.map.isEmpty() || tiled::CheckXmlText(RelativeTo(paths.map, paths.tsx),
@@ -490,22 +488,23 @@ bool ReadTilesSheet(const QCommandLineParser& parser, const Options& known, Tile
                           (preview ? kPreviewSize : kTileSize) * job->scale, preview, error);
 }
 
-bool ReadTilesJob(const QCommandLineParser& parser, const Options& known, float seed,
-                  TilesJob* job, QString* error) {
+bool ReadTilesJob(const QCommandLineParser& parser, const Options& known, float seed, TilesJob* job,
+                  QString* error) {
     job->seed = seed;
     std::vector<float> seeds;
     if (!ReadColumns(parser, known.column, DefaultColorColumns(), &job->columns, error) ||
-        !ReadWholeOption(parser, known.count, QStringLiteral("--count"), kLeastCount, kMostCount,
-                         1, &job->count, error) ||
+        !ReadWholeOption(parser, known.count, QStringLiteral("--count"), kLeastCount, kMostCount, 1,
+                         &job->count, error) ||
         !ReadOutputName(parser.positionalArguments(), &job->output, error) ||
-        !ReadPreview(parser, known, &job->preview, error) || !ReadScale(parser, known, &job->scale, error) ||
+        !ReadPreview(parser, known, &job->preview, error) ||
+        !ReadScale(parser, known, &job->scale, error) ||
         !ReadTilesSheet(parser, known, job, error)) {
         return false;
     }
     job->numbered = parser.isSet(known.count) && job->sheetColumns == 0;
     return CheckImageName(QStringLiteral("OUTPUT"), job->output, !job->numbered, error) &&
-           (job->preview.isEmpty() || CheckImageName(QStringLiteral("--preview"), job->preview,
-                                                     !job->numbered, error)) &&
+           (job->preview.isEmpty() ||
+            CheckImageName(QStringLiteral("--preview"), job->preview, !job->numbered, error)) &&
            ReadFormat(parser, known,
                       job->output == kStandardOutput || job->preview == kStandardOutput,
                       &job->standardOutputFormat, error) &&
@@ -520,10 +519,10 @@ bool ReadTilesetJob(const QCommandLineParser& parser, const Options& known, floa
     SetPaths paths;
     std::vector<float> seeds;
     if (!ReadColumns(parser, known.column, DefaultColorColumns(), &job->columns, error) ||
-        !ReadWholeOption(parser, known.count, QStringLiteral("--count"), kLeastCount, kMostCount,
-                         1, &job->count, error) ||
-        !ReadSetNames(parser, known, setOption, parser.value(known.tileset), &paths,
-                      &job->mapWidth, &job->mapHeight, error) ||
+        !ReadWholeOption(parser, known.count, QStringLiteral("--count"), kLeastCount, kMostCount, 1,
+                         &job->count, error) ||
+        !ReadSetNames(parser, known, setOption, parser.value(known.tileset), &paths, &job->mapWidth,
+                      &job->mapHeight, error) ||
         (parser.isSet(known.weights) &&
          !ReadWeights(parser.value(known.weights), job->count, &job->weights, error)) ||
         !ReadSheetName(parser.positionalArguments(), paths.tsx, &paths.sheet, error) ||
@@ -569,10 +568,10 @@ bool ReadTerrainJob(const QCommandLineParser& parser, const Options& known, floa
     SetPaths paths;
     TerrainSeeds seeds;
     if (!ReadColumns(parser, known.column, DefaultColorColumns(), &job->grassColumns, error) ||
-        !ReadWholeOption(parser, known.count, QStringLiteral("--count with --terrain"),
-                         kLeastCount, kMostTerrainVariants, 1, &job->grassCount, error) ||
-        !ReadSetNames(parser, known, setOption, parser.value(known.terrain), &paths,
-                      &job->mapWidth, &job->mapHeight, error) ||
+        !ReadWholeOption(parser, known.count, QStringLiteral("--count with --terrain"), kLeastCount,
+                         kMostTerrainVariants, 1, &job->grassCount, error) ||
+        !ReadSetNames(parser, known, setOption, parser.value(known.terrain), &paths, &job->mapWidth,
+                      &job->mapHeight, error) ||
         !ReadGround(parser, known, job, error) ||
         !ReadWholeOption(parser, known.groundCount, QStringLiteral("--ground-count"), 1,
                          kMostTerrainVariants, 1, &job->groundCount, error) ||
@@ -612,8 +611,8 @@ bool ReadJob(const QCommandLineParser& parser, const Options& known, float seed,
 // The command line that makes a job: every option whose value is not its default, --seed always.
 
 /// Each of `columns` that differs from `defaults`, as `option` I=R,G,B,P with the exact values.
-void WriteColumns(const QString& option, const ColorColumns& columns,
-                  const ColorColumns& defaults, QStringList* arguments) {
+void WriteColumns(const QString& option, const ColorColumns& columns, const ColorColumns& defaults,
+                  QStringList* arguments) {
     for (int i = 0; i < kColumnCount; ++i) {
         const ColorColumn& column = columns[static_cast<std::size_t>(i)];
         if (column == defaults[static_cast<std::size_t>(i)]) {
@@ -653,8 +652,7 @@ void WriteOutput(const QString& output, QStringList* arguments) {
 void WriteSetOptions(const SetPaths& paths, int mapWidth, int mapHeight, int scale,
                      int sheetColumns, int tiles, QStringList* arguments) {
     WriteName(QStringLiteral("--map"), paths.map, arguments);
-    if (!paths.map.isEmpty() &&
-        (mapWidth != kDefaultMapWidth || mapHeight != kDefaultMapHeight)) {
+    if (!paths.map.isEmpty() && (mapWidth != kDefaultMapWidth || mapHeight != kDefaultMapHeight)) {
         *arguments << QStringLiteral("--map-size")
                    << QStringLiteral("%1x%2").arg(mapWidth).arg(mapHeight);
     }

@@ -107,7 +107,8 @@ std::vector<int> ChooseMapTiles(const CornerGrid& grid, const TerrainSetLayout& 
     for (int y = 0; y < grid.height; ++y) {
         for (int x = 0; x < grid.width; ++x) {
             const CornerTerrains corners = grid.OfTile(x, y);
-            const int variant = WeightedPick(EqualSums(VariantCount(layout, corners)), random.Next());
+            const int variant =
+                WeightedPick(EqualSums(VariantCount(layout, corners)), random.Next());
             tiles.push_back(TerrainTileIndex(layout, corners, variant));
         }
     }

@@ -32,8 +32,8 @@ SheetExtent SheetSize(int count, int columns, int cell) {
 
 bool BlankSheet(int count, int columns, int cell, QImage* sheet, QString* error) {
     const SheetExtent size = SheetSize(count, columns, cell);
-    *sheet = QImage(static_cast<int>(size.width), static_cast<int>(size.height),
-                    QImage::Format_RGB888);
+    *sheet =
+        QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB888);
     if (sheet->isNull()) {
         *error =
             QCoreApplication::translate("grass-tile", "There is not enough memory for the sheet.");

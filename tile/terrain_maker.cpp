@@ -80,8 +80,8 @@ class LayerRun {
             const float seed = ground ? seeds_.ground[std::size_t(index) - seeds_.grass.size()]
                                       : seeds_.grass[std::size_t(index)];
             TerrainLayer& layer = layers_[static_cast<std::size_t>(index)];
-            const RunResult run = DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns,
-                                                   seed, layer);
+            const RunResult run =
+                DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns, seed, layer);
             Finish(index, run, ground ? Terrain::Ground : Terrain::Grass);
         }
     }
@@ -148,11 +148,10 @@ tiled::Tileset TilesetOf(const TerrainJob& job, const std::vector<TerrainTile>& 
                          const QImage& sheet) {
     tiled::Tileset tileset = TilesetFrame(PathsOf(job), kTileSize * job.scale, job.sheetColumns,
                                           sheet, static_cast<int>(set.size()));
-    tileset.properties = {
-        {QStringLiteral("columns"), ColumnArguments(job.grassColumns)},
-        {QStringLiteral("ground-columns"),
-         ColumnArguments(job.groundColumns, QStringLiteral("--ground-column"))},
-        {QStringLiteral("seed"), SeedText(job.seed)}};
+    tileset.properties = {{QStringLiteral("columns"), ColumnArguments(job.grassColumns)},
+                          {QStringLiteral("ground-columns"),
+                           ColumnArguments(job.groundColumns, QStringLiteral("--ground-column"))},
+                          {QStringLiteral("seed"), SeedText(job.seed)}};
     tiled::CornerWangSet wang;
     wang.name = QStringLiteral("Grass and ground");
     wang.tile = kAllGrassTransition;
@@ -170,8 +169,8 @@ tiled::Tileset TilesetOf(const TerrainJob& job, const std::vector<TerrainTile>& 
 }
 
 tiled::Map SampleMap(const TerrainJob& job, const TerrainSetLayout& layout) {
-    tiled::Map map = SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth,
-                                    job.mapHeight);
+    tiled::Map map =
+        SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth, job.mapHeight);
     map.layerName = QStringLiteral("Terrain");
     map.cells = SampleTerrainMap(job.mapWidth, job.mapHeight, layout, job.seed).tiles;
     return map;
@@ -191,8 +190,8 @@ tiled::WangId WangIdOf(const CornerTerrains& corners) {
     return id;
 }
 
-bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers,
-                   SetResult* result, QString* error) {
+bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error) {
     TerrainSeeds seeds;
     TerrainLayers layers;
     if (!TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,

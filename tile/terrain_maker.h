@@ -20,5 +20,5 @@ tiled::WangId WangIdOf(const CornerTerrains& corners);
 /// columns and seeds on `workers` threads, the 16 corner tiles and the fill and transition
 /// variants composed from them, the sheet, the TSX with its corner wang set of "Grass" and
 /// "Ground", and the sample map when asked. `control` is told of each layer drawn.
-bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers,
-                   SetResult* result, QString* error);
+bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error);

@@ -80,8 +80,8 @@ class Batch {
         if (!packed()) {
             return true;
         }
-        if (!BlankSheet(job_.count, job_.sheetColumns, kTileSize * job_.scale,
-                        &tileSheet_, error)) {
+        if (!BlankSheet(job_.count, job_.sheetColumns, kTileSize * job_.scale, &tileSheet_,
+                        error)) {
             return false;
         }
         tilePixels_ = PixelsOf(tileSheet_, job_.sheetColumns);
@@ -206,8 +206,7 @@ class Batch {
             return true;
         }
         return Emit(sink_, job_, tile, NameOf(job_.output, index), error) &&
-               (!wantsPreview() ||
-                Emit(sink_, job_, preview, NameOf(job_.preview, index), error));
+               (!wantsPreview() || Emit(sink_, job_, preview, NameOf(job_.preview, index), error));
     }
 
     bool WriteSheets(QString* error) {
@@ -280,8 +279,8 @@ QImage RepeatedPreview(const QImage& tile) {
     return preview;
 }
 
-bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control,
-                 int workers, QString* error, const ThreadStarter& startThread) {
+bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control, int workers,
+                 QString* error, const ThreadStarter& startThread) {
     std::vector<float> seeds;
     if (!VariantSeeds(job.seed, job.count, &seeds, error)) {
         return false;

@@ -66,9 +66,8 @@ std::jthread StartStandardThread(std::function<void()> work);
 /// committed, none at or beyond it; no variant beyond it + workers - 1 has been put. `control`
 /// is told of every variant drawn; when it asks for a stop, no further variant is started and
 /// no sheet is given to the sink.
-bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control,
-                 int workers, QString* error,
-                 const ThreadStarter& startThread = StartStandardThread);
+bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control, int workers,
+                 QString* error, const ThreadStarter& startThread = StartStandardThread);
 
 /// The message of a run that stopped because its control asked it to, after `done` of `total`.
 QString StoppedText(int done, int total);

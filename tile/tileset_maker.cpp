@@ -70,14 +70,14 @@ QString ColumnArguments(const ColorColumns& columns, const QString& option) {
     return arguments.join(u' ');
 }
 
-bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers,
-                   SetResult* result, QString* error) {
+bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error) {
     std::vector<float> seeds;
     QImage sheet;
     tiled::Map map;
     return VariantSeeds(job.seed, job.count, &seeds, error) &&
            DrawSheet(job, control, workers, &sheet, error) &&
            (job.map.isEmpty() || SampleMap(job, &map, error)) &&
-           HoldSet(sheet, TilesetOf(job, sheet, seeds), job.map.isEmpty() ? nullptr : &map,
-                   result, error);
+           HoldSet(sheet, TilesetOf(job, sheet, seeds), job.map.isEmpty() ? nullptr : &map, result,
+                   error);
 }

@@ -16,5 +16,5 @@ QString ColumnArguments(const ColorColumns& columns,
 /// Makes the Tiled tileset of the job in memory: the variants drawn on `workers` threads into
 /// the sheet, the TSX that cuts it into tiles with each variant's probability and seed, and the
 /// sample map when asked. `control` is told of each variant drawn.
-bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers,
-                   SetResult* result, QString* error);
+bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error);

@@ -9,7 +9,6 @@
 #include <limits>
 #include <string_view>
 
-
 bool VariantSeeds(float first, int count, std::vector<float>* seeds, QString* error) {
     TerrainSeeds layers = TerrainLayerSeeds(first, count, 0);
     if (!AllDistinct(layers)) {

@@ -2,9 +2,9 @@
 #include "tiled/tileset_file.h"
 
 #include <QCoreApplication>
-#include <array>
 #include <QStringList>
 #include <QXmlStreamWriter>
+#include <array>
 #include <cmath>
 
 #include "tiled/decimal_text.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "terrain/terrain_map.h"
-#include "tile/map_cells.h"
 #include "terrain_fixture.h"
+#include "tile/map_cells.h"
 
 using namespace fixture;
 

@@ -78,9 +78,8 @@ void TestSampleMaps::cellsFollowTheRunningSums() {
     ReplayRandomSource random(std::vector<float>(values.begin(), values.end()));
     std::vector<int> drawn;
     QString error;
-    QVERIFY(DrawMapCells(3, 2,
-                                std::vector<double>(probabilities.begin(), probabilities.end()),
-                                random, &drawn, &error));
+    QVERIFY(DrawMapCells(3, 2, std::vector<double>(probabilities.begin(), probabilities.end()),
+                         random, &drawn, &error));
     QCOMPARE(QList<int>(drawn.begin(), drawn.end()), cells);
     QCOMPARE(random.drawn(), std::size_t(6));
 }
@@ -151,8 +150,8 @@ void TestSampleMaps::cellsRefuseWhatCannotBeDrawn() {
     std::vector<int> cells{9, 9};
     QString error;
     QVERIFY(!DrawMapCells(width, height,
-                                 std::vector<double>(probabilities.begin(), probabilities.end()),
-                                 1.0f, &cells, &error));
+                          std::vector<double>(probabilities.begin(), probabilities.end()), 1.0f,
+                          &cells, &error));
     QVERIFY2(error.contains(mentions), qPrintable(error));
     QCOMPARE(cells, (std::vector<int>{9, 9}));
 }

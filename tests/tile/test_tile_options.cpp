@@ -65,15 +65,14 @@ template <typename Kind, typename Read>
 Reading OfOnly(Read read) {
     return [read](const TileJob& job) {
         const Kind* kind = std::get_if<Kind>(&job);
-        return kind != nullptr ? read(*kind)
-                               : QStringLiteral("a job of kind %1").arg(job.index());
+        return kind != nullptr ? read(*kind) : QStringLiteral("a job of kind %1").arg(job.index());
     };
 }
 
-const Reading kCount = OfEvery(Overloaded{
-    [](const TilesJob& j) { return QString::number(j.count); },
-    [](const TilesetJob& j) { return QString::number(j.count); },
-    [](const TerrainJob& j) { return QString::number(j.grassCount); }});
+const Reading kCount =
+    OfEvery(Overloaded{[](const TilesJob& j) { return QString::number(j.count); },
+                       [](const TilesetJob& j) { return QString::number(j.count); },
+                       [](const TerrainJob& j) { return QString::number(j.grassCount); }});
 const Reading kScale = OfEvery([](const auto& j) { return QString::number(j.scale); });
 const Reading kSheet = OfEvery([](const auto& j) { return QString::number(j.sheetColumns); });
 const Reading kGroundCount =
@@ -85,17 +84,16 @@ const Reading kMapSize = OfEvery(Overloaded{
     [](const auto& j) { return QStringLiteral("%1x%2").arg(j.mapWidth).arg(j.mapHeight); }});
 const Reading kFirstSeed = OfEvery([](const auto& j) { return SeedText(j.seed); });
 const ColorColumns& GrassColumnsOf(const TileJob& job) {
-    return std::visit(Overloaded{[](const TerrainJob& j) -> const ColorColumns& {
-                                     return j.grassColumns;
-                                 },
-                                 [](const auto& j) -> const ColorColumns& { return j.columns; }},
-                      job);
+    return std::visit(
+        Overloaded{[](const TerrainJob& j) -> const ColorColumns& { return j.grassColumns; },
+                   [](const auto& j) -> const ColorColumns& { return j.columns; }},
+        job);
 }
 const Reading kBackgroundPercent = [](const TileJob& job) {
     return QString::number(GrassColumnsOf(job)[kBackgroundColumn].percent);
 };
-const Reading kGroundPercent =
-    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.groundColumns[2].percent); });
+const Reading kGroundPercent = OfOnly<TerrainJob>(
+    [](const TerrainJob& j) { return QString::number(j.groundColumns[2].percent); });
 const Reading kWeights = OfOnly<TilesetJob>([](const TilesetJob& j) {
     QStringList texts;
     for (const double weight : j.weights) {
@@ -467,14 +465,12 @@ class TestTileOptions : public QObject {
             "the window's grass colours", {"a.bmp"},
             [](const TileJob& job) { return ColumnsText(GrassColumnsOf(job)); },
             "47,128,79,30; 80,144,64,20; 95,152,96,6; 111,167,95,4; 48,119,48,40");
-        LimitRow(
-            "the dry earth's colours", terrain,
-            OfOnly<TerrainJob>([](const TerrainJob& j) { return ColumnsText(j.groundColumns); }),
-            "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
-        LimitRow(
-            "a picture to standard output is a BMP", {"-"},
-            OfOnly<TilesJob>([](const TilesJob& j) { return j.standardOutputFormat; }),
-            "BMP");
+        LimitRow("the dry earth's colours", terrain, OfOnly<TerrainJob>([](const TerrainJob& j) {
+                     return ColumnsText(j.groundColumns);
+                 }),
+                 "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
+        LimitRow("a picture to standard output is a BMP", {"-"},
+                 OfOnly<TilesJob>([](const TilesJob& j) { return j.standardOutputFormat; }), "BMP");
         // The smallest divisor of the tile count at or above its square root.
         const auto variants = [](const char* count) {
             return QStringList{"--tileset", "t.tsx", "-n", count};
@@ -774,9 +770,8 @@ class TestTileOptions : public QObject {
                 j.mapWidth = kDefaultMapWidth - 1;
             }));
         row("tileset: scaled", With(Tileset(), [](TilesetJob& j) { j.scale = 2; }));
-        row("tileset: a BMP sheet elsewhere", With(Tileset(), [](TilesetJob& j) {
-                j.sheet = "sheets/Meadow.bmp";
-            }));
+        row("tileset: a BMP sheet elsewhere",
+            With(Tileset(), [](TilesetJob& j) { j.sheet = "sheets/Meadow.bmp"; }));
         row("tileset: names with blanks and letters beyond ASCII",
             With(Tileset(), [](TilesetJob& j) {
                 j.tsx = "Grüne Wiese.tsx";
@@ -786,10 +781,10 @@ class TestTileOptions : public QObject {
 
         row("terrain: the defaults", Terrain());
         row("terrain: a seed", With(Terrain(), [](TerrainJob& j) { j.seed = 8388608; }));
-        row("terrain: grass columns", With(Terrain(), [&](TerrainJob& j) { j.grassColumns[1] = odd; }));
-        row("terrain: ground columns", With(Terrain(), [&](TerrainJob& j) {
-                j.groundColumns[kBackgroundColumn] = tiny;
-            }));
+        row("terrain: grass columns",
+            With(Terrain(), [&](TerrainJob& j) { j.grassColumns[1] = odd; }));
+        row("terrain: ground columns",
+            With(Terrain(), [&](TerrainJob& j) { j.groundColumns[kBackgroundColumn] = tiny; }));
         row("terrain: fill variants", With(Terrain(), [](TerrainJob& j) {
                 j.grassCount = 3;
                 j.groundCount = 3;

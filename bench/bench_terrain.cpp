@@ -22,11 +22,11 @@ TerrainLayers Layers(int grass, int ground, int transitions) {
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.emplace_back();
-        DrawTerrainLayer(DefaultColorColumns(), seed, layers.grass.back());
+        DrawTerrainLayer(DefaultColorColumns(), seed, &layers.grass.back());
     }
     for (const float seed : seeds.ground) {
         layers.ground.emplace_back();
-        DrawTerrainLayer(DefaultGroundColumns(), seed, layers.ground.back());
+        DrawTerrainLayer(DefaultGroundColumns(), seed, &layers.ground.back());
     }
     layers.transitionSeeds = seeds.transitions;
     return layers;
@@ -70,7 +70,7 @@ void BM_ComposeFloor(benchmark::State& state) {
 void BM_DrawLayer(benchmark::State& state) {
     TerrainLayer layer;
     for (auto _ : state) {
-        DrawTerrainLayer(DefaultColorColumns(), 1.0f, layer);
+        DrawTerrainLayer(DefaultColorColumns(), 1.0f, &layer);
         benchmark::DoNotOptimize(layer.pixels.data());
     }
 }

@@ -31,14 +31,14 @@ TerrainTile FillTile(const TerrainLayer& base, const TerrainLayer& variant, int 
 }  // namespace
 
 RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                           TerrainLayer& layer) {
+                           TerrainLayer* layer) {
     Canvas tile(kTileSize, kTileSize);
     const RunResult result = DrawTileOfSeed(columns, seed, tile);
     if (result.drawn()) {
         const auto image = tile.RetainedImage();
-        std::copy(image.begin(), image.end(), layer.pixels.begin());
-        layer.background = tile.background();
-        layer.seed = seed;
+        std::copy(image.begin(), image.end(), layer->pixels.begin());
+        layer->background = tile.background();
+        layer->seed = seed;
     }
     return result;
 }

@@ -21,7 +21,7 @@ struct TerrainLayer {
 /// Draws a layer from five columns with `seed`, the tile that grass-tile makes with that seed.
 /// When the columns cannot draw, `layer` is left as it was and the result says why.
 RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                           TerrainLayer& layer);
+                           TerrainLayer* layer);
 
 // The 16 transition tiles, one for each assignment of grass or ground to the four corners.
 // Tile i has grass in the corners whose bit is set in i: 1 top-left, 2 top-right,

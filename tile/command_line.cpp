@@ -429,9 +429,9 @@ bool CheckSetPaths(const QString& setOption, const SetPaths& paths, QString* err
            CheckNamesInXml(setOption, paths, error);
 }
 
-/// --format, which only a picture written to standard output takes: BMP or PNG.
-bool ReadFormat(const QCommandLineParser& parser, const Options& known, bool toStandardOutput,
-                QString* format, QString* error) {
+/// --format, when given, names bmp or png, and the job writes a picture to standard output.
+bool CheckFormat(const QCommandLineParser& parser, const Options& known, bool toStandardOutput,
+                 QString* error) {
     if (!parser.isSet(known.format)) {
         return true;
     }
@@ -448,7 +448,18 @@ bool ReadFormat(const QCommandLineParser& parser, const Options& known, bool toS
                                                   "output (-); a file's name decides its format."),
                       error);
     }
-    *format = name.toUpper();
+    return true;
+}
+
+/// The format of a picture written to standard output: BMP, or PNG by --format.
+bool ReadFormat(const QCommandLineParser& parser, const Options& known, bool toStandardOutput,
+                QString* format, QString* error) {
+    if (!CheckFormat(parser, known, toStandardOutput, error)) {
+        return false;
+    }
+    if (parser.isSet(known.format)) {
+        *format = parser.value(known.format).toUpper();
+    }
     return true;
 }
 
@@ -534,8 +545,7 @@ bool ReadTilesetJob(const QCommandLineParser& parser, const Options& known, floa
     job->sheet = paths.sheet;
     job->tsx = paths.tsx;
     job->map = paths.map;
-    return CheckSetPaths(setOption, paths, error) &&
-           ReadFormat(parser, known, false, nullptr, error) &&
+    return CheckSetPaths(setOption, paths, error) && CheckFormat(parser, known, false, error) &&
            VariantSeeds(job->seed, job->count, &seeds, error);
 }
 
@@ -587,8 +597,7 @@ bool ReadTerrainJob(const QCommandLineParser& parser, const Options& known, floa
     job->sheet = paths.sheet;
     job->tsx = paths.tsx;
     job->map = paths.map;
-    return CheckSetPaths(setOption, paths, error) &&
-           ReadFormat(parser, known, false, nullptr, error) &&
+    return CheckSetPaths(setOption, paths, error) && CheckFormat(parser, known, false, error) &&
            TerrainSeedsOf(job->seed, job->grassCount, job->groundCount, job->transitionCount,
                           &seeds, error);
 }

@@ -78,7 +78,7 @@ QImage MapPicture(const SetResult& result) {
     const int side = result.tileSide;
     const QImage sheet = result.sheet.convertToFormat(QImage::Format_RGB888);
     QImage picture(result.mapWidth * side, result.mapHeight * side, QImage::Format_RGB888);
-    const SheetPixels cells = PixelsOf(picture, result.mapWidth);
+    const SheetPixels cells = PixelsOf(&picture, result.mapWidth);
     for (std::size_t cell = 0; cell < result.mapCells.size(); ++cell) {
         const int tile = result.mapCells[cell];
         const QImage cut = sheet.copy((tile % result.sheetColumns) * side,

@@ -43,8 +43,8 @@ bool BlankSheet(int count, int columns, int cell, QImage* sheet, QString* error)
     return true;
 }
 
-SheetPixels PixelsOf(QImage& sheet, int columns) {
-    return {sheet.bits(), sheet.bytesPerLine(), columns};
+SheetPixels PixelsOf(QImage* sheet, int columns) {
+    return {sheet->bits(), sheet->bytesPerLine(), columns};
 }
 
 void PlaceCell(const SheetPixels& sheet, int index, const QImage& cell) {

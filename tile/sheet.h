@@ -35,7 +35,7 @@ struct SheetPixels {
     qsizetype bytesPerLine = 0;
     int columns = 1;
 };
-SheetPixels PixelsOf(QImage& sheet, int columns);
+SheetPixels PixelsOf(QImage* sheet, int columns);
 
 /// Copies `cell` (24-bit) into cell `index` of the sheet, whose cells run left to right, then
 /// down.

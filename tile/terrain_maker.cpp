@@ -81,7 +81,7 @@ class LayerRun {
                                       : seeds_.grass[std::size_t(index)];
             TerrainLayer& layer = layers_[static_cast<std::size_t>(index)];
             const RunResult run =
-                DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns, seed, layer);
+                DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns, seed, &layer);
             Finish(index, run, ground ? Terrain::Ground : Terrain::Grass);
         }
     }
@@ -131,7 +131,7 @@ bool SheetOf(const std::vector<TerrainTile>& set, const TerrainJob& job, QImage*
     if (!BlankSheet(count, job.sheetColumns, kTileSize * job.scale, sheet, error)) {
         return false;
     }
-    const SheetPixels pixels = PixelsOf(*sheet, job.sheetColumns);
+    const SheetPixels pixels = PixelsOf(sheet, job.sheetColumns);
     for (int index = 0; index < count; ++index) {
         PlaceCell(pixels, index,
                   ScaledImage(PixelsImage(set[std::size_t(index)].pixels, kTileSize, kTileSize),

@@ -84,13 +84,13 @@ class Batch {
                         error)) {
             return false;
         }
-        tilePixels_ = PixelsOf(tileSheet_, job_.sheetColumns);
+        tilePixels_ = PixelsOf(&tileSheet_, job_.sheetColumns);
         if (wantsPreview()) {
             if (!BlankSheet(job_.count, job_.sheetColumns, kPreviewSize * job_.scale,
                             &previewSheet_, error)) {
                 return false;
             }
-            previewPixels_ = PixelsOf(previewSheet_, job_.sheetColumns);
+            previewPixels_ = PixelsOf(&previewSheet_, job_.sheetColumns);
         }
         return true;
     }
@@ -114,7 +114,7 @@ class Batch {
         int index = 0;
         while (TakeVariant(&index)) {
             QString why;
-            const bool made = MakeVariant(index, tile, &why);
+            const bool made = MakeVariant(index, &tile, &why);
             FinishVariant(index, made, why);
         }
     }
@@ -190,13 +190,13 @@ class Batch {
     }
 
     /// Draws variant `index` and writes or places it.
-    bool MakeVariant(int index, Canvas& canvas, QString* error) {
-        const RunResult run = DrawTileOfSeed(job_.columns, SeedOf(index), canvas);
+    bool MakeVariant(int index, Canvas* canvas, QString* error) {
+        const RunResult run = DrawTileOfSeed(job_.columns, SeedOf(index), *canvas);
         if (!run.drawn()) {
             *error = RunProblemText(run.problem);
             return false;
         }
-        const QImage tile = ScaledImage(CanvasImage(canvas), job_.scale);
+        const QImage tile = ScaledImage(CanvasImage(*canvas), job_.scale);
         const QImage preview = wantsPreview() ? RepeatedPreview(tile) : QImage();
         if (packed()) {
             PlaceCell(tilePixels_, index, tile);
@@ -272,7 +272,7 @@ QString RunProblemText(RunProblem problem) {
 
 QImage RepeatedPreview(const QImage& tile) {
     QImage preview(tile.width() * kPreviewCopies, tile.height() * kPreviewCopies, tile.format());
-    const SheetPixels cells = PixelsOf(preview, kPreviewCopies);
+    const SheetPixels cells = PixelsOf(&preview, kPreviewCopies);
     for (int copy = 0; copy < kPreviewCopies * kPreviewCopies; ++copy) {
         PlaceCell(cells, copy, tile);
     }

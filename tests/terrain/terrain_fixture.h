@@ -54,7 +54,7 @@ inline TerrainLayers MarkedLayers(int grass, int ground, int transitions) {
 /// A layer that the generator draws, or an all-zero layer when it cannot.
 inline TerrainLayer DrawnLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed) {
     TerrainLayer layer;
-    DrawTerrainLayer(columns, seed, layer);
+    DrawTerrainLayer(columns, seed, &layer);
     return layer;
 }
 

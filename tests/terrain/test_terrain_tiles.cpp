@@ -379,7 +379,7 @@ void TestTerrainTiles::grassLayerIsTheTileOfItsSeed() {
     QVERIFY2(reference.ok, qPrintable(reference.problem));
     QCOMPARE(reference.width, kTileSize);
     TerrainLayer layer;
-    QVERIFY(DrawTerrainLayer(DefaultColorColumns(), 1.0f, layer).drawn());
+    QVERIFY(DrawTerrainLayer(DefaultColorColumns(), 1.0f, &layer).drawn());
     QVERIFY(std::equal(layer.pixels.begin(), layer.pixels.end(), reference.pixels.begin(),
                        reference.pixels.end()));
     const ColorColumn background = DefaultColorColumns()[kBackgroundColumn];
@@ -418,7 +418,7 @@ void TestTerrainTiles::defaultGroundPalette() {
     const auto colorOf = [](const ColorColumn& c) { return PackColor(c.red, c.green, c.blue); };
     QVERIFY(colorOf(ground[kBackgroundColumn]) != colorOf(grass[kBackgroundColumn]));
     TerrainLayer layer;
-    QVERIFY(DrawTerrainLayer(ground, 1.0f, layer).drawn());
+    QVERIFY(DrawTerrainLayer(ground, 1.0f, &layer).drawn());
     std::set<ColorValue> colors(layer.pixels.begin(), layer.pixels.end());
     QCOMPARE(colors.size(), std::size_t(kColumnCount));
     const auto background = std::count(layer.pixels.begin(), layer.pixels.end(), layer.background);

@@ -20,7 +20,6 @@
 #include "tile/batch_file_writer.h"
 #include "tile/file_names.h"
 #include "tile/tile_batch.h"
-#include "tile/variant_seeds.h"
 
 namespace {
 
@@ -28,13 +27,13 @@ constexpr int kTilesPerBatch = 1000;
 constexpr int kRepetitions = 31;
 constexpr const char* kFloorName = "BM_PlainWriteLoop";
 
-TileOptions BatchOptions(const QString& directory) {
-    TileOptions options;
+TilesJob BatchOptions(const QString& directory) {
+    TilesJob options;
     options.output = QDir(directory).filePath(QStringLiteral("Grass.bmp"));
     options.columns = DefaultColorColumns();
     options.count = kTilesPerBatch;
     options.numbered = true;
-    options.seeds = *VariantSeeds(1.0f, kTilesPerBatch);
+    options.seed = 1.0f;
     return options;
 }
 
@@ -44,7 +43,7 @@ struct PlainFile {
     QByteArray bytes;
 };
 
-std::vector<PlainFile> FilesOf(const TileOptions& options) {
+std::vector<PlainFile> FilesOf(const TilesJob& options) {
     std::vector<PlainFile> files;
     const ImageSink keep = [&files](const QImage& image, const QString& path, const char* format,
                                     QString* error) {
@@ -56,7 +55,7 @@ std::vector<PlainFile> FilesOf(const TileOptions& options) {
         return true;
     };
     QString error;
-    MakeTiles(options, keep, {}, 1, &error);
+    RunTilesJob(options, keep, {}, 1, &error);
     return files;
 }
 
@@ -122,11 +121,11 @@ BENCHMARK(BM_PlainWriteLoop)->Apply(Repeated);
 /// grass-tile's batch as the program runs it: drawn, encoded and written by BatchFileWriter.
 void BM_BatchToFiles(benchmark::State& state) {
     QTemporaryDir directory(QDir::current().filePath(QStringLiteral("bench-XXXXXX")));
-    const TileOptions options = BatchOptions(directory.path());
+    const TilesJob options = BatchOptions(directory.path());
     QString error;
     for (auto _ : state) {
         BatchFileWriter files;
-        if (!MakeTiles(options, files.Sink(), {}, DefaultWorkerCount(), &error) ||
+        if (!RunTilesJob(options, files.Sink(), {}, DefaultWorkerCount(), &error) ||
             !files.Finish(&error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
@@ -138,7 +137,7 @@ BENCHMARK(BM_BatchToFiles)->Apply(Repeated);
 
 /// The same batch kept in memory: drawing and encoding alone, on the same threads.
 void BM_BatchInMemory(benchmark::State& state) {
-    const TileOptions options = BatchOptions(QStringLiteral("."));
+    const TilesJob options = BatchOptions(QStringLiteral("."));
     const ImageSink encode = [](const QImage& image, const QString&, const char* format,
                                 QString* error) {
         QByteArray bytes;
@@ -148,7 +147,7 @@ void BM_BatchInMemory(benchmark::State& state) {
     };
     QString error;
     for (auto _ : state) {
-        if (!MakeTiles(options, encode, {}, DefaultWorkerCount(), &error)) {
+        if (!RunTilesJob(options, encode, {}, DefaultWorkerCount(), &error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
         }

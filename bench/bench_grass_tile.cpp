@@ -7,7 +7,6 @@
 #include <QImageWriter>
 
 #include "tile/tile_batch.h"
-#include "tile/variant_seeds.h"
 
 namespace {
 
@@ -26,20 +25,20 @@ bool EncodeInMemory(const QImage& image, const QString&, const char* format, QSt
     return true;
 }
 
-TileOptions BatchOptions(const char* output) {
-    TileOptions options;
+TilesJob BatchOptions(const char* output) {
+    TilesJob options;
     options.output = QString::fromLatin1(output);
     options.columns = DefaultColorColumns();
     options.count = kTilesPerBatch;
-    options.seeds = *VariantSeeds(1.0f, kTilesPerBatch);
+    options.seed = 1.0f;
     options.numbered = true;
     return options;
 }
 
-void RunBatch(benchmark::State& state, const TileOptions& options, int workers) {
+void RunBatch(benchmark::State& state, const TilesJob& options, int workers) {
     QString error;
     for (auto _ : state) {
-        if (!MakeTiles(options, EncodeInMemory, nullptr, workers, &error)) {
+        if (!RunTilesJob(options, EncodeInMemory, nullptr, workers, &error)) {
             state.SkipWithError(error.toLocal8Bit().constData());
             return;
         }
@@ -57,13 +56,13 @@ void BM_PngTiles(benchmark::State& state) {
 }
 
 void BM_BmpTilesWithPreviews(benchmark::State& state) {
-    TileOptions options = BatchOptions("Grass.bmp");
+    TilesJob options = BatchOptions("Grass.bmp");
     options.preview = QStringLiteral("Preview.bmp");
     RunBatch(state, options, static_cast<int>(state.range(0)));
 }
 
 void BM_PngSheet(benchmark::State& state) {
-    TileOptions options = BatchOptions("Sheet.png");
+    TilesJob options = BatchOptions("Sheet.png");
     options.numbered = false;
     options.sheetColumns = 40;
     RunBatch(state, options, static_cast<int>(state.range(0)));

@@ -13,19 +13,20 @@
 #include "terrain/terrain_map.h"
 #include "terrain/terrain_seeds.h"
 #include "terrain/terrain_tiles.h"
+#include "tile/map_cells.h"
 
 namespace {
 
 TerrainLayers Layers(int grass, int ground, int transitions) {
-    const TerrainSeeds seeds = *TerrainLayerSeeds(1.0f, grass, ground, transitions);
+    const TerrainSeeds seeds = TerrainLayerSeeds(1.0f, grass, ground, transitions);
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.emplace_back();
-        DrawTerrainLayer(DefaultColorColumns(), seed, layers.grass.back());
+        DrawTerrainLayer(DefaultColorColumns(), seed, &layers.grass.back());
     }
     for (const float seed : seeds.ground) {
         layers.ground.emplace_back();
-        DrawTerrainLayer(DefaultGroundColumns(), seed, layers.ground.back());
+        DrawTerrainLayer(DefaultGroundColumns(), seed, &layers.ground.back());
     }
     layers.transitionSeeds = seeds.transitions;
     return layers;
@@ -69,7 +70,7 @@ void BM_ComposeFloor(benchmark::State& state) {
 void BM_DrawLayer(benchmark::State& state) {
     TerrainLayer layer;
     for (auto _ : state) {
-        DrawTerrainLayer(DefaultColorColumns(), 1.0f, layer);
+        DrawTerrainLayer(DefaultColorColumns(), 1.0f, &layer);
         benchmark::DoNotOptimize(layer.pixels.data());
     }
 }

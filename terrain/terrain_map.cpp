@@ -82,30 +82,6 @@ CornerGrid DrawCornerGrid(int width, int height, RandomSource& random) {
     return grid;
 }
 
-std::vector<int> ChooseMapTiles(const CornerGrid& grid, const TerrainSetLayout& layout,
-                                RandomSource& random) {
-    std::vector<int> tiles;
-    tiles.reserve(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
-    for (int y = 0; y < grid.height; ++y) {
-        for (int x = 0; x < grid.width; ++x) {
-            const CornerTerrains corners = grid.OfTile(x, y);
-            const int count = VariantCount(layout, corners);
-            const double r = random.Next();
-            const int variant = std::min(static_cast<int>(r * count), count - 1);
-            tiles.push_back(TerrainTileIndex(layout, corners, variant));
-        }
-    }
-    return tiles;
-}
-
-TerrainMap SampleTerrainMap(int width, int height, const TerrainSetLayout& layout, float seed) {
-    StandardRandomSource random(seed);
-    TerrainMap map;
-    map.corners = DrawCornerGrid(width, height, random);
-    map.tiles = ChooseMapTiles(map.corners, layout, random);
-    return map;
-}
-
 std::vector<ColorValue> AssembleMap(const std::vector<TerrainTile>& set, int width, int height,
                                     const std::vector<int>& tiles) {
     const std::size_t rowLength = static_cast<std::size_t>(width) * kTileSize;

@@ -26,23 +26,6 @@ struct CornerGrid {
 /// values, from their median up, are grass, so every map shows both terrains.
 CornerGrid DrawCornerGrid(int width, int height, RandomSource& random);
 
-/// The set tile of each map tile, row by row: the tile with its corners, the variant chosen by
-/// one draw r of `random` per map tile (every tile, whether it has variants or not), as
-/// variant ⌊r · VariantCount⌋, so that all tiles of a corner assignment are equally likely,
-/// like their equal probabilities.
-std::vector<int> ChooseMapTiles(const CornerGrid& grid, const TerrainSetLayout& layout,
-                                RandomSource& random);
-
-/// A sample map: its corners and its tiles.
-struct TerrainMap {
-    CornerGrid corners;
-    std::vector<int> tiles;  // set indices, row by row
-};
-
-/// A map of width × height tiles from one StandardRandomSource seeded with `seed`: its corner
-/// grid first, then its tile choices.
-TerrainMap SampleTerrainMap(int width, int height, const TerrainSetLayout& layout, float seed);
-
 /// The map's pixels, (32 · width) × (32 · height), row by row from the top: each tile's pixels
 /// from the set.
 std::vector<ColorValue> AssembleMap(const std::vector<TerrainTile>& set, int width, int height,

@@ -28,17 +28,16 @@ float TransitionVariantSeed(float first, int k) {
     return static_cast<float>(static_cast<double>(first) + k - 0.5);
 }
 
-std::optional<TerrainSeeds> TerrainLayerSeeds(float first, int grassCount, int groundCount,
-                                              int transitionCount) {
-    TerrainSeeds seeds{SeedSequence(first, grassCount, GrassLayerSeed),
-                       SeedSequence(first, groundCount, GroundLayerSeed),
-                       SeedSequence(first, transitionCount - 1, TransitionVariantSeed)};
+TerrainSeeds TerrainLayerSeeds(float first, int grassCount, int groundCount, int transitionCount) {
+    return {SeedSequence(first, grassCount, GrassLayerSeed),
+            SeedSequence(first, groundCount, GroundLayerSeed),
+            SeedSequence(first, transitionCount - 1, TransitionVariantSeed)};
+}
+
+bool AllDistinct(const TerrainSeeds& seeds) {
     std::vector<float> all = seeds.grass;
     all.insert(all.end(), seeds.ground.begin(), seeds.ground.end());
     all.insert(all.end(), seeds.transitions.begin(), seeds.transitions.end());
     std::sort(all.begin(), all.end());
-    if (std::adjacent_find(all.begin(), all.end()) != all.end()) {
-        return std::nullopt;
-    }
-    return seeds;
+    return std::adjacent_find(all.begin(), all.end()) == all.end();
 }

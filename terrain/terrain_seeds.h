@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <optional>
 #include <vector>
 
 /// The seeds of a terrain set's layers. Grass layer k (from 1) is seeded with S + k − 1, the
@@ -24,7 +23,11 @@ float GroundLayerSeed(float first, int k);
 float TransitionVariantSeed(float first, int k);
 
 /// The seeds of `grassCount` grass and `groundCount` ground layers and of the further variants
-/// of a set with `transitionCount` tiles of each mixed corner assignment, from the first seed S;
-/// none when float rounding makes any two of them equal, within a sequence or across.
-std::optional<TerrainSeeds> TerrainLayerSeeds(float first, int grassCount, int groundCount,
-                                              int transitionCount = 1);
+/// of a set with `transitionCount` tiles of each mixed corner assignment, from the first seed S.
+/// Float rounding can make two of them equal; AllDistinct tells.
+TerrainSeeds TerrainLayerSeeds(float first, int grassCount, int groundCount,
+                               int transitionCount = 1);
+
+/// Whether no two of the seeds are equal, within a sequence or across: layers of one seed would
+/// be the same tile.
+bool AllDistinct(const TerrainSeeds& seeds);

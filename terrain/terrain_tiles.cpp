@@ -18,10 +18,6 @@ Terrain CornerAt(int index, int bit) {
     return (index & bit) != 0 ? Terrain::Grass : Terrain::Ground;
 }
 
-int WangColor(Terrain terrain) {
-    return terrain == Terrain::Grass ? kWangGrass : kWangGround;
-}
-
 /// The further variants of the mixed tiles come after the fill variants.
 int FirstTransitionVariant(const TerrainSetLayout& layout) {
     return kTransitionCount + (layout.grassTiles - 1) + (layout.groundTiles - 1);
@@ -35,14 +31,14 @@ TerrainTile FillTile(const TerrainLayer& base, const TerrainLayer& variant, int 
 }  // namespace
 
 RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                           TerrainLayer& layer) {
+                           TerrainLayer* layer) {
     Canvas tile(kTileSize, kTileSize);
     const RunResult result = DrawTileOfSeed(columns, seed, tile);
     if (result.drawn()) {
         const auto image = tile.RetainedImage();
-        std::copy(image.begin(), image.end(), layer.pixels.begin());
-        layer.background = tile.background();
-        layer.seed = seed;
+        std::copy(image.begin(), image.end(), layer->pixels.begin());
+        layer->background = tile.background();
+        layer->seed = seed;
     }
     return result;
 }
@@ -54,11 +50,6 @@ CornerTerrains TransitionCorners(int index) {
 int TransitionIndex(const CornerTerrains& corners) {
     return GrassBit(corners.topLeft) | GrassBit(corners.topRight) << 1 |
            GrassBit(corners.bottomRight) << 2 | GrassBit(corners.bottomLeft) << 3;
-}
-
-WangId CornerWangId(const CornerTerrains& corners) {
-    return {0, WangColor(corners.topRight),   0, WangColor(corners.bottomRight),
-            0, WangColor(corners.bottomLeft), 0, WangColor(corners.topLeft)};
 }
 
 TilePixels ComposeTransition(const PerPixel<MaskPixel>& mask, const TerrainLayer& grass,

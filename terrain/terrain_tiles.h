@@ -21,7 +21,7 @@ struct TerrainLayer {
 /// Draws a layer from five columns with `seed`, the tile that grass-tile makes with that seed.
 /// When the columns cannot draw, `layer` is left as it was and the result says why.
 RunResult DrawTerrainLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed,
-                           TerrainLayer& layer);
+                           TerrainLayer* layer);
 
 // The 16 transition tiles, one for each assignment of grass or ground to the four corners.
 // Tile i has grass in the corners whose bit is set in i: 1 top-left, 2 top-right,
@@ -37,18 +37,6 @@ CornerTerrains TransitionCorners(int index);
 
 /// The transition tile with these corners.
 int TransitionIndex(const CornerTerrains& corners);
-
-/// The colour numbers of the corner wang set, as Tiled numbers its wang colours (from 1).
-inline constexpr int kWangGrass = 1;
-inline constexpr int kWangGround = 2;
-
-/// Tiled's eight-value wangid: top, top-right, right, bottom-right, bottom, bottom-left, left,
-/// top-left.
-using WangId = std::array<int, 8>;
-
-/// The wangid of a tile with these corners: kWangGrass or kWangGround at the four corner
-/// places, 0 at the four edge places.
-WangId CornerWangId(const CornerTerrains& corners);
 
 /// A transition tile: the grass layer's pixel where the mask says grass, the ground layer's
 /// where it says ground, and in the fringe the grass layer's pixel when it is a blade (not the

@@ -111,7 +111,7 @@ bool ReadSeed(const QString& text, float* seed, QString* error) {
 }
 
 bool ReadColumnOption(const QString& option, const QString& text,
-                      std::array<ColorColumn, kColumnCount>& columns, QString* error) {
+                      std::array<ColorColumn, kColumnCount>* columns, QString* error) {
     const QString form =
         QCoreApplication::translate(
             "grass-tile",
@@ -150,7 +150,7 @@ bool ReadColumnOption(const QString& option, const QString& text,
                      .arg(values[3].trimmed());
         return false;
     }
-    columns[static_cast<std::size_t>(column)] = read;
+    (*columns)[static_cast<std::size_t>(column)] = read;
     return true;
 }
 

@@ -7,11 +7,7 @@
 #include <QString>
 
 #include "core/color_column.h"
-
-/// The largest seed magnitude: beyond 2^24 a float no longer holds every whole number.
-inline constexpr int kMostSeed = 16777216;
-/// A column's percentage is from 0 to this.
-inline constexpr int kMostPercent = 100;
+#include "tile/job_limits.h"
 
 // The readers of grass-tile's option values. Each takes the text as given and the option's name
 // for its message, and on a bad value returns false with one line that says what would do.
@@ -27,7 +23,7 @@ bool ReadSeed(const QString& text, float* seed, QString* error);
 /// A column in the form I=R,G,B,P, read as the window reads its boxes, into `columns`; its
 /// percentage, so read, from 0 to kMostPercent.
 bool ReadColumnOption(const QString& option, const QString& text,
-                      std::array<ColorColumn, kColumnCount>& columns, QString* error);
+                      std::array<ColorColumn, kColumnCount>* columns, QString* error);
 
 /// `count` positive finite decimals separated by commas, whose sum is finite too.
 bool ReadWeights(const QString& text, int count, std::vector<double>* weights, QString* error);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tile/sheet.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 namespace {
@@ -9,21 +10,41 @@ constexpr int kBytesPerPixel = 3;  // every image here is 24-bit RGB
 
 }  // namespace
 
+int DefaultSheetColumns(int count) {
+    if (count < 1) {
+        return 0;
+    }
+    // The largest divisor not above the square root is the number of rows; its partner, the
+    // smallest divisor not below the root, the number of columns.
+    long long rows = 1;
+    for (long long d = 2; d * d <= count; ++d) {
+        if (count % d == 0) {
+            rows = d;
+        }
+    }
+    return static_cast<int>(count / rows);
+}
+
 SheetExtent SheetSize(int count, int columns, int cell) {
     const qint64 rows = (qint64(count) + columns - 1) / columns;
     return {qint64(columns) * cell, rows * cell};
 }
 
-QImage BlankSheet(int count, int columns, int cell) {
+bool BlankSheet(int count, int columns, int cell, QImage* sheet, QString* error) {
     const SheetExtent size = SheetSize(count, columns, cell);
-    QImage sheet(static_cast<int>(size.width), static_cast<int>(size.height),
-                 QImage::Format_RGB888);
-    sheet.fill(Qt::black);
-    return sheet;
+    *sheet =
+        QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB888);
+    if (sheet->isNull()) {
+        *error =
+            QCoreApplication::translate("grass-tile", "There is not enough memory for the sheet.");
+        return false;
+    }
+    sheet->fill(Qt::black);
+    return true;
 }
 
-SheetPixels PixelsOf(QImage& sheet, int columns) {
-    return {sheet.bits(), sheet.bytesPerLine(), columns};
+SheetPixels PixelsOf(QImage* sheet, int columns) {
+    return {sheet->bits(), sheet->bytesPerLine(), columns};
 }
 
 void PlaceCell(const SheetPixels& sheet, int index, const QImage& cell) {

@@ -3,14 +3,16 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include "image/tile_image.h"
 #include "terrain/terrain_field.h"
-#include "terrain/terrain_map.h"
 #include "terrain/terrain_tiles.h"
+#include "tile/map_cells.h"
 #include "tile/sheet.h"
-#include "tile/tile_batch.h"
-#include "tile/tileset_files.h"
 #include "tile/tileset_maker.h"
 #include "tile/variant_seeds.h"
 
@@ -27,95 +29,182 @@ QString LayerProblemText(RunProblem problem, Terrain terrain) {
     return RunProblemText(problem);
 }
 
-/// The layers of one terrain, drawn from its columns with each of `seeds`.
-bool DrawLayers(const std::array<ColorColumn, kColumnCount>& columns,
-                const std::vector<float>& seeds, Terrain terrain, std::vector<TerrainLayer>* layers,
-                QString* error) {
-    for (const float seed : seeds) {
-        TerrainLayer layer;
-        const RunResult run = DrawTerrainLayer(columns, seed, layer);
-        if (!run.drawn()) {
-            *error = QCoreApplication::translate("grass-tile", "The %1 layer cannot be drawn. %2")
-                         .arg(terrain == Terrain::Ground
-                                  ? QCoreApplication::translate("grass-tile", "ground")
-                                  : QCoreApplication::translate("grass-tile", "grass"),
-                              LayerProblemText(run.problem, terrain));
-            return false;
-        }
-        layers->push_back(layer);
-    }
-    return true;
+QString LayerFailureText(RunProblem problem, Terrain terrain) {
+    return QCoreApplication::translate("grass-tile", "The %1 layer cannot be drawn. %2")
+        .arg(terrain == Terrain::Ground ? QCoreApplication::translate("grass-tile", "ground")
+                                        : QCoreApplication::translate("grass-tile", "grass"),
+             LayerProblemText(problem, terrain));
 }
 
-QImage SheetOf(const std::vector<TerrainTile>& set, const TileOptions& options) {
-    const int count = static_cast<int>(set.size());
-    QImage sheet = BlankSheet(count, options.sheetColumns, kTileSize * options.scale);
-    if (sheet.isNull()) {
-        return sheet;
+/// The grass layers, then the ground layers, each drawn from its terrain's columns and seed on
+/// workers that take them in turn; the lowest layer that cannot be drawn is the one reported.
+class LayerRun {
+  public:
+    LayerRun(const TerrainJob& job, const TerrainSeeds& seeds, const RunControl& control)
+        : job_(job), seeds_(seeds), control_(control) {
+        total_ = static_cast<int>(seeds.grass.size() + seeds.ground.size());
+        layers_.resize(static_cast<std::size_t>(total_));
     }
-    const SheetPixels pixels = PixelsOf(sheet, options.sheetColumns);
+
+    bool Run(int workers, TerrainLayers* layers, QString* error) {
+        {
+            std::vector<std::jthread> threads;
+            for (int i = 1; i < std::clamp(workers, 1, total_); ++i) {
+                try {
+                    threads.emplace_back([this] { Work(); });
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            Work();
+        }
+        if (failedAt_ < total_) {
+            *error = failure_;
+            return false;
+        }
+        if (stopRequested_) {
+            *error = StoppedText(done_, total_);
+            return false;
+        }
+        const auto grass = static_cast<std::ptrdiff_t>(seeds_.grass.size());
+        layers->grass.assign(layers_.begin(), layers_.begin() + grass);
+        layers->ground.assign(layers_.begin() + grass, layers_.end());
+        layers->transitionSeeds = seeds_.transitions;
+        return true;
+    }
+
+  private:
+    void Work() {
+        for (int index = Take(); index < total_; index = Take()) {
+            const bool ground = index >= static_cast<int>(seeds_.grass.size());
+            const float seed = ground ? seeds_.ground[std::size_t(index) - seeds_.grass.size()]
+                                      : seeds_.grass[std::size_t(index)];
+            TerrainLayer& layer = layers_[static_cast<std::size_t>(index)];
+            const RunResult run =
+                DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns, seed, &layer);
+            Finish(index, run, ground ? Terrain::Ground : Terrain::Grass);
+        }
+    }
+
+    /// The next layer to draw; total_ when there is none or the run has ended.
+    int Take() {
+        const std::lock_guard lock(mutex_);
+        return ended_ ? total_ : next_++;
+    }
+
+    void Finish(int index, const RunResult& run, Terrain terrain) {
+        const std::lock_guard lock(mutex_);
+        if (!run.drawn()) {
+            ended_ = true;
+            if (index < failedAt_) {
+                failedAt_ = index;
+                failure_ = LayerFailureText(run.problem, terrain);
+            }
+            return;
+        }
+        ++done_;
+        if (control_ && !control_(done_, total_)) {
+            ended_ = true;
+            stopRequested_ = true;
+        }
+    }
+
+    const TerrainJob& job_;
+    const TerrainSeeds& seeds_;
+    const RunControl& control_;
+    int total_ = 0;
+    std::vector<TerrainLayer> layers_;  // each written by the worker that draws it
+
+    // Guarded by mutex_.
+    std::mutex mutex_;
+    int next_ = 0;
+    int done_ = 0;
+    bool ended_ = false;
+    bool stopRequested_ = false;
+    int failedAt_ = std::numeric_limits<int>::max();
+    QString failure_;
+};
+
+bool SheetOf(const std::vector<TerrainTile>& set, const TerrainJob& job, QImage* sheet,
+             QString* error) {
+    const int count = static_cast<int>(set.size());
+    if (!BlankSheet(count, job.sheetColumns, kTileSize * job.scale, sheet, error)) {
+        return false;
+    }
+    const SheetPixels pixels = PixelsOf(sheet, job.sheetColumns);
     for (int index = 0; index < count; ++index) {
         PlaceCell(pixels, index,
                   ScaledImage(PixelsImage(set[std::size_t(index)].pixels, kTileSize, kTileSize),
-                              options.scale));
+                              job.scale));
     }
-    return sheet;
+    return true;
 }
 
 QRgb Displayed(const ColorColumn& column) {
     return RgbOf(PackColor(column.red, column.green, column.blue));
 }
 
-tiled::Tileset TilesetOf(const TileOptions& options, const std::vector<TerrainTile>& set,
+tiled::Tileset TilesetOf(const TerrainJob& job, const std::vector<TerrainTile>& set,
                          const QImage& sheet) {
-    tiled::Tileset tileset = TilesetFrame(options, sheet, static_cast<int>(set.size()));
-    tileset.properties = {
-        {QStringLiteral("columns"), ColumnArguments(options.columns)},
-        {QStringLiteral("ground-columns"),
-         ColumnArguments(options.groundColumns, QStringLiteral("--ground-column"))},
-        {QStringLiteral("seed"), SeedText(options.seeds.front())}};
+    tiled::Tileset tileset = TilesetFrame(PathsOf(job), kTileSize * job.scale, job.sheetColumns,
+                                          sheet, static_cast<int>(set.size()));
+    tileset.properties = {{QStringLiteral("columns"), ColumnArguments(job.grassColumns)},
+                          {QStringLiteral("ground-columns"),
+                           ColumnArguments(job.groundColumns, QStringLiteral("--ground-column"))},
+                          {QStringLiteral("seed"), SeedText(job.seed)}};
     tiled::CornerWangSet wang;
     wang.name = QStringLiteral("Grass and ground");
     wang.tile = kAllGrassTransition;
-    wang.colors = {{QStringLiteral("Grass"), Displayed(options.columns[kBackgroundColumn]),
+    wang.colors = {{QStringLiteral("Grass"), Displayed(job.grassColumns[kBackgroundColumn]),
                     kAllGrassTransition, 1.0},
-                   {QStringLiteral("Ground"), Displayed(options.groundColumns[kBackgroundColumn]),
+                   {QStringLiteral("Ground"), Displayed(job.groundColumns[kBackgroundColumn]),
                     kAllGroundTransition, 1.0}};
     for (int index = 0; index < tileset.tileCount; ++index) {
         const TerrainTile& tile = set[static_cast<std::size_t>(index)];
         tileset.tiles.push_back({index, tile.probability, {}});
-        wang.tiles.push_back({index, CornerWangId(tile.corners)});
+        wang.tiles.push_back({index, WangIdOf(tile.corners)});
     }
     tileset.wangSet = wang;
     return tileset;
 }
 
-tiled::Map SampleMap(const TileOptions& options, const TerrainSetLayout& layout) {
-    tiled::Map map = SampleMapFrame(options);
+tiled::Map SampleMap(const TerrainJob& job, const TerrainSetLayout& layout) {
+    tiled::Map map =
+        SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth, job.mapHeight);
     map.layerName = QStringLiteral("Terrain");
-    map.cells =
-        SampleTerrainMap(options.mapWidth, options.mapHeight, layout, options.seeds.front()).tiles;
+    map.cells = SampleTerrainMap(job.mapWidth, job.mapHeight, layout, job.seed).tiles;
     return map;
 }
 
 }  // namespace
 
-bool MakeTerrain(const TileOptions& options, QString* error) {
+tiled::WangId WangIdOf(const CornerTerrains& corners) {
+    const auto color = [](Terrain terrain) {
+        return terrain == Terrain::Grass ? kWangGrass : kWangGround;
+    };
+    tiled::WangId id;
+    id.topLeft = color(corners.topLeft);
+    id.topRight = color(corners.topRight);
+    id.bottomRight = color(corners.bottomRight);
+    id.bottomLeft = color(corners.bottomLeft);
+    return id;
+}
+
+bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error) {
+    TerrainSeeds seeds;
     TerrainLayers layers;
-    if (!DrawLayers(options.columns, options.seeds, Terrain::Grass, &layers.grass, error) ||
-        !DrawLayers(options.groundColumns, options.groundSeeds, Terrain::Ground, &layers.ground,
-                    error)) {
+    if (!TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,
+                        error) ||
+        !LayerRun(job, seeds, control).Run(workers, &layers, error)) {
         return false;
     }
-    layers.transitionSeeds = options.transitionSeeds;
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);
-    const QImage sheet = SheetOf(set, options);
-    if (sheet.isNull()) {
-        *error =
-            QCoreApplication::translate("grass-tile", "There is not enough memory for the sheet.");
+    QImage sheet;
+    if (!SheetOf(set, job, &sheet, error)) {
         return false;
     }
-    const tiled::Map map = SampleMap(options, LayoutOf(layers));
-    return WriteTilesetFiles(options, sheet, TilesetOf(options, set, sheet),
-                             options.map.isEmpty() ? nullptr : &map, error);
+    const tiled::Map map = SampleMap(job, LayoutOf(layers));
+    return HoldSet(sheet, TilesetOf(job, set, sheet), job.map.isEmpty() ? nullptr : &map, result,
+                   error);
 }

@@ -3,10 +3,22 @@
 
 #include <QString>
 
-#include "tile/tile_options.h"
+#include "terrain/terrain_field.h"
+#include "tile/jobs.h"
+#include "tile/set_files.h"
+#include "tile/tile_batch.h"
 
-/// Makes the terrain set that the options ask for: the grass and ground layers from their
-/// columns and seeds, the 16 corner tiles and the fill and transition variants composed from
-/// them, the sheet, the TSX with its corner wang set of "Grass" and "Ground", and the sample map
-/// when asked, written as one set (image, TSX, map).
-bool MakeTerrain(const TileOptions& options, QString* error);
+/// The colour numbers of the corner wang set, as Tiled numbers its wang colours (from 1).
+inline constexpr int kWangGrass = 1;
+inline constexpr int kWangGround = 2;
+
+/// The wang id of a tile with these corners: kWangGrass or kWangGround at each corner, no colour
+/// at the edges.
+tiled::WangId WangIdOf(const CornerTerrains& corners);
+
+/// Makes the terrain set of the job in memory: the grass and ground layers drawn from their
+/// columns and seeds on `workers` threads, the 16 corner tiles and the fill and transition
+/// variants composed from them, the sheet, the TSX with its corner wang set of "Grass" and
+/// "Ground", and the sample map when asked. `control` is told of each layer drawn.
+bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error);

@@ -17,10 +17,11 @@ namespace {
 
 /// Gives `image` to the sink under `path`, in the format that its name asks for, or --format's
 /// for standard output.
-bool Emit(const ImageSink& sink, const TileOptions& options, const QImage& image,
-          const QString& path, QString* error) {
+bool Emit(const ImageSink& sink, const TilesJob& job, const QImage& image, const QString& path,
+          QString* error) {
+    const QByteArray standardOutputFormat = job.standardOutputFormat.toLatin1();
     const char* format =
-        path == kStandardOutput ? options.standardOutputFormat : ImageFormatFor(path);
+        path == kStandardOutput ? standardOutputFormat.constData() : ImageFormatFor(path);
     return sink.put(image, path, format, error);
 }
 
@@ -31,39 +32,33 @@ bool Emit(const ImageSink& sink, const TileOptions& options, const QImage& image
 /// order, so none at or beyond k is.
 class Batch {
   public:
-    Batch(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress)
-        : options_(options),
+    Batch(const TilesJob& job, std::vector<float> seeds, const ImageSink& sink,
+          const RunControl& control)
+        : job_(job),
+          seeds_(std::move(seeds)),
           sink_(sink),
-          progress_(progress),
-          finished_(static_cast<std::size_t>(options.count), false) {
-        if (packed()) {
-            tileSheet_ = BlankSheet(options.count, options.sheetColumns, kTileSize * options.scale);
-            tilePixels_ = PixelsOf(tileSheet_, options.sheetColumns);
-        }
-        if (packed() && wantsPreview()) {
-            previewSheet_ =
-                BlankSheet(options.count, options.sheetColumns, kPreviewSize * options.scale);
-            previewPixels_ = PixelsOf(previewSheet_, options.sheetColumns);
-        }
-    }
+          control_(control),
+          finished_(static_cast<std::size_t>(job.count), false) {}
 
     bool Run(int workers, const ThreadStarter& startThread, QString* error) {
-        if (!SheetsReady()) {
-            *error = QCoreApplication::translate("grass-tile",
-                                                 "There is not enough memory for the sheet.");
+        if (!MakeSheets(error)) {
             return false;
         }
-        window_ = std::clamp(workers, 1, options_.count);
+        window_ = std::clamp(workers, 1, job_.count);
         RunWorkers(startThread);
+        if (stopRequested_ && failedAt_ == kNoFailure) {
+            *error = StoppedText(done_, job_.count);
+            return false;
+        }
         QString why;
         if (failedAt_ == kNoFailure && packed() && !(WriteSheets(&why) && CommitSheets(&why))) {
-            failedAt_ = options_.count;
+            failedAt_ = job_.count;
             failure_ = QCoreApplication::translate("grass-tile",
                                                    "%1 (the sheet of %2 variants "
                                                    "from seed %3)")
                            .arg(why)
-                           .arg(options_.count)
-                           .arg(SeedText(options_.seeds.front()));
+                           .arg(job_.count)
+                           .arg(SeedText(job_.seed));
         }
         *error = failure_;
         return failedAt_ == kNoFailure;
@@ -72,16 +67,32 @@ class Batch {
   private:
     static constexpr int kNoFailure = std::numeric_limits<int>::max();
 
-    bool wantsPreview() const { return !options_.preview.isEmpty(); }
-    bool packed() const { return options_.sheetColumns > 0; }
-    float SeedOf(int index) const { return options_.seeds[static_cast<std::size_t>(index)]; }
+    bool wantsPreview() const { return !job_.preview.isEmpty(); }
+    bool packed() const { return job_.sheetColumns > 0; }
+    float SeedOf(int index) const { return seeds_[static_cast<std::size_t>(index)]; }
 
     QString NameOf(const QString& path, int index) const {
-        return options_.numbered ? VariantFileName(path, index + 1, options_.count) : path;
+        return job_.numbered ? VariantFileName(path, index + 1, job_.count) : path;
     }
 
-    bool SheetsReady() const {
-        return !packed() || (!tileSheet_.isNull() && (!wantsPreview() || !previewSheet_.isNull()));
+    /// The blank sheets that the workers place their variants in, when the job packs them.
+    bool MakeSheets(QString* error) {
+        if (!packed()) {
+            return true;
+        }
+        if (!BlankSheet(job_.count, job_.sheetColumns, kTileSize * job_.scale, &tileSheet_,
+                        error)) {
+            return false;
+        }
+        tilePixels_ = PixelsOf(&tileSheet_, job_.sheetColumns);
+        if (wantsPreview()) {
+            if (!BlankSheet(job_.count, job_.sheetColumns, kPreviewSize * job_.scale,
+                            &previewSheet_, error)) {
+                return false;
+            }
+            previewPixels_ = PixelsOf(&previewSheet_, job_.sheetColumns);
+        }
+        return true;
     }
 
     /// This thread and window_ - 1 more, until every variant is made or one has failed. A thread
@@ -103,7 +114,7 @@ class Batch {
         int index = 0;
         while (TakeVariant(&index)) {
             QString why;
-            const bool made = MakeVariant(index, tile, &why);
+            const bool made = MakeVariant(index, &tile, &why);
             FinishVariant(index, made, why);
         }
     }
@@ -113,9 +124,9 @@ class Batch {
     bool TakeVariant(int* index) {
         std::unique_lock lock(mutex_);
         windowMoved_.wait(lock, [this] {
-            return stopped_ || next_ >= options_.count || next_ < lowestUnfinished_ + window_;
+            return stopped_ || next_ >= job_.count || next_ < lowestUnfinished_ + window_;
         });
-        if (stopped_ || next_ >= options_.count) {
+        if (stopped_ || next_ >= job_.count) {
             return false;
         }
         *index = next_++;
@@ -129,8 +140,10 @@ class Batch {
                 Fail(index, why);
             } else {
                 finished_[static_cast<std::size_t>(index)] = true;
-                if (progress_) {
-                    progress_(++done_, options_.count);
+                ++done_;
+                if (control_ && !control_(done_, job_.count)) {
+                    stopRequested_ = true;
+                    stopped_ = true;
                 }
                 CommitFinished();
             }
@@ -146,7 +159,7 @@ class Batch {
             failure_ = QCoreApplication::translate("grass-tile", "%1 (variant %2 of %3, seed %4)")
                            .arg(why)
                            .arg(index + 1)
-                           .arg(options_.count)
+                           .arg(job_.count)
                            .arg(SeedText(SeedOf(index)));
         }
     }
@@ -154,7 +167,7 @@ class Batch {
     /// Commits, in variant order, the finished variants that every variant before them allows,
     /// up to the lowest failure. Called with mutex_ held.
     void CommitFinished() {
-        while (lowestUnfinished_ < std::min(failedAt_, options_.count) &&
+        while (lowestUnfinished_ < std::min(failedAt_, job_.count) &&
                finished_[static_cast<std::size_t>(lowestUnfinished_)]) {
             QString why;
             if (!CommitVariant(lowestUnfinished_, &why)) {
@@ -169,21 +182,21 @@ class Batch {
         if (packed() || !sink_.commit) {
             return true;
         }
-        QStringList paths{NameOf(options_.output, index)};
+        QStringList paths{NameOf(job_.output, index)};
         if (wantsPreview()) {
-            paths << NameOf(options_.preview, index);
+            paths << NameOf(job_.preview, index);
         }
         return sink_.commit(paths, error);
     }
 
     /// Draws variant `index` and writes or places it.
-    bool MakeVariant(int index, Canvas& canvas, QString* error) {
-        const RunResult run = DrawTileOfSeed(options_.columns, SeedOf(index), canvas);
+    bool MakeVariant(int index, Canvas* canvas, QString* error) {
+        const RunResult run = DrawTileOfSeed(job_.columns, SeedOf(index), *canvas);
         if (!run.drawn()) {
             *error = RunProblemText(run.problem);
             return false;
         }
-        const QImage tile = ScaledImage(CanvasImage(canvas), options_.scale);
+        const QImage tile = ScaledImage(CanvasImage(*canvas), job_.scale);
         const QImage preview = wantsPreview() ? RepeatedPreview(tile) : QImage();
         if (packed()) {
             PlaceCell(tilePixels_, index, tile);
@@ -192,27 +205,27 @@ class Batch {
             }
             return true;
         }
-        return Emit(sink_, options_, tile, NameOf(options_.output, index), error) &&
-               (!wantsPreview() ||
-                Emit(sink_, options_, preview, NameOf(options_.preview, index), error));
+        return Emit(sink_, job_, tile, NameOf(job_.output, index), error) &&
+               (!wantsPreview() || Emit(sink_, job_, preview, NameOf(job_.preview, index), error));
     }
 
     bool WriteSheets(QString* error) {
-        return Emit(sink_, options_, tileSheet_, options_.output, error) &&
-               (!wantsPreview() || Emit(sink_, options_, previewSheet_, options_.preview, error));
+        return Emit(sink_, job_, tileSheet_, job_.output, error) &&
+               (!wantsPreview() || Emit(sink_, job_, previewSheet_, job_.preview, error));
     }
 
     bool CommitSheets(QString* error) {
-        QStringList paths{options_.output};
+        QStringList paths{job_.output};
         if (wantsPreview()) {
-            paths << options_.preview;
+            paths << job_.preview;
         }
         return !sink_.commit || sink_.commit(paths, error);
     }
 
-    const TileOptions& options_;
+    const TilesJob& job_;
+    const std::vector<float> seeds_;
     const ImageSink& sink_;
-    const ProgressCallback& progress_;
+    const RunControl& control_;
     QImage tileSheet_;
     QImage previewSheet_;
     SheetPixels tilePixels_;
@@ -226,7 +239,8 @@ class Batch {
     int lowestUnfinished_ = 0;
     std::vector<bool> finished_;
     int done_ = 0;
-    bool stopped_ = false;
+    bool stopped_ = false;        // no further variant is started
+    bool stopRequested_ = false;  // by the control
     int failedAt_ = kNoFailure;
     QString failure_;
 };
@@ -258,17 +272,27 @@ QString RunProblemText(RunProblem problem) {
 
 QImage RepeatedPreview(const QImage& tile) {
     QImage preview(tile.width() * kPreviewCopies, tile.height() * kPreviewCopies, tile.format());
-    const SheetPixels cells = PixelsOf(preview, kPreviewCopies);
+    const SheetPixels cells = PixelsOf(&preview, kPreviewCopies);
     for (int copy = 0; copy < kPreviewCopies * kPreviewCopies; ++copy) {
         PlaceCell(cells, copy, tile);
     }
     return preview;
 }
 
-bool MakeTiles(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress,
-               int workers, QString* error, const ThreadStarter& startThread) {
-    Batch batch(options, sink, progress);
+bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control, int workers,
+                 QString* error, const ThreadStarter& startThread) {
+    std::vector<float> seeds;
+    if (!VariantSeeds(job.seed, job.count, &seeds, error)) {
+        return false;
+    }
+    Batch batch(job, std::move(seeds), sink, control);
     return batch.Run(workers, startThread, error);
+}
+
+QString StoppedText(int done, int total) {
+    return QCoreApplication::translate("grass-tile", "Stopped when asked, after %1 of %2 steps.")
+        .arg(done)
+        .arg(total);
 }
 
 std::jthread StartStandardThread(std::function<void()> work) {

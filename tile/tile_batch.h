@@ -13,7 +13,7 @@
 
 #include "core/canvas.h"
 #include "core/random_grass.h"
-#include "tile/tile_options.h"
+#include "tile/jobs.h"
 
 /// One variant's canvas, reused from variant to variant.
 /// The preview of a tile (24-bit): the tile repeated 8 × 8, the picture that the run paints dot
@@ -46,8 +46,10 @@ struct ImageSink {
     ImageCommit commit;
 };
 
-/// Told how far a batch has come: `done` of `total` variants drawn.
-using ProgressCallback = std::function<void(int done, int total)>;
+/// Told how far a run has come, `done` of `total` steps, from the workers one call at a time;
+/// returns false to ask the run to stop, which it then does soon, reporting the stop as its
+/// error. An empty control lets the run go to its end.
+using RunControl = std::function<bool(int done, int total)>;
 
 /// Starts a thread that runs `work`; throws std::system_error when it cannot, as std::jthread
 /// does.
@@ -56,15 +58,19 @@ using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
 /// A std::jthread running `work`.
 std::jthread StartStandardThread(std::function<void()> work);
 
-/// Draws and writes every variant the options ask for, on `workers` threads (this one and
+/// Draws and gives to `sink` every variant of the job, on `workers` threads (this one and
 /// workers - 1 that `startThread` starts; those that cannot be started leave their share to the
 /// others). Each variant depends on its seed alone, so the files are the same whatever the
 /// number of threads. Stops at the first variant that cannot be drawn, put or committed: `error`
 /// gives the lowest-numbered failure with its variant number and seed. Every variant below it is
-/// committed, none at or beyond it; no variant beyond it + workers - 1 has been put. `progress`
-/// is called from the workers, one call at a time.
-bool MakeTiles(const TileOptions& options, const ImageSink& sink, const ProgressCallback& progress,
-               int workers, QString* error, const ThreadStarter& startThread = StartStandardThread);
+/// committed, none at or beyond it; no variant beyond it + workers - 1 has been put. `control`
+/// is told of every variant drawn; when it asks for a stop, no further variant is started and
+/// no sheet is given to the sink.
+bool RunTilesJob(const TilesJob& job, const ImageSink& sink, const RunControl& control, int workers,
+                 QString* error, const ThreadStarter& startThread = StartStandardThread);
+
+/// The message of a run that stopped because its control asked it to, after `done` of `total`.
+QString StoppedText(int done, int total);
 
 /// One worker per processor.
 int DefaultWorkerCount();

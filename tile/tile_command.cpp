@@ -9,7 +9,9 @@
 #include "core/time_of_day.h"
 #include "files/file_writer.h"
 #include "tile/batch_file_writer.h"
+#include "tile/command_line.h"
 #include "tile/progress_line.h"
+#include "tile/set_files.h"
 #include "tile/terrain_maker.h"
 #include "tile/tile_batch.h"
 #include "tile/tileset_maker.h"
@@ -47,41 +49,63 @@ void Complain(const QString& reason) {
     Tell(reason, &unwritten);
 }
 
-bool MakeWithProgress(const TileOptions& options, QString* error) {
-    // The progress line is cleared when it goes out of scope, before anything else is printed.
-    ProgressLine progressLine(stderr);
-    const ProgressCallback progress = [&progressLine](int done, int total) {
-        progressLine.Update(done, total);
+/// The progress line on standard error as a run's control: it never asks the run to stop.
+RunControl ProgressOn(ProgressLine* line) {
+    return [line](int done, int total) {
+        line->Update(done, total);
+        return true;
     };
-    if (!options.tileset.isEmpty()) {
-        return MakeTileset(options, progress, DefaultWorkerCount(), error);
-    }
-    if (!options.terrain.isEmpty()) {
-        return MakeTerrain(options, error);
-    }
+}
+
+/// Runs the job and writes what it makes.
+bool RunAndWrite(const TilesJob& job, const RunControl& control, QString* error) {
     BatchFileWriter files;
-    return MakeTiles(options, files.Sink(), progress, DefaultWorkerCount(), error) &&
+    return RunTilesJob(job, files.Sink(), control, DefaultWorkerCount(), error) &&
            files.Finish(error);
 }
 
+bool RunAndWrite(const TilesetJob& job, const RunControl& control, QString* error) {
+    SetResult result;
+    return RunTilesetJob(job, control, DefaultWorkerCount(), &result, error) &&
+           WriteSetResult(result, PathsOf(job), error);
+}
+
+bool RunAndWrite(const TerrainJob& job, const RunControl& control, QString* error) {
+    SetResult result;
+    return RunTerrainJob(job, control, DefaultWorkerCount(), &result, error) &&
+           WriteSetResult(result, PathsOf(job), error);
+}
+
+bool RunWithProgress(const TileJob& job, QString* error) {
+    // The progress line is cleared when it goes out of scope, before anything else is printed.
+    ProgressLine progressLine(stderr);
+    const RunControl control = ProgressOn(&progressLine);
+    return std::visit([&](const auto& kind) { return RunAndWrite(kind, control, error); }, job);
+}
+
 /// Where the seed is printed: standard output, unless a picture goes there.
-bool PrintSeed(const TileOptions& options, const QString& line, QString* error) {
-    if (options.output == kStandardOutput || options.preview == kStandardOutput) {
+bool PrintSeed(const TileJob& job, const QString& line, QString* error) {
+    const TilesJob* tiles = std::get_if<TilesJob>(&job);
+    if (tiles != nullptr &&
+        (tiles->output == kStandardOutput || tiles->preview == kStandardOutput)) {
         return Tell(line.trimmed(), error);
     }
     return WriteStandardOutput(line.toLocal8Bit(), error);
 }
 
-int Make(const TileOptions& options) {
-    QString error;
-    if (!MakeWithProgress(options, &error)) {
-        Complain(error);
-        return kFailure;
+float SeedOf(const TileJob& job) {
+    return std::visit([](const auto& kind) { return kind.seed; }, job);
+}
+
+/// Tells the seed that came from the clock, so that the same tiles can be made again with
+/// --seed.
+int ReportSeed(const ParsedCommandLine& parsed) {
+    if (!parsed.seedFromClock) {
+        return 0;
     }
-    const QString seed = SeedText(options.seeds.front());
-    // Printed so that the same tiles can be made again with --seed.
-    if (options.seedFromClock &&
-        !PrintSeed(options, QCoreApplication::translate("grass-tile", "Seed: %1\n").arg(seed),
+    const QString seed = SeedText(SeedOf(parsed.job));
+    QString error;
+    if (!PrintSeed(parsed.job, QCoreApplication::translate("grass-tile", "Seed: %1\n").arg(seed),
                    &error)) {
         Complain(QCoreApplication::translate("grass-tile",
                                              "The tiles are made, but their seed %1 could not be "
@@ -90,6 +114,15 @@ int Make(const TileOptions& options) {
         return kFailure;
     }
     return 0;
+}
+
+int Make(const ParsedCommandLine& parsed) {
+    QString error;
+    if (!RunWithProgress(parsed.job, &error)) {
+        Complain(error);
+        return kFailure;
+    }
+    return ReportSeed(parsed);
 }
 
 }  // namespace
@@ -114,5 +147,5 @@ int RunTileCommand(const QStringList& arguments) {
         case ParsedCommandLine::Action::Make:
             break;
     }
-    return Make(parsed.options);
+    return Make(parsed);
 }

@@ -3,53 +3,58 @@
 
 #include <QStringList>
 
-#include "tile/tileset_files.h"
+#include "core/canvas.h"
+#include "tile/map_cells.h"
 #include "tile/variant_seeds.h"
-#include "tiled/map_cells.h"
 
 namespace {
 
 /// Draws every variant into the sheet, kept in memory.
-bool DrawSheet(const TileOptions& options, const ProgressCallback& progress, int workers,
-               QImage* sheet, QString* error) {
+bool DrawSheet(const TilesetJob& job, const RunControl& control, int workers, QImage* sheet,
+               QString* error) {
+    TilesJob tiles;
+    tiles.columns = job.columns;
+    tiles.seed = job.seed;
+    tiles.count = job.count;
+    tiles.sheetColumns = job.sheetColumns;
+    tiles.scale = job.scale;
+    tiles.output = job.sheet;
     const ImageSink keep = [sheet](const QImage& image, const QString&, const char*, QString*) {
         *sheet = image;
         return true;
     };
-    return MakeTiles(options, keep, progress, workers, error);
+    return RunTilesJob(tiles, keep, control, workers, error);
 }
 
-double ProbabilityOf(const TileOptions& options, int variant) {
-    return options.weights.empty() ? 1.0 : options.weights[static_cast<std::size_t>(variant)];
+std::vector<double> ProbabilitiesOf(const TilesetJob& job) {
+    return job.weights.empty() ? std::vector<double>(static_cast<std::size_t>(job.count), 1.0)
+                               : job.weights;
 }
 
-tiled::Tileset TilesetOf(const TileOptions& options, const QImage& sheet) {
-    tiled::Tileset tileset = TilesetFrame(options, sheet, options.count);
-    tileset.properties = {{QStringLiteral("columns"), ColumnArguments(options.columns)}};
-    for (int variant = 0; variant < options.count; ++variant) {
-        tileset.tiles.push_back({variant,
-                                 ProbabilityOf(options, variant),
-                                 {{QStringLiteral("seed"),
-                                   SeedText(options.seeds[static_cast<std::size_t>(variant)])}}});
+tiled::Tileset TilesetOf(const TilesetJob& job, const QImage& sheet,
+                         const std::vector<float>& seeds) {
+    tiled::Tileset tileset =
+        TilesetFrame(PathsOf(job), kTileSize * job.scale, job.sheetColumns, sheet, job.count);
+    tileset.properties = {{QStringLiteral("columns"), ColumnArguments(job.columns)}};
+    const std::vector<double> probabilities = ProbabilitiesOf(job);
+    for (int variant = 0; variant < job.count; ++variant) {
+        const auto k = static_cast<std::size_t>(variant);
+        tileset.tiles.push_back(
+            {variant, probabilities[k], {{QStringLiteral("seed"), SeedText(seeds[k])}}});
     }
     return tileset;
 }
 
-bool SampleMap(const TileOptions& options, tiled::Map* map, QString* error) {
-    std::vector<double> probabilities;
-    for (int variant = 0; variant < options.count; ++variant) {
-        probabilities.push_back(ProbabilityOf(options, variant));
-    }
-    *map = SampleMapFrame(options);
+bool SampleMap(const TilesetJob& job, tiled::Map* map, QString* error) {
+    *map = SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth, job.mapHeight);
     map->layerName = QStringLiteral("Grass");
-    return tiled::DrawMapCells(map->width, map->height, probabilities, options.seeds.front(),
-                               &map->cells, error);
+    return DrawMapCells(map->width, map->height, ProbabilitiesOf(job), job.seed, &map->cells,
+                        error);
 }
 
 }  // namespace
 
-QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns,
-                        const QString& option) {
+QString ColumnArguments(const ColorColumns& columns, const QString& option) {
     QStringList arguments;
     for (int i = 0; i < kColumnCount; ++i) {
         const ColorColumn& column = columns[static_cast<std::size_t>(i)];
@@ -65,12 +70,14 @@ QString ColumnArguments(const std::array<ColorColumn, kColumnCount>& columns,
     return arguments.join(u' ');
 }
 
-bool MakeTileset(const TileOptions& options, const ProgressCallback& progress, int workers,
-                 QString* error) {
+bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers, SetResult* result,
+                   QString* error) {
+    std::vector<float> seeds;
     QImage sheet;
     tiled::Map map;
-    return DrawSheet(options, progress, workers, &sheet, error) &&
-           (options.map.isEmpty() || SampleMap(options, &map, error)) &&
-           WriteTilesetFiles(options, sheet, TilesetOf(options, sheet),
-                             options.map.isEmpty() ? nullptr : &map, error);
+    return VariantSeeds(job.seed, job.count, &seeds, error) &&
+           DrawSheet(job, control, workers, &sheet, error) &&
+           (job.map.isEmpty() || SampleMap(job, &map, error)) &&
+           HoldSet(sheet, TilesetOf(job, sheet, seeds), job.map.isEmpty() ? nullptr : &map, result,
+                   error);
 }

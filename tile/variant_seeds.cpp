@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tile/variant_seeds.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,14 +9,42 @@
 #include <limits>
 #include <string_view>
 
-#include "terrain/terrain_seeds.h"
-
-std::optional<std::vector<float>> VariantSeeds(float first, int count) {
-    std::optional<TerrainSeeds> layers = TerrainLayerSeeds(first, count, 0);
-    if (!layers) {
-        return std::nullopt;
+bool VariantSeeds(float first, int count, std::vector<float>* seeds, QString* error) {
+    TerrainSeeds layers = TerrainLayerSeeds(first, count, 0);
+    if (!AllDistinct(layers)) {
+        *error = QCoreApplication::translate(
+                     "grass-tile", "--seed %1 is too large to give %2 variants seeds of their own.")
+                     .arg(SeedText(first))
+                     .arg(count);
+        return false;
     }
-    return std::move(layers->grass);
+    *seeds = std::move(layers.grass);
+    return true;
+}
+
+bool TerrainSeedsOf(float first, int grassCount, int groundCount, int transitionCount,
+                    TerrainSeeds* seeds, QString* error) {
+    TerrainSeeds layers = TerrainLayerSeeds(first, grassCount, groundCount, transitionCount);
+    if (AllDistinct(layers)) {
+        *seeds = std::move(layers);
+        return true;
+    }
+    *error = transitionCount == 1
+                 ? QCoreApplication::translate("grass-tile",
+                                               "--seed %1 is too large to give %2 grass and %3 "
+                                               "ground layers seeds of their own.")
+                       .arg(SeedText(first))
+                       .arg(grassCount)
+                       .arg(groundCount)
+                 : QCoreApplication::translate("grass-tile",
+                                               "--seed %1 is too large to give %2 grass and %3 "
+                                               "ground layers and %4 transition variants seeds "
+                                               "of their own.")
+                       .arg(SeedText(first))
+                       .arg(grassCount)
+                       .arg(groundCount)
+                       .arg(transitionCount - 1);
+    return false;
 }
 
 QString SeedText(float seed) {

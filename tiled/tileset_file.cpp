@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QXmlStreamWriter>
+#include <array>
 #include <cmath>
 
 #include "tiled/decimal_text.h"
@@ -147,11 +148,29 @@ bool CheckWangColors(const CornerWangSet& set, int tileCount, QString* error) {
     return true;
 }
 
+/// One place of a wang id: its value, whether it is an edge, and its position in Tiled's
+/// order (top, top right, right, bottom right, bottom, bottom left, left, top left).
+struct WangPlace {
+    int value;
+    bool edge;
+};
+
+std::array<WangPlace, 8> PlacesOf(const WangId& id) {
+    return {{{id.top, true},
+             {id.topRight, false},
+             {id.right, true},
+             {id.bottomRight, false},
+             {id.bottom, true},
+             {id.bottomLeft, false},
+             {id.left, true},
+             {id.topLeft, false}}};
+}
+
 bool CheckWangId(const WangTile& tile, int colorCount, QString* error) {
     bool anyCorner = false;
-    for (int position = 0; position < static_cast<int>(tile.wangId.size()); ++position) {
-        const int value = tile.wangId[position];
-        const bool isEdge = position % 2 == 0;
+    const std::array<WangPlace, 8> places = PlacesOf(tile.wangId);
+    for (std::size_t position = 0; position < places.size(); ++position) {
+        const auto [value, isEdge] = places[position];
         if (value < 0 || value > colorCount || (isEdge && value != 0)) {
             *error =
                 QCoreApplication::translate("TiledFiles",
@@ -217,8 +236,8 @@ QString ColorText(QRgb color) {
 
 QString WangIdText(const WangId& id) {
     QStringList values;
-    for (int value : id) {
-        values << QString::number(value);
+    for (const WangPlace& place : PlacesOf(id)) {
+        values << QString::number(place.value);
     }
     return values.join(u',');
 }

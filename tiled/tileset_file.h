@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QRgb>
 #include <QString>
-#include <array>
 #include <map>
 #include <optional>
 #include <vector>
@@ -36,10 +35,20 @@ struct WangColor {
     double probability = 1.0;
 };
 
-/// Which colour each corner and edge of a tile has, in the order that Tiled writes them: top,
-/// top right, right, bottom right, bottom, bottom left, left, top left; 0 none, k the colour
-/// colors[k − 1]. A corner set's tiles have 0 at every edge.
-using WangId = std::array<int, 8>;
+/// Which colour each edge and corner of a tile has: 0 none, k the colour colors[k - 1]. A corner
+/// set's tiles have 0 at every edge.
+struct WangId {
+    int top = 0;
+    int topRight = 0;
+    int right = 0;
+    int bottomRight = 0;
+    int bottom = 0;
+    int bottomLeft = 0;
+    int left = 0;
+    int topLeft = 0;
+
+    friend bool operator==(const WangId&, const WangId&) = default;
+};
 
 struct WangTile {
     int tileId = 0;

@@ -21,6 +21,7 @@
 #include "core/random_source.h"
 #include "file_bytes.h"
 #include "picture_compare.h"
+#include "tile/set_files.h"
 #include "tiled_tools.h"
 
 namespace {
@@ -55,20 +56,18 @@ QImage Variant(float seed, int scale) {
     return image;
 }
 
-/// The map's picture as its cells cut from the sheet: what tmxrasterizer must draw.
+/// The map's picture as grass-tile's library draws it from the sheet and cells written: what
+/// tmxrasterizer must draw.
 QImage ComposedMap(const std::vector<int>& cells, int width, const QImage& sheet, int columns,
                    int cell) {
-    const int height = int(cells.size()) / width;
-    QImage composed(width * cell, height * cell, QImage::Format_RGB32);
-    for (int y = 0; y < composed.height(); ++y) {
-        for (int x = 0; x < composed.width(); ++x) {
-            const int tile = cells[std::size_t(y / cell * width + x / cell)];
-            composed.setPixel(x, y,
-                              sheet.pixel((tile % columns) * cell + x % cell,
-                                          (tile / columns) * cell + y % cell));
-        }
-    }
-    return composed;
+    SetResult set;
+    set.sheet = sheet;
+    set.tileSide = cell;
+    set.sheetColumns = columns;
+    set.mapWidth = width;
+    set.mapHeight = int(cells.size()) / width;
+    set.mapCells = cells;
+    return MapPicture(set);
 }
 
 /// The cells of a TMX file's layer, read with an XML reader of Qt's: tile ids, firstgid taken off.

@@ -54,13 +54,13 @@ inline TerrainLayers MarkedLayers(int grass, int ground, int transitions) {
 /// A layer that the generator draws, or an all-zero layer when it cannot.
 inline TerrainLayer DrawnLayer(const std::array<ColorColumn, kColumnCount>& columns, float seed) {
     TerrainLayer layer;
-    DrawTerrainLayer(columns, seed, layer);
+    DrawTerrainLayer(columns, seed, &layer);
     return layer;
 }
 
 /// The layers a set with the default grass and ground columns would be made of from `first`.
 inline TerrainLayers DrawnLayers(float first, int grass, int ground, int transitions) {
-    const TerrainSeeds seeds = *TerrainLayerSeeds(first, grass, ground);
+    const TerrainSeeds seeds = TerrainLayerSeeds(first, grass, ground);
     TerrainLayers layers;
     for (const float seed : seeds.grass) {
         layers.grass.push_back(DrawnLayer(DefaultColorColumns(), seed));

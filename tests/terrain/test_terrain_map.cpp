@@ -5,6 +5,7 @@
 
 #include "terrain/terrain_map.h"
 #include "terrain_fixture.h"
+#include "tile/map_cells.h"
 
 using namespace fixture;
 

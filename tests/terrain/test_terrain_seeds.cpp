@@ -49,18 +49,18 @@ void TestTerrainSeeds::seeds() {
     QFETCH(bool, given);
     QFETCH(Seeds, grass);
     QFETCH(Seeds, ground);
-    const std::optional<TerrainSeeds> seeds = TerrainLayerSeeds(first, grassCount, groundCount);
-    QCOMPARE(seeds.has_value(), given);
+    const TerrainSeeds seeds = TerrainLayerSeeds(first, grassCount, groundCount);
+    QCOMPARE(AllDistinct(seeds), given);
     if (given) {
-        QCOMPARE(seeds->grass, grass);
-        QCOMPARE(seeds->ground, ground);
+        QCOMPARE(seeds.grass, grass);
+        QCOMPARE(seeds.ground, ground);
     }
 }
 
 // More fill variants never change the seeds that the transitions are drawn from.
 void TestTerrainSeeds::groundSeedsDoNotDependOnTheCounts() {
-    const TerrainSeeds few = *TerrainLayerSeeds(12345.5f, 1, 2);
-    const TerrainSeeds many = *TerrainLayerSeeds(12345.5f, 1000, 5000);
+    const TerrainSeeds few = TerrainLayerSeeds(12345.5f, 1, 2);
+    const TerrainSeeds many = TerrainLayerSeeds(12345.5f, 1000, 5000);
     QCOMPARE(many.grass.size(), std::size_t(1000));
     QCOMPARE(many.ground.size(), std::size_t(5000));
     QCOMPARE(many.grass.front(), few.grass.front());
@@ -97,9 +97,9 @@ void TestTerrainSeeds::transitionSeeds() {
     QFETCH(int, transitionCount);
     QFETCH(bool, given);
     QFETCH(Seeds, transitions);
-    const std::optional<TerrainSeeds> seeds = TerrainLayerSeeds(first, 1, 1, transitionCount);
-    QCOMPARE(seeds.has_value(), given);
+    const TerrainSeeds seeds = TerrainLayerSeeds(first, 1, 1, transitionCount);
+    QCOMPARE(AllDistinct(seeds), given);
     if (given) {
-        QCOMPARE(seeds->transitions, transitions);
+        QCOMPARE(seeds.transitions, transitions);
     }
 }

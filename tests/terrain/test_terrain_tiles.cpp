@@ -13,7 +13,6 @@
 using namespace fixture;
 
 Q_DECLARE_METATYPE(TerrainLayers)
-Q_DECLARE_METATYPE(WangId)
 
 namespace {
 
@@ -111,8 +110,6 @@ class TestTerrainTiles : public QObject {
     void cornersAreHonoured_data();
     void cornersAreHonoured();
     void uniformBaseTilesAreTheLayers();
-    void wangIds_data();
-    void wangIds();
     void twoCornerBoundariesWander_data();
     void twoCornerBoundariesWander();
     void oneCornerBoundariesWander_data();
@@ -235,18 +232,14 @@ void TestTerrainTiles::cornersAreHonoured_data() {
 }
 
 // Each corner's 6 × 6 block is wholly the base layer of its corner's terrain: no fringe, no
-// variant layer, and the wangid names the same terrain at that corner.
+// variant layer.
 void TestTerrainTiles::cornersAreHonoured() {
     QFETCH(TerrainLayers, layers);
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);
-    // The wangid's corner places, in CornerTerrains order: top-left 7, top-right 1, ...
-    const std::array<std::size_t, 4> wangPlace = {7, 1, 3, 5};
     for (std::size_t t = 0; t < set.size(); ++t) {
         const auto corners = CornerList(set[t].corners);
-        const WangId wang = CornerWangId(set[t].corners);
         for (int c = 0; c < 4; ++c) {
             const bool grass = corners[std::size_t(c)] == Terrain::Grass;
-            QCOMPARE(wang[wangPlace[std::size_t(c)]], grass ? kWangGrass : kWangGround);
             const TerrainLayer& layer = grass ? layers.grass[0] : layers.ground[0];
             for (int y = 0; y < kTileSize; ++y) {
                 for (int x = 0; x < kTileSize; ++x) {
@@ -269,28 +262,6 @@ void TestTerrainTiles::uniformBaseTilesAreTheLayers() {
         QVERIFY(set[16].pixels != layers.grass[0].pixels);
         QVERIFY(set[17].pixels != layers.ground[0].pixels);
     }
-}
-
-void TestTerrainTiles::wangIds_data() {
-    QTest::addColumn<int>("tile");
-    QTest::addColumn<WangId>("wangid");
-    // top, top-right, right, bottom-right, bottom, bottom-left, left, top-left
-    QTest::newRow("0 all ground") << 0 << WangId{0, 2, 0, 2, 0, 2, 0, 2};
-    QTest::newRow("1 grass top-left") << 1 << WangId{0, 2, 0, 2, 0, 2, 0, 1};
-    QTest::newRow("2 grass top-right") << 2 << WangId{0, 1, 0, 2, 0, 2, 0, 2};
-    QTest::newRow("3 grass along the top") << 3 << WangId{0, 1, 0, 2, 0, 2, 0, 1};
-    QTest::newRow("4 grass bottom-right") << 4 << WangId{0, 2, 0, 1, 0, 2, 0, 2};
-    QTest::newRow("5 grass top-left, bottom-right") << 5 << WangId{0, 2, 0, 1, 0, 2, 0, 1};
-    QTest::newRow("8 grass bottom-left") << 8 << WangId{0, 2, 0, 2, 0, 1, 0, 2};
-    QTest::newRow("9 grass along the left") << 9 << WangId{0, 2, 0, 2, 0, 1, 0, 1};
-    QTest::newRow("14 ground top-left") << 14 << WangId{0, 1, 0, 1, 0, 1, 0, 2};
-    QTest::newRow("15 all grass") << 15 << WangId{0, 1, 0, 1, 0, 1, 0, 1};
-}
-
-void TestTerrainTiles::wangIds() {
-    QFETCH(int, tile);
-    QFETCH(WangId, wangid);
-    QCOMPARE(CornerWangId(TransitionCorners(tile)), wangid);
 }
 
 void TestTerrainTiles::twoCornerBoundariesWander_data() {
@@ -408,7 +379,7 @@ void TestTerrainTiles::grassLayerIsTheTileOfItsSeed() {
     QVERIFY2(reference.ok, qPrintable(reference.problem));
     QCOMPARE(reference.width, kTileSize);
     TerrainLayer layer;
-    QVERIFY(DrawTerrainLayer(DefaultColorColumns(), 1.0f, layer).drawn());
+    QVERIFY(DrawTerrainLayer(DefaultColorColumns(), 1.0f, &layer).drawn());
     QVERIFY(std::equal(layer.pixels.begin(), layer.pixels.end(), reference.pixels.begin(),
                        reference.pixels.end()));
     const ColorColumn background = DefaultColorColumns()[kBackgroundColumn];
@@ -447,7 +418,7 @@ void TestTerrainTiles::defaultGroundPalette() {
     const auto colorOf = [](const ColorColumn& c) { return PackColor(c.red, c.green, c.blue); };
     QVERIFY(colorOf(ground[kBackgroundColumn]) != colorOf(grass[kBackgroundColumn]));
     TerrainLayer layer;
-    QVERIFY(DrawTerrainLayer(ground, 1.0f, layer).drawn());
+    QVERIFY(DrawTerrainLayer(ground, 1.0f, &layer).drawn());
     std::set<ColorValue> colors(layer.pixels.begin(), layer.pixels.end());
     QCOMPARE(colors.size(), std::size_t(kColumnCount));
     const auto background = std::count(layer.pixels.begin(), layer.pixels.end(), layer.background);

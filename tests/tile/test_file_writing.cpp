@@ -23,14 +23,14 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-TileOptions Batch(const QString& output, int count, const QString& preview = {}) {
-    TileOptions options;
+TilesJob Batch(const QString& output, int count, const QString& preview = {}) {
+    TilesJob options;
     options.output = output;
     options.preview = preview;
     options.columns = DefaultColorColumns();
     options.count = count;
     options.numbered = true;
-    options.seeds = *VariantSeeds(100.0f, count);
+    options.seed = 100.0f;
     return options;
 }
 
@@ -105,7 +105,7 @@ class TestFileWriting : public QObject {
         QFETCH(int, workers);
         QFETCH(bool, preview);
         constexpr int kCount = 40;
-        const TileOptions options = Batch(In("g.bmp"), kCount, preview ? In("p.bmp") : QString());
+        const TilesJob options = Batch(In("g.bmp"), kCount, preview ? In("p.bmp") : QString());
         const auto name = [](const QString& path, int variant) {
             return VariantFileName(path, variant, kCount);
         };
@@ -121,7 +121,7 @@ class TestFileWriting : public QObject {
         QString error;
         {
             BatchFileWriter files;
-            QVERIFY(!MakeTiles(options, files.Sink(), {}, workers, &error));
+            QVERIFY(!RunTilesJob(options, files.Sink(), {}, workers, &error));
         }
         QVERIFY2(error.contains(QStringLiteral("variant 5 of 40")), qPrintable(error));
         QCOMPARE(Entries(dir_.path()), before);
@@ -152,11 +152,11 @@ class TestFileWriting : public QObject {
         QFETCH(int, workers);
         QFETCH(int, code);
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("previews")));
-        const TileOptions options = Batch(In("g.bmp"), 12, In("previews/p.png"));
+        const TilesJob options = Batch(In("g.bmp"), 12, In("previews/p.png"));
         FlushRecorder recorder(code);
         BatchFileWriter files;
         QString error;
-        QVERIFY2(MakeTiles(options, files.Sink(), {}, workers, &error), qPrintable(error));
+        QVERIFY2(RunTilesJob(options, files.Sink(), {}, workers, &error), qPrintable(error));
         QCOMPARE(files.Finish(&error), code == 0);
         const std::size_t directories = code == 0 ? 2 : 1;
         QCOMPARE(recorder.flushes.size(), directories);

@@ -70,15 +70,15 @@ class MemorySink {
     std::mutex mutex_;
 };
 
-TileOptions Options(bool sheet, bool preview) {
-    TileOptions options;
+TilesJob Options(bool sheet, bool preview) {
+    TilesJob options;
     options.output = sheet ? QStringLiteral("sheet.png") : QStringLiteral("g.bmp");
     options.preview = preview ? QStringLiteral("p.bmp") : QString();
     options.columns = DefaultColorColumns();
     options.count = kCount;
     options.numbered = !sheet;
     options.sheetColumns = sheet ? 5 : 0;
-    options.seeds = *VariantSeeds(1.0f, kCount);
+    options.seed = 1.0f;
     return options;
 }
 
@@ -105,10 +105,10 @@ class TestTileBatch : public QObject {
     void sameOutputOnAnyNumberOfThreads() {
         QFETCH(bool, sheet);
         QFETCH(bool, preview);
-        const TileOptions options = Options(sheet, preview);
+        const TilesJob options = Options(sheet, preview);
         MemorySink alone;
         QString error;
-        QVERIFY2(MakeTiles(options, alone.Sink(), {}, 1, &error), qPrintable(error));
+        QVERIFY2(RunTilesJob(options, alone.Sink(), {}, 1, &error), qPrintable(error));
         QCOMPARE(int(alone.images.size()), (sheet ? 1 : kCount) * (preview ? 2 : 1));
         if (!sheet) {
             Canvas tile(kTileSize, kTileSize);
@@ -123,7 +123,7 @@ class TestTileBatch : public QObject {
         }
         for (const int workers : {4, 16}) {
             MemorySink many;
-            QVERIFY2(MakeTiles(options, many.Sink(), {}, workers, &error), qPrintable(error));
+            QVERIFY2(RunTilesJob(options, many.Sink(), {}, workers, &error), qPrintable(error));
             QVERIFY2(many.images == alone.images, qPrintable(QString::number(workers)));
         }
     }
@@ -151,7 +151,7 @@ class TestTileBatch : public QObject {
         QFETCH(int, laterFailing);
         QFETCH(int, slowFailing);
         QFETCH(bool, inCommit);
-        const TileOptions options = Options(false, false);
+        const TilesJob options = Options(false, false);
         const auto name = [](int variant) { return VariantFileName("g.bmp", variant, kCount); };
         MemorySink sink;
         if (inCommit) {
@@ -167,7 +167,7 @@ class TestTileBatch : public QObject {
         }
         const int lowest = slowFailing != 0 ? slowFailing : failing;
         QString error;
-        QVERIFY(!MakeTiles(options, sink.Sink(), {}, workers, &error));
+        QVERIFY(!RunTilesJob(options, sink.Sink(), {}, workers, &error));
         QVERIFY2(error.contains(name(lowest)), qPrintable(error));
         QVERIFY2(
             error.contains(
@@ -193,11 +193,11 @@ class TestTileBatch : public QObject {
     }
 
     void aSheetThatCannotBeWrittenNamesItsSeed() {
-        const TileOptions options = Options(true, false);
+        const TilesJob options = Options(true, false);
         MemorySink sink;
         sink.Refuse(QStringLiteral("sheet.png"));
         QString error;
-        QVERIFY(!MakeTiles(options, sink.Sink(), {}, 4, &error));
+        QVERIFY(!RunTilesJob(options, sink.Sink(), {}, 4, &error));
         QVERIFY2(error.contains(QStringLiteral("sheet.png")) &&
                      error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
                  qPrintable(error));
@@ -206,14 +206,14 @@ class TestTileBatch : public QObject {
 
     /// Sheets are committed together once both are made; a commit that fails names the sheet.
     void sheetsAreCommittedOnceMade() {
-        const TileOptions options = Options(true, true);
+        const TilesJob options = Options(true, true);
         MemorySink sink;
         QString error;
-        QVERIFY2(MakeTiles(options, sink.Sink(), {}, 4, &error), qPrintable(error));
+        QVERIFY2(RunTilesJob(options, sink.Sink(), {}, 4, &error), qPrintable(error));
         QCOMPARE(sink.committed, (QStringList{"sheet.png", "p.bmp"}));
         MemorySink refusing;
         refusing.RefuseCommit(QStringLiteral("p.bmp"));
-        QVERIFY(!MakeTiles(options, refusing.Sink(), {}, 4, &error));
+        QVERIFY(!RunTilesJob(options, refusing.Sink(), {}, 4, &error));
         QVERIFY2(error.contains(QStringLiteral("p.bmp")) &&
                      error.contains(QStringLiteral("the sheet of 20 variants from seed 1")),
                  qPrintable(error));
@@ -228,10 +228,10 @@ class TestTileBatch : public QObject {
     /// The batch goes on with the threads it has, and reports nothing false.
     void threadsThatCannotBeStarted() {
         QFETCH(int, started);
-        const TileOptions options = Options(false, true);
+        const TilesJob options = Options(false, true);
         MemorySink alone;
         QString error;
-        QVERIFY(MakeTiles(options, alone.Sink(), {}, 1, &error));
+        QVERIFY(RunTilesJob(options, alone.Sink(), {}, 1, &error));
         QCOMPARE(int(alone.images.size()), 2 * kCount);  // tiles and previews
         int attempts = 0;
         const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
@@ -243,10 +243,11 @@ class TestTileBatch : public QObject {
         };
         MemorySink sink;
         std::vector<std::pair<int, int>> progress;  // called one at a time, from any worker
-        const ProgressCallback note = [&progress](int done, int total) {
+        const RunControl note = [&progress](int done, int total) {
             progress.emplace_back(done, total);
+            return true;
         };
-        QVERIFY2(MakeTiles(options, sink.Sink(), note, 8, &error, failing), qPrintable(error));
+        QVERIFY2(RunTilesJob(options, sink.Sink(), note, 8, &error, failing), qPrintable(error));
         QVERIFY(sink.images == alone.images);
         QCOMPARE(attempts, started + 1);
         std::vector<std::pair<int, int>> expected;

@@ -5,8 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <variant>
 
-#include "tile/tile_options.h"
+#include "tile/command_line.h"
+#include "tile/sheet.h"
 #include "tile/variant_seeds.h"
 
 namespace {
@@ -26,8 +28,8 @@ Parsed Parse(const QStringList& arguments) {
     return parsed;
 }
 
-/// What a row reads of the parsed options, as text: a number, a size, a list of columns.
-using Reading = std::function<QString(const TileOptions&)>;
+/// What a row reads of the parsed job, as text: a number, a size, a list of columns.
+using Reading = std::function<QString(const TileJob&)>;
 
 }  // namespace
 
@@ -47,30 +49,58 @@ QString ColumnsText(const std::array<ColorColumn, kColumnCount>& columns) {
     return texts.join(QStringLiteral("; "));
 }
 
-const Reading kCount = [](const TileOptions& o) { return QString::number(o.count); };
-const Reading kScale = [](const TileOptions& o) { return QString::number(o.scale); };
-const Reading kSheet = [](const TileOptions& o) { return QString::number(o.sheetColumns); };
-const Reading kGroundCount = [](const TileOptions& o) { return QString::number(o.groundCount); };
-const Reading kTransitionCount = [](const TileOptions& o) {
-    return QString::number(o.transitionCount);
+template <typename... Kinds>
+struct Overloaded : Kinds... {
+    using Kinds::operator()...;
 };
-const Reading kMapSize = [](const TileOptions& o) {
-    return QStringLiteral("%1x%2").arg(o.mapWidth).arg(o.mapHeight);
+
+/// A reading of what every kind of job holds, by the name it has in each.
+template <typename Read>
+Reading OfEvery(Read read) {
+    return [read](const TileJob& job) { return std::visit(read, job); };
+}
+
+/// A reading of what only job kind `Kind` holds; other kinds read as their index.
+template <typename Kind, typename Read>
+Reading OfOnly(Read read) {
+    return [read](const TileJob& job) {
+        const Kind* kind = std::get_if<Kind>(&job);
+        return kind != nullptr ? read(*kind) : QStringLiteral("a job of kind %1").arg(job.index());
+    };
+}
+
+const Reading kCount =
+    OfEvery(Overloaded{[](const TilesJob& j) { return QString::number(j.count); },
+                       [](const TilesetJob& j) { return QString::number(j.count); },
+                       [](const TerrainJob& j) { return QString::number(j.grassCount); }});
+const Reading kScale = OfEvery([](const auto& j) { return QString::number(j.scale); });
+const Reading kSheet = OfEvery([](const auto& j) { return QString::number(j.sheetColumns); });
+const Reading kGroundCount =
+    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.groundCount); });
+const Reading kTransitionCount =
+    OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.transitionCount); });
+const Reading kMapSize = OfEvery(Overloaded{
+    [](const TilesJob&) { return QStringLiteral("no map"); },
+    [](const auto& j) { return QStringLiteral("%1x%2").arg(j.mapWidth).arg(j.mapHeight); }});
+const Reading kFirstSeed = OfEvery([](const auto& j) { return SeedText(j.seed); });
+const ColorColumns& GrassColumnsOf(const TileJob& job) {
+    return std::visit(
+        Overloaded{[](const TerrainJob& j) -> const ColorColumns& { return j.grassColumns; },
+                   [](const auto& j) -> const ColorColumns& { return j.columns; }},
+        job);
+}
+const Reading kBackgroundPercent = [](const TileJob& job) {
+    return QString::number(GrassColumnsOf(job)[kBackgroundColumn].percent);
 };
-const Reading kFirstSeed = [](const TileOptions& o) { return SeedText(o.seeds.front()); };
-const Reading kBackgroundPercent = [](const TileOptions& o) {
-    return QString::number(o.columns[kBackgroundColumn].percent);
-};
-const Reading kGroundPercent = [](const TileOptions& o) {
-    return QString::number(o.groundColumns[2].percent);
-};
-const Reading kWeights = [](const TileOptions& o) {
+const Reading kGroundPercent = OfOnly<TerrainJob>(
+    [](const TerrainJob& j) { return QString::number(j.groundColumns[2].percent); });
+const Reading kWeights = OfOnly<TilesetJob>([](const TilesetJob& j) {
     QStringList texts;
-    for (const double weight : o.weights) {
+    for (const double weight : j.weights) {
         texts << QString::number(weight);
     }
     return texts.join(u',');
-};
+});
 
 /// One row of a limit's table: the arguments, and what is read of them when they are taken,
 /// or, when `read` is empty, what the refusal mentions.
@@ -96,7 +126,7 @@ void CheckLimitRow() {
     const Parsed parsed = Parse(arguments);
     if (refusal.isEmpty()) {
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
-        QCOMPARE(reading(parsed.result.options), read);
+        QCOMPARE(reading(parsed.result.job), read);
     } else {
         QVERIFY2(!parsed.ok, qPrintable(arguments.join(u' ')));
         QVERIFY2(parsed.error.contains(refusal), qPrintable(parsed.error));
@@ -106,6 +136,39 @@ void CheckLimitRow() {
 }  // namespace
 
 Q_DECLARE_METATYPE(ColorColumn)
+Q_DECLARE_METATYPE(TileJob)
+
+namespace {
+
+/// The job of defaults of each kind, with only the names it must have.
+TilesJob Tiles() {
+    TilesJob job;
+    job.output = QStringLiteral("Grass.bmp");
+    return job;
+}
+
+TilesetJob Tileset() {
+    TilesetJob job;
+    job.tsx = QStringLiteral("Meadow.tsx");
+    job.sheet = QStringLiteral("Meadow.png");
+    return job;
+}
+
+TerrainJob Terrain() {
+    TerrainJob job;
+    job.tsx = QStringLiteral("Land.tsx");
+    job.sheet = QStringLiteral("Land.png");
+    return job;
+}
+
+/// `job` with `change` made to it.
+template <typename Job, typename Change>
+TileJob With(Job job, Change change) {
+    change(job);
+    return job;
+}
+
+}  // namespace
 
 class TestTileOptions : public QObject {
     Q_OBJECT
@@ -146,11 +209,15 @@ class TestTileOptions : public QObject {
         QFETCH(int, count);
         const Parsed parsed = Parse(arguments);
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
-        const TileOptions& options = parsed.result.options;
-        QCOMPARE(options.seedFromClock, fromClock);
-        QCOMPARE(int(options.seeds.size()), count);
+        const TilesJob& job = std::get<TilesJob>(parsed.result.job);
+        QCOMPARE(parsed.result.seedFromClock, fromClock);
+        QCOMPARE(job.seed, first);
+        std::vector<float> seeds;
+        QString error;
+        QVERIFY2(VariantSeeds(job.seed, job.count, &seeds, &error), qPrintable(error));
+        QCOMPARE(int(seeds.size()), count);
         for (int k = 0; k < count; ++k) {
-            QCOMPARE(options.seeds[std::size_t(k)], float(double(first) + k));
+            QCOMPARE(seeds[std::size_t(k)], float(double(first) + k));
         }
     }
 
@@ -181,7 +248,7 @@ class TestTileOptions : public QObject {
         const Parsed parsed = Parse(arguments);
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
         QCOMPARE(parsed.result.action, ParsedCommandLine::Action::Make);
-        const TileOptions& options = parsed.result.options;
+        const TilesJob& options = std::get<TilesJob>(parsed.result.job);
         QCOMPARE(options.output, arguments.last());
         QCOMPARE(options.count, count);
         QCOMPARE(options.numbered, numbered);
@@ -214,7 +281,7 @@ class TestTileOptions : public QObject {
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
         const auto defaults = DefaultColorColumns();
         for (int i = 0; i < kColumnCount; ++i) {
-            QCOMPARE(parsed.result.options.columns[std::size_t(i)],
+            QCOMPARE(std::get<TilesJob>(parsed.result.job).columns[std::size_t(i)],
                      i == index ? column : defaults[std::size_t(i)]);
         }
     }
@@ -404,16 +471,14 @@ class TestTileOptions : public QObject {
         LimitRow("one tile of each transition", terrain, kTransitionCount, "1");
         LimitRow(
             "the window's grass colours", {"a.bmp"},
-            [](const TileOptions& o) { return ColumnsText(o.columns); },
+            [](const TileJob& job) { return ColumnsText(GrassColumnsOf(job)); },
             "47,128,79,30; 80,144,64,20; 95,152,96,6; 111,167,95,4; 48,119,48,40");
-        LimitRow(
-            "the dry earth's colours", terrain,
-            [](const TileOptions& o) { return ColumnsText(o.groundColumns); },
-            "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
-        LimitRow(
-            "a picture to standard output is a BMP", {"-"},
-            [](const TileOptions& o) { return QString::fromLatin1(o.standardOutputFormat); },
-            "BMP");
+        LimitRow("the dry earth's colours", terrain, OfOnly<TerrainJob>([](const TerrainJob& j) {
+                     return ColumnsText(j.groundColumns);
+                 }),
+                 "140,110,74,25; 176,146,104,15; 118,90,60,10; 186,170,146,3; 158,127,88,47");
+        LimitRow("a picture to standard output is a BMP", {"-"},
+                 OfOnly<TilesJob>([](const TilesJob& j) { return j.standardOutputFormat; }), "BMP");
         // The smallest divisor of the tile count at or above its square root.
         const auto variants = [](const char* count) {
             return QStringList{"--tileset", "t.tsx", "-n", count};
@@ -492,9 +557,9 @@ class TestTileOptions : public QObject {
         ParsedCommandLine fromClock;
         QString error;
         QVERIFY(ParseTileCommandLine({"grass-tile", "a.bmp"}, clock, &fromClock, &error));
-        const Parsed again = Parse({"-s", SeedText(fromClock.options.seeds.front()), "a.bmp"});
+        const Parsed again = Parse({"-s", kFirstSeed(fromClock.job), "a.bmp"});
         QVERIFY2(again.ok, qPrintable(again.error));
-        QCOMPARE(again.result.options.seeds.front(), clock);
+        QCOMPARE(std::get<TilesJob>(again.result.job).seed, clock);
     }
 
     /// Names at their edges: a directory where a file goes, a name that is only an extension, and
@@ -622,6 +687,162 @@ class TestTileOptions : public QObject {
         QFETCH(QString, name);
         const Parsed parsed = Parse({name});
         QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    }
+
+    /// Each kind of job at its defaults and with each option changed in turn.
+    void commandLinesMakeTheirJobs_data() {
+        QTest::addColumn<TileJob>("job");
+        const auto row = [](const char* name, const TileJob& job) { QTest::newRow(name) << job; };
+        const ColorColumn odd{47.5, 1e2, -5, 30};
+        const ColorColumn tiny{1e-7, 0.1, 255, 0};
+
+        row("tiles: the defaults", Tiles());
+        row("tiles: a seed", With(Tiles(), [](TilesJob& j) { j.seed = 12345.5f; }));
+        row("tiles: a negative seed", With(Tiles(), [](TilesJob& j) { j.seed = -16777216; }));
+        row("tiles: a seed of many digits",
+            With(Tiles(), [](TilesJob& j) { j.seed = 51234.5703125f; }));
+        row("tiles: a column", With(Tiles(), [&](TilesJob& j) { j.columns[2] = odd; }));
+        row("tiles: the background, in exact decimals",
+            With(Tiles(), [&](TilesJob& j) { j.columns[kBackgroundColumn] = tiny; }));
+        row("tiles: every column", With(Tiles(), [&](TilesJob& j) { j.columns.fill(odd); }));
+        row("tiles: numbered", With(Tiles(), [](TilesJob& j) {
+                j.count = 20;
+                j.numbered = true;
+            }));
+        row("tiles: one, numbered", With(Tiles(), [](TilesJob& j) { j.numbered = true; }));
+        row("tiles: the most", With(Tiles(), [](TilesJob& j) {
+                j.count = kMostCount;
+                j.numbered = true;
+            }));
+        row("tiles: a sheet", With(Tiles(), [](TilesJob& j) {
+                j.count = 64;
+                j.sheetColumns = 8;
+            }));
+        row("tiles: a sheet of one", With(Tiles(), [](TilesJob& j) { j.sheetColumns = 1; }));
+        row("tiles: scaled", With(Tiles(), [](TilesJob& j) { j.scale = kMostScale; }));
+        row("tiles: a preview", With(Tiles(), [](TilesJob& j) { j.preview = "Preview.bmp"; }));
+        row("tiles: numbered previews", With(Tiles(), [](TilesJob& j) {
+                j.count = 3;
+                j.numbered = true;
+                j.preview = "p/Preview.png";
+            }));
+        row("tiles: a sheet of previews", With(Tiles(), [](TilesJob& j) {
+                j.count = 6;
+                j.sheetColumns = 3;
+                j.preview = "Previews.png";
+            }));
+        row("tiles: a BMP to standard output", With(Tiles(), [](TilesJob& j) { j.output = "-"; }));
+        row("tiles: a PNG to standard output", With(Tiles(), [](TilesJob& j) {
+                j.output = "-";
+                j.standardOutputFormat = "PNG";
+            }));
+        row("tiles: a preview to standard output", With(Tiles(), [](TilesJob& j) {
+                j.preview = "-";
+                j.standardOutputFormat = "PNG";
+            }));
+        row("tiles: names with blanks and letters beyond ASCII", With(Tiles(), [](TilesJob& j) {
+                j.output = "Grüne Wiese/Blätter 草.png";
+                j.preview = "Vorschau für Ünsere.bmp";
+            }));
+        row("tiles: names that begin like an option", With(Tiles(), [](TilesJob& j) {
+                j.output = "-n.bmp";
+                j.preview = "--preview.bmp";
+            }));
+
+        row("tileset: the defaults", Tileset());
+        row("tileset: a seed and a column", With(Tileset(), [&](TilesetJob& j) {
+                j.seed = -0.5f;
+                j.columns[0] = odd;
+            }));
+        row("tileset: variants in their default columns", With(Tileset(), [](TilesetJob& j) {
+                j.count = 12;
+                j.sheetColumns = 4;
+            }));
+        row("tileset: columns of its own", With(Tileset(), [](TilesetJob& j) {
+                j.count = 12;
+                j.sheetColumns = 6;
+            }));
+        row("tileset: weights", With(Tileset(), [](TilesetJob& j) {
+                j.count = 3;
+                j.sheetColumns = 3;
+                j.weights = {4, 0.1, 1e-7};
+            }));
+        row("tileset: a map", With(Tileset(), [](TilesetJob& j) { j.map = "Meadow.tmx"; }));
+        row("tileset: a map of its own size", With(Tileset(), [](TilesetJob& j) {
+                j.map = "Meadow.tmx";
+                j.mapWidth = kMostMapSide;
+                j.mapHeight = 1;
+            }));
+        row("tileset: a map one cell narrower", With(Tileset(), [](TilesetJob& j) {
+                j.map = "Meadow.tmx";
+                j.mapWidth = kDefaultMapWidth - 1;
+            }));
+        row("tileset: scaled", With(Tileset(), [](TilesetJob& j) { j.scale = 2; }));
+        row("tileset: a BMP sheet elsewhere",
+            With(Tileset(), [](TilesetJob& j) { j.sheet = "sheets/Meadow.bmp"; }));
+        row("tileset: names with blanks and letters beyond ASCII",
+            With(Tileset(), [](TilesetJob& j) {
+                j.tsx = "Grüne Wiese.tsx";
+                j.map = "Karte für Ünsere.tmx";
+                j.sheet = "Blätter 草.png";
+            }));
+
+        row("terrain: the defaults", Terrain());
+        row("terrain: a seed", With(Terrain(), [](TerrainJob& j) { j.seed = 8388608; }));
+        row("terrain: grass columns",
+            With(Terrain(), [&](TerrainJob& j) { j.grassColumns[1] = odd; }));
+        row("terrain: ground columns",
+            With(Terrain(), [&](TerrainJob& j) { j.groundColumns[kBackgroundColumn] = tiny; }));
+        row("terrain: fill variants", With(Terrain(), [](TerrainJob& j) {
+                j.grassCount = 3;
+                j.groundCount = 3;
+                j.sheetColumns = 5;
+            }));
+        row("terrain: the most variants", With(Terrain(), [](TerrainJob& j) {
+                j.grassCount = kMostTerrainVariants;
+                j.groundCount = kMostTerrainVariants;
+                j.transitionCount = kMostTerrainVariants;
+                j.sheetColumns = DefaultSheetColumns(TerrainTileCount(j));
+            }));
+        row("terrain: transitions in columns of their own", With(Terrain(), [](TerrainJob& j) {
+                j.transitionCount = 2;
+                j.sheetColumns = 10;
+            }));
+        row("terrain: a map", With(Terrain(), [](TerrainJob& j) {
+                j.map = "Land.tmx";
+                j.mapHeight = kDefaultMapHeight + 1;
+            }));
+        row("terrain: scaled", With(Terrain(), [](TerrainJob& j) { j.scale = 3; }));
+        row("terrain: names with blanks and letters beyond ASCII",
+            With(Terrain(), [](TerrainJob& j) {
+                j.tsx = "Land für Ünsere.tsx";
+                j.map = "Karte 草.tmx";
+                j.sheet = "Grüne Wiese.bmp";
+            }));
+    }
+
+    /// The command line written for a job makes that very job, its seed named.
+    void commandLinesMakeTheirJobs() {
+        QFETCH(TileJob, job);
+        const QStringList line = WriteCommandLine(job);
+        QCOMPARE(line.front(), QStringLiteral("grass-tile"));
+        QVERIFY2(line.contains(QStringLiteral("--seed")), qPrintable(line.join(u' ')));
+        ParsedCommandLine parsed;
+        QString error;
+        QVERIFY2(ParseTileCommandLine(line, kClock, &parsed, &error),
+                 qPrintable(line.join(u' ') + QStringLiteral(": ") + error));
+        QCOMPARE(parsed.action, ParsedCommandLine::Action::Make);
+        QVERIFY(!parsed.seedFromClock);
+        QVERIFY2(parsed.job == job, qPrintable(line.join(u' ')));
+    }
+
+    /// The fewest arguments give each kind's job of defaults.
+    void fewestArgumentsGiveTheDefaults() {
+        QCOMPARE(Parse({"-s", "0", "Grass.bmp"}).result.job, TileJob(Tiles()));
+        QCOMPARE(Parse({"-s", "0", "--tileset", "Meadow.tsx", "Meadow.png"}).result.job,
+                 TileJob(Tileset()));
+        QCOMPARE(Parse({"-s", "0", "--terrain", "Land.tsx", "Land.png"}).result.job,
+                 TileJob(Terrain()));
     }
 };
 

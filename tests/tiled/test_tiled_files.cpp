@@ -354,13 +354,13 @@ void TestTiledFiles::tilesetRefusals_data() {
         [](Tileset& t) { t.wangSet->colors[0].name = QStringLiteral("\x1b"); },
         "wang colour's name holds a character");
     row(
-        "wang id beyond the colours", [](Tileset& t) { t.wangSet->tiles[1].wangId[1] = 3; },
+        "wang id beyond the colours", [](Tileset& t) { t.wangSet->tiles[1].wangId.topRight = 3; },
         "wang id of tile 1 has 3 at position 1, where a corner set takes 0 to 2");
     row(
-        "wang id negative", [](Tileset& t) { t.wangSet->tiles[1].wangId[7] = -1; },
+        "wang id negative", [](Tileset& t) { t.wangSet->tiles[1].wangId.topLeft = -1; },
         "has -1 at position 7");
     row(
-        "wang id with an edge", [](Tileset& t) { t.wangSet->tiles[0].wangId[0] = 1; },
+        "wang id with an edge", [](Tileset& t) { t.wangSet->tiles[0].wangId.top = 1; },
         "wang id of tile 0 has 1 at position 0, where a corner set takes only 0");
     row(
         "wang id without corners", [](Tileset& t) { t.wangSet->tiles[2].wangId = {}; },

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The helpers that fill in a tileset and a map: the sheet's columns, the decimal
-// text of probabilities, and the map cells drawn from the variants.
+// The decimal text of the numbers that a tileset and a map hold.
 #include <QTest>
 #include <cmath>
 #include <cstdio>
@@ -9,10 +8,7 @@
 #include <limits>
 #include <random>
 
-#include "core/random_source.h"
 #include "tiled/decimal_text.h"
-#include "tiled/map_cells.h"
-#include "tiled/sheet_layout.h"
 
 namespace {
 
@@ -38,48 +34,10 @@ class TestTiledHelpers : public QObject {
     Q_OBJECT
 
   private slots:
-    void defaultSheetColumns_data();
-    void defaultSheetColumns();
     void shortestDecimalText_data();
     void shortestDecimalText();
     void shortestDecimalTextReadsBackExactlyAndIsShortest();
-    void cellsFollowTheRunningSums_data();
-    void cellsFollowTheRunningSums();
-    void cellsComeFromTheSeededStandardSource();
-    void cellsKeepTheProbabilities();
-    void cellsRepeatForASeedAndChangeWithIt();
-    void cellsRefuseWhatCannotBeDrawn_data();
-    void cellsRefuseWhatCannotBeDrawn();
 };
-
-void TestTiledHelpers::defaultSheetColumns_data() {
-    QTest::addColumn<int>("count");
-    QTest::addColumn<int>("columns");
-    QTest::newRow("none") << 0 << 0;
-    QTest::newRow("negative") << -4 << 0;
-    QTest::newRow("one") << 1 << 1;
-    QTest::newRow("two in a row") << 2 << 2;
-    QTest::newRow("a square, 4") << 4 << 2;
-    QTest::newRow("6 as 3 x 2") << 6 << 3;
-    QTest::newRow("a prime in one row") << 7 << 7;
-    QTest::newRow("8 as 4 x 2") << 8 << 4;
-    QTest::newRow("12 as 4 x 3, not 3 x 4") << 12 << 4;
-    QTest::newRow("a square, 16") << 16 << 4;
-    QTest::newRow("18 as 6 x 3") << 18 << 6;
-    QTest::newRow("a square, 64") << 64 << 8;
-    QTest::newRow("96 as 12 x 8") << 96 << 12;
-    QTest::newRow("a million") << 1000000 << 1000;
-    QTest::newRow("a large prime") << 999983 << 999983;
-    QTest::newRow("the square of 46340") << 2147395600 << 46340;
-    QTest::newRow("the largest int, a prime")
-        << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
-}
-
-void TestTiledHelpers::defaultSheetColumns() {
-    QFETCH(int, count);
-    QFETCH(int, columns);
-    QCOMPARE(tiled::DefaultSheetColumns(count), columns);
-}
 
 void TestTiledHelpers::shortestDecimalText_data() {
     QTest::addColumn<double>("value");
@@ -129,109 +87,6 @@ void TestTiledHelpers::shortestDecimalTextReadsBackExactlyAndIsShortest() {
         QVERIFY2(text.size() <= printed.size(), qPrintable(text + QStringLiteral(" ") + printed));
         ++checked;
     }
-}
-
-void TestTiledHelpers::cellsFollowTheRunningSums_data() {
-    QTest::addColumn<QList<double>>("probabilities");
-    QTest::addColumn<QList<float>>("values");
-    QTest::addColumn<QList<int>>("cells");
-    // Running sums 1, 4: a value u picks the first sum above 4u.
-    QTest::newRow("one and three")
-        << QList<double>{1, 3} << QList<float>{0.0f, 0.2499f, 0.25f, 0.5f, 0.9999f, 0.1f}
-        << QList<int>{0, 0, 1, 1, 1, 0};
-    // Running sums 0, 1, 1, 3: variants 0 and 2 have no share of the line.
-    QTest::newRow("zeros never come up")
-        << QList<double>{0, 1, 0, 2} << QList<float>{0.0f, 0.33f, 0.34f, 0.9999f, 0.5f, 0.1f}
-        << QList<int>{1, 1, 3, 3, 3, 1};
-    QTest::newRow("one variant") << QList<double>{0.5}
-                                 << QList<float>{0.0f, 0.5f, 0.9999f, 0.1f, 0.2f, 0.3f}
-                                 << QList<int>{0, 0, 0, 0, 0, 0};
-}
-
-void TestTiledHelpers::cellsFollowTheRunningSums() {
-    QFETCH(QList<double>, probabilities);
-    QFETCH(QList<float>, values);
-    QFETCH(QList<int>, cells);
-    ReplayRandomSource random(std::vector<float>(values.begin(), values.end()));
-    std::vector<int> drawn;
-    QString error;
-    QVERIFY(tiled::DrawMapCells(3, 2,
-                                std::vector<double>(probabilities.begin(), probabilities.end()),
-                                random, &drawn, &error));
-    QCOMPARE(QList<int>(drawn.begin(), drawn.end()), cells);
-    QCOMPARE(random.drawn(), std::size_t(6));
-}
-
-void TestTiledHelpers::cellsComeFromTheSeededStandardSource() {
-    // The first twelve values after seed 1, from tests/data/standard_random_source.txt, each
-    // times four variants of equal probability, rounded down.
-    const std::vector<int> expected{2, 0, 2, 0, 3, 2, 0, 1, 1, 1, 0, 0};
-    std::vector<int> cells;
-    QString error;
-    QVERIFY(tiled::DrawMapCells(4, 3, {1, 1, 1, 1}, 1.0f, &cells, &error));
-    QCOMPARE(cells, expected);
-}
-
-void TestTiledHelpers::cellsKeepTheProbabilities() {
-    const std::vector<double> probabilities{1, 2, 5, 0};
-    std::vector<int> cells;
-    QString error;
-    QVERIFY(tiled::DrawMapCells(200, 200, probabilities, 7.0f, &cells, &error));
-    QCOMPARE(cells.size(), std::size_t(40000));
-    std::vector<int> counts(probabilities.size(), 0);
-    for (int cell : cells) {
-        QVERIFY(cell >= 0 && cell < static_cast<int>(probabilities.size()));
-        ++counts[static_cast<std::size_t>(cell)];
-    }
-    // Shares of 1/8, 2/8 and 5/8; a one-point margin is six standard deviations.
-    QVERIFY2(std::abs(counts[0] / 40000.0 - 0.125) < 0.01, qPrintable(QString::number(counts[0])));
-    QVERIFY2(std::abs(counts[1] / 40000.0 - 0.25) < 0.01, qPrintable(QString::number(counts[1])));
-    QVERIFY2(std::abs(counts[2] / 40000.0 - 0.625) < 0.01, qPrintable(QString::number(counts[2])));
-    QCOMPARE(counts[3], 0);
-}
-
-void TestTiledHelpers::cellsRepeatForASeedAndChangeWithIt() {
-    std::vector<int> first;
-    std::vector<int> again;
-    std::vector<int> other;
-    QString error;
-    QVERIFY(tiled::DrawMapCells(16, 12, {1, 1, 1}, 42.0f, &first, &error));
-    QVERIFY(tiled::DrawMapCells(16, 12, {1, 1, 1}, 42.0f, &again, &error));
-    QVERIFY(tiled::DrawMapCells(16, 12, {1, 1, 1}, 43.0f, &other, &error));
-    QCOMPARE(again, first);
-    QVERIFY(other != first);
-}
-
-void TestTiledHelpers::cellsRefuseWhatCannotBeDrawn_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::addColumn<QList<double>>("probabilities");
-    QTest::addColumn<QString>("mentions");
-    const double inf = std::numeric_limits<double>::infinity();
-    QTest::newRow("no width") << 0 << 3 << QList<double>{1} << "0 × 3";
-    QTest::newRow("negative height") << 3 << -1 << QList<double>{1} << "3 × -1";
-    QTest::newRow("more cells than an int") << 65536 << 65536 << QList<double>{1} << "too many";
-    QTest::newRow("no variants") << 2 << 2 << QList<double>{} << "at least one variant";
-    QTest::newRow("negative") << 2 << 2 << QList<double>{1, -0.5} << "variant 2, -0.5";
-    QTest::newRow("not a number") << 2 << 2 << QList<double>{std::nan("")} << "variant 1, nan";
-    QTest::newRow("infinite") << 2 << 2 << QList<double>{1, inf} << "variant 2, inf";
-    QTest::newRow("all zero") << 2 << 2 << QList<double>{0, 0} << "add up to 0";
-    QTest::newRow("a sum beyond doubles")
-        << 2 << 2 << QList<double>{1e308, 1e308} << "add up to inf";
-}
-
-void TestTiledHelpers::cellsRefuseWhatCannotBeDrawn() {
-    QFETCH(int, width);
-    QFETCH(int, height);
-    QFETCH(QList<double>, probabilities);
-    QFETCH(QString, mentions);
-    std::vector<int> cells{9, 9};
-    QString error;
-    QVERIFY(!tiled::DrawMapCells(width, height,
-                                 std::vector<double>(probabilities.begin(), probabilities.end()),
-                                 1.0f, &cells, &error));
-    QVERIFY2(error.contains(mentions), qPrintable(error));
-    QCOMPARE(cells, (std::vector<int>{9, 9}));
 }
 
 QTEST_APPLESS_MAIN(TestTiledHelpers)

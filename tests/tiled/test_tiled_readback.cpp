@@ -17,9 +17,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tiled/map_cells.h"
+#include "tile/map_cells.h"
+#include "tile/sheet.h"
 #include "tiled/map_file.h"
-#include "tiled/sheet_layout.h"
 #include "tiled/tileset_file.h"
 #include "tiled_fixture.h"
 #include "tiled_tools.h"
@@ -62,7 +62,7 @@ tiled::CornerWangSet CornerSet(int count) {
 
 tiled::Tileset TilesetOf(const Shape& shape, const QString& sheetName) {
     tiled::Tileset tileset =
-        fixture::GridTileset(shape.name, shape.count, tiled::DefaultSheetColumns(shape.count),
+        fixture::GridTileset(shape.name, shape.count, DefaultSheetColumns(shape.count),
                              shape.tileWidth, shape.tileHeight, sheetName);
     tileset.properties[QStringLiteral("columns")] =
         QStringLiteral("--column 0=10,120,20,40 --column 4=") + shape.name;
@@ -205,7 +205,7 @@ void TestTiledReadback::readBackByTiled() {
     for (const tiled::TileEntry& entry : tileset.tiles) {
         probabilities[static_cast<std::size_t>(entry.id)] = entry.probability;
     }
-    QVERIFY2(tiled::DrawMapCells(map.width, map.height, probabilities, 5.0f, &map.cells, &error),
+    QVERIFY2(DrawMapCells(map.width, map.height, probabilities, 5.0f, &map.cells, &error),
              qPrintable(error));
     QByteArray tmx;
     QVERIFY2(tiled::WriteMap(map, &tmx, &error), qPrintable(error));
@@ -289,10 +289,10 @@ void TestTiledReadback::CompareWangSet(const QJsonObject& json, const tiled::Til
     QCOMPARE(set.value("colors").toArray(), colors);
     QJsonArray tiles;
     for (const tiled::WangTile& tile : tileset.wangSet->tiles) {
-        QJsonArray wangId;
-        for (int value : tile.wangId) {
-            wangId.append(value);
-        }
+        const tiled::WangId& id = tile.wangId;
+        // Tiled's order: top, top right, right, bottom right, bottom, bottom left, left, top left.
+        const QJsonArray wangId{id.top,    id.topRight,   id.right, id.bottomRight,
+                                id.bottom, id.bottomLeft, id.left,  id.topLeft};
         tiles.append(QJsonObject{{"tileid", tile.tileId}, {"wangid", wangId}});
     }
     QCOMPARE(set.value("wangtiles").toArray(), tiles);

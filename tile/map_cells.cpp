@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tiled/map_cells.h"
+#include "tile/map_cells.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -8,20 +8,18 @@
 
 #include "tiled/decimal_text.h"
 
-namespace tiled {
-
 namespace {
 
 bool CheckMapSize(int width, int height, QString* error) {
     if (width < 1 || height < 1) {
-        *error = QCoreApplication::translate("TiledFiles",
+        *error = QCoreApplication::translate("grass-tile",
                                              "A map of %1 × %2 cells has no cells to draw.")
                      .arg(width)
                      .arg(height);
         return false;
     }
     if (static_cast<long long>(width) * height > std::numeric_limits<int>::max()) {
-        *error = QCoreApplication::translate("TiledFiles",
+        *error = QCoreApplication::translate("grass-tile",
                                              "A map of %1 × %2 cells has too many cells to draw.")
                      .arg(width)
                      .arg(height);
@@ -35,7 +33,7 @@ bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* 
                  QString* error) {
     if (probabilities.empty()) {
         *error = QCoreApplication::translate(
-            "TiledFiles", "A map needs at least one variant to draw its cells from.");
+            "grass-tile", "A map needs at least one variant to draw its cells from.");
         return false;
     }
     double sum = 0;
@@ -43,11 +41,11 @@ bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* 
     for (std::size_t k = 0; k < probabilities.size(); ++k) {
         if (!std::isfinite(probabilities[k]) || probabilities[k] < 0) {
             *error = QCoreApplication::translate(
-                         "TiledFiles",
+                         "grass-tile",
                          "The probability of variant %1, %2, is not a finite number "
                          "of at least 0.")
                          .arg(k + 1)
-                         .arg(ShortestDecimalText(probabilities[k]));
+                         .arg(tiled::ShortestDecimalText(probabilities[k]));
             return false;
         }
         sum += probabilities[k];
@@ -55,16 +53,32 @@ bool RunningSums(const std::vector<double>& probabilities, std::vector<double>* 
     }
     if (!(sum > 0) || !std::isfinite(sum)) {
         *error = QCoreApplication::translate(
-                     "TiledFiles",
+                     "grass-tile",
                      "The variants' probabilities add up to %1, so no cell can be "
                      "drawn from them.")
-                     .arg(ShortestDecimalText(sum));
+                     .arg(tiled::ShortestDecimalText(sum));
         return false;
     }
     return true;
 }
 
+/// The running sums of `count` equal weights: 1, 2, ... count.
+std::vector<double> EqualSums(int count) {
+    std::vector<double> sums;
+    for (int k = 1; k <= count; ++k) {
+        sums.push_back(k);
+    }
+    return sums;
+}
+
 }  // namespace
+
+int WeightedPick(const std::vector<double>& sums, float u) {
+    // u < 1 keeps the target below the total, so some running sum always exceeds it.
+    const double target = static_cast<double>(u) * sums.back();
+    const auto picked = std::upper_bound(sums.begin(), sums.end(), target);
+    return static_cast<int>(picked - sums.begin());
+}
 
 bool DrawMapCells(int width, int height, const std::vector<double>& probabilities,
                   RandomSource& random, std::vector<int>* cells, QString* error) {
@@ -72,14 +86,10 @@ bool DrawMapCells(int width, int height, const std::vector<double>& probabilitie
     if (!CheckMapSize(width, height, error) || !RunningSums(probabilities, &sums, error)) {
         return false;
     }
-    const double total = sums.back();
     const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     cells->assign(count, 0);
     for (int& cell : *cells) {
-        // u < 1 keeps the target below the total, so some running sum always exceeds it.
-        const double target = static_cast<double>(random.Next()) * total;
-        const auto picked = std::upper_bound(sums.begin(), sums.end(), target);
-        cell = static_cast<int>(picked - sums.begin());
+        cell = WeightedPick(sums, random.Next());
     }
     return true;
 }
@@ -90,4 +100,25 @@ bool DrawMapCells(int width, int height, const std::vector<double>& probabilitie
     return DrawMapCells(width, height, probabilities, random, cells, error);
 }
 
-}  // namespace tiled
+std::vector<int> ChooseMapTiles(const CornerGrid& grid, const TerrainSetLayout& layout,
+                                RandomSource& random) {
+    std::vector<int> tiles;
+    tiles.reserve(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+    for (int y = 0; y < grid.height; ++y) {
+        for (int x = 0; x < grid.width; ++x) {
+            const CornerTerrains corners = grid.OfTile(x, y);
+            const int variant =
+                WeightedPick(EqualSums(VariantCount(layout, corners)), random.Next());
+            tiles.push_back(TerrainTileIndex(layout, corners, variant));
+        }
+    }
+    return tiles;
+}
+
+TerrainMap SampleTerrainMap(int width, int height, const TerrainSetLayout& layout, float seed) {
+    StandardRandomSource random(seed);
+    TerrainMap map;
+    map.corners = DrawCornerGrid(width, height, random);
+    map.tiles = ChooseMapTiles(map.corners, layout, random);
+    return map;
+}

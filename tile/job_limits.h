@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The limits and defaults of grass-tile's options, for every front end that makes jobs: the
+// command line's readers and its --help use them, and so can a window that sets the same values.
+
+/// Variants of a tiles job or a tileset.
+inline constexpr int kLeastCount = 1;
+inline constexpr int kMostCount = 1000000;
+/// Each pixel of a written image becomes a block of up to this many pixels on a side.
+inline constexpr int kMostScale = 16;
+/// The sample map's cells on a side.
+inline constexpr int kMostMapSide = 1000;
+inline constexpr int kDefaultMapWidth = 16;
+inline constexpr int kDefaultMapHeight = 12;
+/// A terrain set's all-grass, all-ground and transition variants, each.
+inline constexpr int kMostTerrainVariants = 64;
+/// The largest seed magnitude: beyond 2^24 a float no longer holds every whole number.
+inline constexpr int kMostSeed = 16777216;
+/// A column's percentage is from 0 to this.
+inline constexpr int kMostPercent = 100;
+/// No written image is wider or taller than this.
+inline constexpr int kMostImageSide = 16384;

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "tile/set_files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "files/file_writer.h"
+#include "image/tile_image.h"
+#include "tile/file_names.h"
+#include "tile/sheet.h"
+
+QString RelativeTo(const QString& from, const QString& path) {
+    return QDir(QFileInfo(from).absolutePath())
+        .relativeFilePath(QFileInfo(path).absoluteFilePath());
+}
+
+tiled::Tileset TilesetFrame(const SetPaths& paths, int tileSide, int columns, const QImage& sheet,
+                            int tileCount) {
+    tiled::Tileset tileset;
+    tileset.name = QFileInfo(paths.tsx).completeBaseName();
+    tileset.tileWidth = tileSide;
+    tileset.tileHeight = tileSide;
+    tileset.tileCount = tileCount;
+    tileset.columns = columns;
+    tileset.image = {RelativeTo(paths.tsx, paths.sheet), sheet.width(), sheet.height()};
+    return tileset;
+}
+
+tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int height) {
+    tiled::Map map;
+    map.width = width;
+    map.height = height;
+    map.tileWidth = tileSide;
+    map.tileHeight = tileSide;
+    map.tilesetSource = RelativeTo(paths.map, paths.tsx);
+    return map;
+}
+
+bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Map* map,
+             SetResult* result, QString* error) {
+    result->sheet = sheet;
+    result->tileSide = tileset.tileWidth;
+    result->sheetColumns = tileset.columns;
+    if (!tiled::WriteTileset(tileset, &result->tsx, error)) {
+        return false;
+    }
+    if (map == nullptr) {
+        return true;
+    }
+    result->mapWidth = map->width;
+    result->mapHeight = map->height;
+    result->mapCells = map->cells;
+    return tiled::WriteMap(*map, &result->tmx, error);
+}
+
+bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error) {
+    QByteArray image;
+    QString why;
+    if (!EncodeImage(result.sheet, ImageFormatFor(paths.sheet), &image, &why)) {
+        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
+                     .arg(paths.sheet, why);
+        return false;
+    }
+    FileSet files;
+    files.Add(paths.sheet, image);
+    files.Add(paths.tsx, result.tsx);
+    if (!paths.map.isEmpty()) {
+        files.Add(paths.map, result.tmx);
+    }
+    return files.Write(error);
+}
+
+QImage MapPicture(const SetResult& result) {
+    if (result.mapCells.empty()) {
+        return {};
+    }
+    const int side = result.tileSide;
+    const QImage sheet = result.sheet.convertToFormat(QImage::Format_RGB888);
+    QImage picture(result.mapWidth * side, result.mapHeight * side, QImage::Format_RGB888);
+    const SheetPixels cells = PixelsOf(&picture, result.mapWidth);
+    for (std::size_t cell = 0; cell < result.mapCells.size(); ++cell) {
+        const int tile = result.mapCells[cell];
+        const QImage cut = sheet.copy((tile % result.sheetColumns) * side,
+                                      (tile / result.sheetColumns) * side, side, side);
+        PlaceCell(cells, static_cast<int>(cell), cut);
+    }
+    return picture;
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <vector>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include "tile/jobs.h"
+#include "tiled/map_file.h"
+#include "tiled/tileset_file.h"
+
+// What a tileset and a terrain set have in common: the set held in memory, their TSX's frame,
+// their sample map's frame, and their files written as one set.
+
+/// A tileset or terrain set as its runner makes it, before anything is written.
+struct SetResult {
+    QImage sheet;
+    int tileSide = 0;  // in pixels, the scale included
+    int sheetColumns = 0;
+    QByteArray tsx;
+    QByteArray tmx;  // empty: no map
+    int mapWidth = 0;
+    int mapHeight = 0;
+    std::vector<int> mapCells;  // the map's tile ids, row by row; empty: no map
+};
+
+/// `path` as a file in the directory of `from` names it.
+QString RelativeTo(const QString& from, const QString& path);
+
+/// The tileset of `paths` cut from `sheet` into `tileCount` tiles of `tileSide` pixels in
+/// `columns` columns: its name, tile size, count, columns and image, no properties or tiles yet.
+tiled::Tileset TilesetFrame(const SetPaths& paths, int tileSide, int columns, const QImage& sheet,
+                            int tileCount);
+
+/// The sample map of `paths`, `width` x `height` cells of `tileSide` pixels, with no layer name
+/// or cells yet.
+tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int height);
+
+/// The set in memory: `sheet`, the TSX of `tileset`, and `map`'s TMX and cells when given.
+bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Map* map,
+             SetResult* result, QString* error);
+
+/// Writes the set: the sheet under paths.sheet in the format its name says, the TSX and the
+/// TMX, when there is one; a FileSet, so a failure replaces nothing or says what it already
+/// replaced.
+bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error);
+
+/// The sample map as Tiled draws it: each cell's tile cut from the sheet and placed at its
+/// size, pixel for pixel. A null image when there is no map.
+QImage MapPicture(const SetResult& result);

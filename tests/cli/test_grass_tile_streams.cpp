@@ -29,6 +29,7 @@
 #include "core/random_source.h"
 #include "file_bytes.h"
 #include "picture.h"
+#include "scratch_directory.h"
 #include "tile/progress_line.h"
 
 namespace {
@@ -206,9 +207,9 @@ class TestGrassTileStreams : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    ScratchDirectory dir_;
 
-    QString In(const QString& name) const { return dir_.filePath(name); }
+    QString In(const QString& name) const { return dir_.In(name); }
 
     /// Runs grass-tile in the test's directory; `outFile` and `errFile`, when given, are the
     /// files its standard output and standard error go to.
@@ -303,10 +304,7 @@ class TestGrassTileStreams : public QObject {
   private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
-    void cleanup() {
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-    }
+    void cleanup() { dir_.Empty(); }
 
     /// Each way of sharing the two streams between the tile, the preview and the seed line. A
     /// picture on standard output is all that goes there, the same bytes as a file of it from

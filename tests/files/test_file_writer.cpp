@@ -12,14 +12,9 @@
 #include "files/file_writer.h"
 #include "files/system_name.h"
 #include "flush_recorder.h"
+#include "scratch_directory.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 /// What a file created by this process gets: 0666 less the umask. (The writer reads the umask
 /// once, so a test cannot change it in-process; a test of the program does.)
@@ -40,17 +35,14 @@ class TestFileWriter : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    ScratchDirectory dir_;
 
-    QString In(const QString& name) const { return dir_.filePath(name); }
+    QString In(const QString& name) const { return dir_.In(name); }
 
   private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
-    void cleanup() {
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-    }
+    void cleanup() { dir_.Empty(); }
 
     /// A name from the system comes back to the same bytes, and valid UTF-8 reads as itself.
     void namesKeepTheirBytes_data() {

@@ -9,6 +9,7 @@
 #include "file_bytes.h"
 #include "flush_recorder.h"
 #include "image/tile_image.h"
+#include "scratch_directory.h"
 #include "tile/batch_file_writer.h"
 #include "tile/file_names.h"
 #include "tile/tile_batch.h"
@@ -16,12 +17,6 @@
 #include "tile/variant_seeds.h"
 
 namespace {
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 TilesJob Batch(const QString& output, int count, const QString& preview = {}) {
     TilesJob options;
@@ -40,17 +35,14 @@ class TestFileWriting : public QObject {
     Q_OBJECT
 
   private:
-    QTemporaryDir dir_;
+    ScratchDirectory dir_;
 
-    QString In(const QString& name) const { return dir_.filePath(name); }
+    QString In(const QString& name) const { return dir_.In(name); }
 
   private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
-    void cleanup() {
-        QDir(dir_.path()).removeRecursively();
-        QDir().mkpath(dir_.path());
-    }
+    void cleanup() { dir_.Empty(); }
 
     /// The BMP written row by row is the one Qt's writer makes, padding and resolution included.
     void bmpRowByRowIsQtsBmp_data() {

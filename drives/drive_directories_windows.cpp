@@ -16,16 +16,18 @@ bool IsDriveLetter(const QString& drive) {
            ((drive[0] >= u'A' && drive[0] <= u'Z') || (drive[0] >= u'a' && drive[0] <= u'z'));
 }
 
-/// What GetFullPathNameW makes of `name`; empty when it fails.
+/// What GetFullPathNameW makes of `name`, clean; empty when it fails. The buffer is never
+/// left out to ask for the size first: Wine 8 then writes through the null pointer when the
+/// drive's directory is long.
 QString FullPathName(const QString& name) {
     const std::wstring wide = name.toStdWString();
-    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0) {
-        return {};
+    std::wstring buffer(MAX_PATH, L'\0');
+    DWORD written = GetFullPathNameW(wide.c_str(), DWORD(buffer.size()), buffer.data(), nullptr);
+    if (written >= buffer.size()) {  // the size it needs, its terminating null counted
+        buffer.resize(written);
+        written = GetFullPathNameW(wide.c_str(), DWORD(buffer.size()), buffer.data(), nullptr);
     }
-    std::wstring buffer(size, L'\0');
-    const DWORD written = GetFullPathNameW(wide.c_str(), size, buffer.data(), nullptr);
-    if (written == 0 || written >= size) {
+    if (written == 0 || written >= buffer.size()) {
         return {};
     }
     buffer.resize(written);

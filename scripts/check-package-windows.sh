@@ -153,7 +153,7 @@ diff <(echo "./my notes.txt") <(files_of "$installed") ||
 ! grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
     fail "the uninstall left Draw Grass in the installed programs' list"
 rm -f "$installed/my notes.txt"
-rmdir "$installed"
+rmdir "$installed" 2> /dev/null || true
 # Apart from what Wine itself keeps changing, the prefix's C: is as before the install.
 after=$(files_of "$WINEPREFIX/drive_c")
 left=$(comm -13 <(echo "$before") <(echo "$after") | grep -vE '^\./(windows|users)/' || true)

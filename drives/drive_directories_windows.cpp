@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 
 namespace {
 
@@ -35,12 +36,14 @@ QString FullPathName(const QString& name) {
 }
 
 /// Windows' own per-drive current directories: the "=X:" variables of the process's
-/// environment, which SetCurrentDirectoryW leaves alone and GetFullPathNameW reads.
+/// environment, which SetCurrentDirectoryW leaves alone and GetFullPathNameW reads. A drive that
+/// is not a letter (a volume mounted in a folder) has no such variable: the program remembers
+/// its directory itself.
 class WindowsDriveDirectories final : public DriveDirectories {
   public:
     QString DirectoryOf(const QString& drive) const override {
         if (!IsDriveLetter(drive)) {
-            return drive;
+            return remembered_.value(drive, drive);
         }
         const QString directory = FullPathName(drive);
         return directory.isEmpty() ? DriveRoot(drive) : directory;
@@ -48,12 +51,16 @@ class WindowsDriveDirectories final : public DriveDirectories {
 
     void Keep(const QString& drive, const QString& directory) override {
         if (!IsDriveLetter(drive)) {
+            remembered_.insert(drive, directory);
             return;
         }
         const std::wstring variable = (u'=' + drive.toUpper()).toStdWString();
         const std::wstring value = QDir::toNativeSeparators(directory).toStdWString();
         SetEnvironmentVariableW(variable.c_str(), value.c_str());
     }
+
+  private:
+    QHash<QString, QString> remembered_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-; SPDX-License-Identifier: MIT
+# SPDX-License-Identifier: MIT
 ; The installer of Draw Grass for 64-bit Windows. scripts/package-windows.sh makes it from the
 ; portable folder, with
 ;   makensis -DVERSION=1.0.0 -DFOLDER=<the folder> -DLISTS=<install.nsh, uninstall.nsh>

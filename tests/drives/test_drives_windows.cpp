@@ -206,6 +206,26 @@ class TestDrivesWindows : public QObject {
         QCOMPARE(QDir::currentPath(), kScratchDrive + u'/');
     }
 
+    void aVolumeInAFolderRemembersItsDirectoryInTheProgram() {
+        // A drive that is a folder (a volume mounted there) has no "=X:" variable.
+        NeedScratchDrive();
+        const QString volume = Scratch("art");
+        CurrentDrives drives(
+            std::make_shared<FixedDriveTable>(QStringList{homeDrive_, kScratchDrive, volume}));
+        QString error;
+        QCOMPARE(drives.DirectoryOf(volume), volume);
+        QVERIFY2(drives.MakeCurrent(volume, &error), qPrintable(error));
+        QCOMPARE(QDir::currentPath(), volume);
+        const QString previous = drives.CurrentDirectory();
+        QVERIFY2(SetCurrentDirectory(Scratch("art/old"), &error), qPrintable(error));
+        drives.NoteMove(previous);
+        QVERIFY2(drives.MakeCurrent(homeDrive_, &error), qPrintable(error));
+        QCOMPARE(drives.DirectoryOf(volume), Scratch("art/old"));
+        QCOMPARE(DriveVariable(kScratchDrive), QString());
+        QVERIFY2(drives.MakeCurrent(volume, &error), qPrintable(error));
+        QCOMPARE(QDir::currentPath(), Scratch("art/old"));
+    }
+
     void aDriveThatIsNotThereIsToldInTheProgramsWords_data() {
         QTest::addColumn<QString>("drive");
         QTest::newRow("a link to a place that has gone") << kGoneDrive;

@@ -150,5 +150,5 @@ class TestFrmSaveWindows : public QObject {
     }
 };
 
-QTEST_MAIN(TestFrmSaveWindows)
+GRASS_QT_TEST_MAIN(TestFrmSaveWindows)
 #include "test_frmsave_windows.moc"

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "drives/current_directory.h"
+#include "drives/drive_directories.h"
 
 namespace {
 
@@ -20,11 +21,7 @@ bool DriveHolds(const QString& drive, const QString& path) {
         return path.startsWith(root, Qt::CaseInsensitive) ||
                path.compare(root.chopped(1), Qt::CaseInsensitive) == 0;
     }
-#ifdef Q_OS_WIN
-    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity cs = FileNameCase();
     return path.compare(root, cs) == 0 || path.startsWith(root + u'/', cs);
 }
 
@@ -48,7 +45,13 @@ QStringList Parents(const QString& path) {
 CurrentDrives::CurrentDrives() : CurrentDrives(std::make_shared<SystemDriveTable>()) {}
 
 CurrentDrives::CurrentDrives(std::shared_ptr<const DriveTable> table)
-    : table_(std::move(table)), known_(QDir::currentPath()) {}
+    : table_(std::move(table)),
+      directories_(SystemDriveDirectories()),
+      known_(QDir::currentPath()) {}
+
+CurrentDrives::CurrentDrives(CurrentDrives&&) noexcept = default;
+CurrentDrives& CurrentDrives::operator=(CurrentDrives&&) noexcept = default;
+CurrentDrives::~CurrentDrives() = default;
 
 QStringList CurrentDrives::Drives() const {
     QStringList drives = table_->Drives();
@@ -90,7 +93,7 @@ QString CurrentDrives::DirectoryOf(const QString& drive) const {
     if (drive == CurrentDrive()) {
         return CurrentDirectory();
     }
-    return remembered_.value(drive, drive);
+    return directories_->DirectoryOf(drive);
 }
 
 bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
@@ -98,12 +101,17 @@ bool CurrentDrives::MakeCurrent(const QString& drive, QString* error) {
     if (drive == leaving) {
         return true;
     }
+    QString problem;
+    if (!DriveIsThere(drive, &problem)) {
+        *error = problem;
+        return false;
+    }
     const QString left = CurrentDirectory();
     const QString target = DirectoryOf(drive);
-    QString problem;
+    const QString root = DriveRoot(drive);
     if (!SetCurrentDirectory(target, &problem)) {
         // The remembered directory has gone (or cannot be entered): the drive's root instead.
-        if (target == drive || !SetCurrentDirectory(drive, &problem)) {
+        if (target == root || !SetCurrentDirectory(root, &problem)) {
             *error = tr("The drive %1 cannot be opened.\n%2")
                          .arg(QDir::toNativeSeparators(drive), problem);
             return false;
@@ -121,7 +129,7 @@ void CurrentDrives::NoteMove(const QString& previous) {
     }
     const QString left = DriveOf(previous);
     if (left != CurrentDrive()) {
-        remembered_.insert(left, previous);
+        directories_->Keep(left, previous);
     }
 }
 
@@ -150,7 +158,7 @@ CurrentDrives::Entry CurrentDrives::EnterListableDirectory(QString* why) {
     }
     if (!lost.isEmpty()) {
         candidates.append(Parents(CleanPath(lost)));
-        candidates.append(DriveOf(lost));
+        candidates.append(DriveRoot(DriveOf(lost)));
     }
     candidates.append(QDir::rootPath());
     for (const QString& candidate : candidates) {

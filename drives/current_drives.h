@@ -4,18 +4,21 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include "drives/drive_table.h"
 
+class DriveDirectories;
+
 /// The process's current drive and each drive's remembered directory, without any window.
 ///
 /// The current drive is the listed drive on which the current directory lies (the longest mount
 /// point that holds it), and, as drive-letter systems do, each drive remembers the directory
-/// that was current on it when another drive was made current. The main window keeps one for
-/// its whole life and hands it to every save dialog, so the memory outlives each dialog.
+/// that was current on it when another drive was made current (DriveDirectories: on Windows
+/// the system's own per-drive directories, so that "D:tile.bmp" names a file there). The main
+/// window keeps one for its whole life and hands it to every save dialog, so the memory
+/// outlives each dialog.
 class CurrentDrives {
     Q_DECLARE_TR_FUNCTIONS(CurrentDrives)
 
@@ -23,6 +26,9 @@ class CurrentDrives {
     /// Over the machine's drives (SystemDriveTable).
     CurrentDrives();
     explicit CurrentDrives(std::shared_ptr<const DriveTable> table);
+    CurrentDrives(CurrentDrives&&) noexcept;
+    CurrentDrives& operator=(CurrentDrives&&) noexcept;
+    ~CurrentDrives();
 
     QStringList Drives() const;
 
@@ -39,14 +45,15 @@ class CurrentDrives {
     QString CurrentDrive() const;
 
     /// A drive's current directory: the current directory for the current drive, the
-    /// remembered one for another drive, and the drive's own root (its name) before anything
-    /// has been remembered for it.
+    /// remembered one for another drive, and the drive's own root (DriveRoot: its name on Linux,
+    /// "D:/" for "D:" on Windows) before anything has been remembered for it.
     QString DirectoryOf(const QString& drive) const;
 
     /// Makes `drive` the current drive: remembers the current directory for the drive being
     /// left, then makes DirectoryOf(drive) the process's current directory (its root, when the
     /// remembered directory has gone). Nothing changes when `drive` is current already. On
-    /// failure the current directory stays where it was and `error` says why, for the user.
+    /// failure (also when the drive is not there: DriveIsThere) the current directory stays
+    /// where it was and `error` says why, for the user.
     bool MakeCurrent(const QString& drive, QString* error);
     /// The current directory has moved on from `previous`; when that left its drive, the drive
     /// remembers `previous` as its directory.
@@ -73,6 +80,6 @@ class CurrentDrives {
     void RecordCurrentDirectory();
 
     std::shared_ptr<const DriveTable> table_;
-    QHash<QString, QString> remembered_;
+    std::unique_ptr<DriveDirectories> directories_;
     QString known_;  // the last current directory known
 };

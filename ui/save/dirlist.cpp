@@ -9,6 +9,7 @@
 
 #include "drives/current_directory.h"
 #include "drives/current_drives.h"
+#include "drives/drive_directories.h"
 #include "ui/controls/commandbutton.h"
 
 namespace {
@@ -87,8 +88,9 @@ bool DirList::Fill(const QString& path, QString* error) {
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    // The path from its drive's root down: on a mounted volume, from the volume's mount point.
-    const QString drive = QDir::cleanPath(drives_.DriveOf(canonical));
+    // The path from its drive's root down: on a mounted volume, from the volume's mount point;
+    // on Windows from "D:/", since "D:" alone is the directory current on D:.
+    const QString drive = QDir::cleanPath(DriveRoot(drives_.DriveOf(canonical)));
     const QStringList levels = Levels(canonical, drive);
     if (!QDir(levels.first()).isRoot()) {
         // Above a volume's root, its mount point's parent, on the drive that holds it.

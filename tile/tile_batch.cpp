@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "image/tile_image.h"
@@ -114,7 +115,14 @@ class Batch {
         int index = 0;
         while (TakeVariant(&index)) {
             QString why;
-            const bool made = MakeVariant(index, &tile, &why);
+            bool made = false;
+            // An encoder that runs out of memory throws, and an exception must not leave a
+            // worker: the variant fails like any other.
+            try {
+                made = MakeVariant(index, &tile, &why);
+            } catch (const std::bad_alloc&) {
+                why = NotEnoughMemoryText();
+            }
             FinishVariant(index, made, why);
         }
     }
@@ -246,6 +254,12 @@ class Batch {
 };
 
 }  // namespace
+
+QString NotEnoughMemoryText() {
+    return QCoreApplication::translate("grass-tile",
+                                       "There is not enough memory to make and write the files: "
+                                       "make fewer or smaller tiles at a time.");
+}
 
 QString RunProblemText(RunProblem problem) {
     switch (problem) {

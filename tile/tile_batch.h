@@ -24,6 +24,9 @@ QImage RepeatedPreview(const QImage& tile);
 /// them.
 QString RunProblemText(RunProblem problem);
 
+/// Why a run stopped when memory ran out, in grass-tile's words.
+QString NotEnoughMemoryText();
+
 /// Gives an image to its place under `path`; false with the reason in `error` when it cannot be
 /// put there.
 using ImagePut = std::function<bool(const QImage& image, const QString& path, const char* format,

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/time_of_day.h"
 #include "files/file_writer.h"
@@ -116,9 +117,20 @@ int ReportSeed(const ParsedCommandLine& parsed) {
     return 0;
 }
 
+/// Runs the job; memory that runs out while a set or a sheet is encoded is a failure like any
+/// other, not an abort.
+bool RunCatchingOutOfMemory(const TileJob& job, QString* error) {
+    try {
+        return RunWithProgress(job, error);
+    } catch (const std::bad_alloc&) {
+        *error = NotEnoughMemoryText();
+        return false;
+    }
+}
+
 int Make(const ParsedCommandLine& parsed) {
     QString error;
-    if (!RunWithProgress(parsed.job, &error)) {
+    if (!RunCatchingOutOfMemory(parsed.job, &error)) {
         Complain(error);
         return kFailure;
     }

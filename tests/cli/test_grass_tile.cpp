@@ -542,6 +542,35 @@ class TestGrassTile : public QObject {
         QCOMPARE(Files(), QStringList{"s.bmp"});
     }
 
+    /// Memory that runs out while the sheet is encoded is a failure with its message, exit 1,
+    /// not an abort, and leaves nothing behind.
+    void memoryThatRunsOutIsAFailure() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        QSKIP("a sanitizer's shadow memory counts against the data limit");
+#endif
+#endif
+        // Room for the sheet's pixels, but not for its PNG's bytes beside them.
+        constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
+        const QStringList before = Files();
+        QProcess process;
+        process.setChildProcessModifier([] {
+            const rlim_t limit = kSheetBytes + 60 * 1024 * 1024;
+            const rlimit data{limit, limit};
+            ::setrlimit(RLIMIT_DATA, &data);
+        });
+        Start(&process, {"--seed", "1", "--count", "65536", "--sheet", "256", "s.png"});
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("There is not enough memory")), qPrintable(err));
+        QCOMPARE(err.count(u'\n'), 1);
+        QCOMPARE(Files(), before);
+    }
+
     /// A name that is not UTF-8 names the file byte for byte, numbered and as a preview too.
     void aNameThatIsNotUtf8IsKeptByteForByte() {
         QProcess shell;

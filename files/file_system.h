@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The system calls that writing files takes, and nothing else: one source file for each system
@@ -32,6 +33,11 @@ Problem ProblemOf(int code);
 
 /// The system's own words for `code`, without a full stop.
 QString Reason(int code);
+
+/// The program's arguments as given, names byte for byte: on POSIX each byte that is not UTF-8
+/// kept as NameFromSystem keeps it; on Windows from the UTF-16 command line (the QCoreApplication
+/// must exist), since `argv` is in the code page, which holds few characters.
+QStringList ProgramArguments(int argc, char* argv[]);
 
 /// Why this system would refuse `path` or write it under another name, as one sentence for
 /// the user; empty when it takes the name as it is.

@@ -2,6 +2,8 @@
 // The file system calls on Linux and other POSIX systems.
 #include "files/file_system.h"
 
+#include "files/system_name.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -118,6 +120,14 @@ Problem ProblemOf(int code) {
 
 QString Reason(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QStringList ProgramArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << NameFromSystem(QByteArray(argv[i]));
+    }
+    return arguments;
 }
 
 QString NameProblem(const QString&) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <cstdio>
@@ -57,7 +58,9 @@ std::wstring DirectoryOf(const QByteArray& path) {
         return whole.endsWith(u':') || whole.indexOf(u':') == 1 ? whole.left(2).toStdWString()
                                                                 : std::wstring(L".");
     }
-    return whole.left(separator + 1).toStdWString();
+    // Without its separator, which would make a file there read as missing; a root keeps it.
+    const bool root = separator == 0 || (separator == 2 && whole[1] == u':');
+    return whole.left(root ? separator + 1 : separator).toStdWString();
 }
 
 /// ERROR_PATH_NOT_FOUND for a path whose directory is a file reads better as such.
@@ -72,13 +75,16 @@ int CreateError(const QByteArray& path) {
     return static_cast<int>(code);
 }
 
+/// "An operation is not supported on a directory", which older headers do not name.
+constexpr int kErrorDirectoryNotSupported = 336;
+
 /// Renaming over a directory is refused as "access denied"; say what it is.
 int RenameError(const QByteArray& to) {
     const DWORD code = GetLastError();
     if (code == ERROR_ACCESS_DENIED) {
         const DWORD attributes = GetFileAttributesW(Wide(to).c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            return ERROR_DIRECTORY_NOT_SUPPORTED;
+            return kErrorDirectoryNotSupported;
         }
     }
     return static_cast<int>(code);
@@ -139,6 +145,9 @@ bool LockName(const QByteArray& directory, std::wstring* name, int* code) {
     return true;
 }
 
+/// The system's own words for `code`, without a full stop.
+QString SystemReason(int code);
+
 }  // namespace
 
 Problem ProblemOf(int code) {
@@ -158,7 +167,32 @@ Problem ProblemOf(int code) {
     }
 }
 
+// The failures a user meets most, in the same words on every system (and not in the words of
+// whichever Windows or Wine runs the program); the rest in the system's own.
 QString Reason(int code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return QCoreApplication::translate("grass-tile", "No such file or directory");
+        case ERROR_DIRECTORY:
+            return QCoreApplication::translate("grass-tile", "Not a directory");
+        case kErrorDirectoryNotSupported:
+            return QCoreApplication::translate("grass-tile", "Is a directory");
+        case ERROR_FILENAME_EXCED_RANGE:
+            return QCoreApplication::translate("grass-tile", "File name too long");
+        case ERROR_ACCESS_DENIED:
+            return QCoreApplication::translate("grass-tile", "Permission denied");
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return QCoreApplication::translate("grass-tile", "No space left on device");
+        default:
+            return SystemReason(code);
+    }
+}
+
+namespace {
+
+QString SystemReason(int code) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -173,6 +207,12 @@ QString Reason(int code) {
     return reason;
 }
 
+}  // namespace
+
+QStringList ProgramArguments(int, char*[]) {
+    return QCoreApplication::arguments();  // from the UTF-16 command line, not the code page's
+}
+
 QString NameProblem(const QString& path) {
     return WindowsNameProblem(path);
 }
@@ -181,6 +221,11 @@ QString NameProblem(const QString& path) {
 // is what KeepExisting comes to there as well.
 int CreateTemporaryBeside(const QByteArray& path, NewFileMode, QByteArray* temporary,
                           Handle* file) {
+    const QString whole = QString::fromUtf8(path);
+    const qsizetype separator = std::max(whole.lastIndexOf(u'/'), whole.lastIndexOf(u'\\'));
+    if (whole.size() - separator - 1 > kLongestName) {
+        return ERROR_FILENAME_EXCED_RANGE;  // Wine would say the directory is missing
+    }
     LiveTemporaries& live = Live();
     const std::lock_guard lock(live.mutex);
     for (;;) {

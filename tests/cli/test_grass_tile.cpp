@@ -130,7 +130,7 @@ class TestGrassTile : public QObject {
         process.waitForFinished(60000);
         const QByteArray out = process.readAllStandardOutput();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(out), QString::fromLocal8Bit(process.readAllStandardError()),
+                QString::fromLocal8Bit(out), QString::fromUtf8(process.readAllStandardError()),
                 out};
     }
 
@@ -224,6 +224,9 @@ class TestGrassTile : public QObject {
         };
         const QString grassZero = QStringLiteral("0,0,0,0");
         row("unknown option", {"--bogus", "a.bmp"}, 2, "bogus");
+        // Standard error in UTF-8 to a pipe, on Windows too (a console gets UTF-16).
+        row("a name with a multiplication sign in no directory", {"--seed", "1", "missing/é×.bmp"},
+            1, "\"missing/é×.bmp\": there is no directory \"missing\"");
         row("no output", {"--seed", "1"}, 2, "file");
         row("two outputs", {"a.bmp", "b.bmp"}, 2, "a.bmp, b.bmp");
         row("option without its value", {"a.bmp", "--seed"}, 2, "seed");
@@ -676,6 +679,9 @@ class TestGrassTile : public QObject {
 
     /// Files are written as this process writes any new file: 0666 less the umask.
     void writtenFilesHaveTheUsualPermissions() {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows has no umask: a new file takes the access rules of its directory");
+#endif
         const mode_t before = umask(027);
         const Outcome outcome = Run({"--seed", "2", "-n", "3", "t.bmp"});
         umask(before);

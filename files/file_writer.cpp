@@ -141,9 +141,11 @@ bool StageFile(const QString& path, const FileContents& contents, const WritePol
     if (writeCode == 0 && policy.flush == FlushPolicy::FileBeforeRename) {
         CurrentFileFlush()(file, temporary);  // ignored, as QSaveFile does
     }
-    if (writeCode == 0 && policy.flush == FlushPolicy::DirectoriesAfterRenames &&
+    // A directory flush to come (this policy's, or the batch's after None) that cannot write
+    // the files' contents needs each file flushed here instead.
+    if (writeCode == 0 && policy.flush != FlushPolicy::FileBeforeRename &&
         !file_system::DirectoryFlushWritesFiles()) {
-        writeCode = CurrentFileFlush()(file, temporary);  // the directory's flush cannot
+        writeCode = CurrentFileFlush()(file, temporary);
     }
     const int closeCode = file_system::Close(file);
     if (writeCode != 0 || closeCode != 0) {

@@ -118,8 +118,8 @@ using FileWrite = std::function<int(file_system::Handle file, const char* data, 
 
 /// Make `flush` the one that FlushDirectories (or a file's staging) calls, and return the one
 /// it replaces: a test puts a recorder in its place to see what is flushed, and when. Where the
-/// system's directory flush does not write the files' contents (Windows), the policy
-/// DirectoriesAfterRenames flushes each file before its rename as well, its failure reported.
+/// system's directory flush does not write the files' contents (Windows), the policies None and
+/// DirectoriesAfterRenames flush each file before its rename as well, its failure reported.
 DirectoryFlush ReplaceDirectoryFlush(DirectoryFlush flush);
 FileFlush ReplaceFileFlush(FileFlush flush);
 

@@ -199,10 +199,9 @@ class TestFileWriter : public QObject {
         }
         QCOMPARE(Entries(dir_.path()), names);
         // Where the directory's flush cannot write the files' contents (Windows), each file is
-        // flushed before its rename for that policy as well.
+        // flushed before its rename whatever the policy, for the directory flush to come.
         const bool eachFile = FlushPolicy(flush) == FlushPolicy::FileBeforeRename ||
-                              (FlushPolicy(flush) == FlushPolicy::DirectoriesAfterRenames &&
-                               !file_system::DirectoryFlushWritesFiles());
+                              !file_system::DirectoryFlushWritesFiles();
         QCOMPARE(recorder.fileFlushes.size(), std::size_t(eachFile ? files : 0));
         for (const FlushRecorder::StagedFlush& staged : recorder.fileFlushes) {
             // The file flushed is the staged one, and no final name stands yet.
@@ -348,6 +347,27 @@ class TestFileWriter : public QObject {
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(Entries(dir_.path()), QStringList{name});
 #endif
+    }
+    /// A target that another program holds open: Qt opens files on Windows without delete
+    /// sharing, as most programs there do, so the rename over it is refused and the file stays
+    /// as it was with nothing beside it; elsewhere an open file is replaced as any other.
+    void aTargetHeldOpen() {
+        WriteFile(In("g.bmp"), "old");
+        QFile held(In("g.bmp"));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QString error;
+        const bool written = ::WriteFile(In("g.bmp"), "new", {}, &error);
+        held.close();
+#if defined(Q_OS_WIN)
+        QVERIFY(!written);
+        QCOMPARE(error,
+                 QStringLiteral("Could not write \"%1\": Permission denied").arg(In("g.bmp")));
+        QCOMPARE(FileBytes(In("g.bmp")), QByteArray("old"));
+#else
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(FileBytes(In("g.bmp")), QByteArray("new"));
+#endif
+        QCOMPARE(Entries(dir_.path()), QStringList{"g.bmp"});
     }
 };
 

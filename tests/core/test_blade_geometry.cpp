@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The geometry of every blade the program can draw, pinned as one digest: for each of the 2^24
 // angles that a single-precision draw r in [0, 1) gives, (r · π) · 2, and each length from 5 to
-// 8, the end point (dx, dy) and the minor offset of each pixel, worked out as the painter does
+// 8, the end point (dx, dy), the axis it steps along and the minor offset of each pixel, worked out as the painter does
 // (core/random_grass.cpp, PaintBlade and PaintPixels). The sine, cosine and tangent of another
 // C library may differ in the last bit; this shows whether a blade comes out differently.
 #include <QtTest>
@@ -31,13 +31,14 @@ class Digest {
     std::uint64_t hash_ = 0xCBF29CE484222325ULL;
 };
 
-/// Adds one blade's end point and minor offsets, pixel 1 on (pixel 0 is the tuft's own point).
+/// Adds one blade's end point, its major axis and its minor offsets, pixel 1 on (pixel 0 is the tuft's own point).
 void AddBlade(double theta, double cosine, double sine, int length, Digest& digest) {
     const int dx = RoundToInt16(length * cosine);
     const int dy = RoundToInt16(length * sine);
     digest.Add(dx);
     digest.Add(dy);
     const bool alongX = BladeStepsAlongX(theta);
+    digest.Add(alongX ? 1 : 0);
     const int pixels = alongX ? std::abs(dx) : std::abs(dy);
     const double quickSlope = alongX ? sine / cosine : cosine / sine;
     bool quick = true;

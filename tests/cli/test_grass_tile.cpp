@@ -484,12 +484,12 @@ class TestGrassTile : public QObject {
     }
 
     void aSignalLeavesNoStagedFile() {
-        QFETCH(int, signal);
 #if !defined(Q_OS_UNIX)
         QSKIP(
             "Windows has no signals to send to another process; its Ctrl-C reaches only the "
             "programs of one console, which a test's child has not");
 #else
+        QFETCH(int, signal);
         for (int attempt = 0; attempt < 3; ++attempt) {
             QProcess process;
             Start(&process, {"--seed", "1", "--count", "1000000", "--preview", "p.bmp", "g.bmp"});

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The geometry of every blade the program can draw, pinned as one digest: for each of the 2^24
 // angles that a single-precision draw r in [0, 1) gives, (r · π) · 2, and each length from 5 to
-// 8, the end point (dx, dy), the axis it steps along and the minor offset of each pixel, worked out as the painter does
-// (core/random_grass.cpp, PaintBlade and PaintPixels). The sine, cosine and tangent of another
-// C library may differ in the last bit; this shows whether a blade comes out differently.
+// 8, the end point (dx, dy), the axis it steps along and the minor offset of each pixel, worked
+// out as the painter does (core/random_grass.cpp, PaintBlade and PaintPixels). The sine, cosine
+// and tangent of another C library may differ in the last bit; this shows whether a blade comes
+// out differently.
 #include <QtTest>
 #include <bit>
 #include <cmath>

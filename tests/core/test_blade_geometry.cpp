@@ -32,7 +32,8 @@ class Digest {
     std::uint64_t hash_ = 0xCBF29CE484222325ULL;
 };
 
-/// Adds one blade's end point, its major axis and its minor offsets, pixel 1 on (pixel 0 is the tuft's own point).
+/// Adds one blade's end point, its major axis and its minor offsets, pixel 1 on (pixel 0 is the
+/// tuft's own point).
 void AddBlade(double theta, double cosine, double sine, int length, Digest& digest) {
     const int dx = RoundToInt16(length * cosine);
     const int dy = RoundToInt16(length * sine);

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "files/file_system.h"
 #include "files/file_writer.h"
-#include "files/system_name.h"
 #include "tile/tile_command.h"
 
 int main(int argc, char* argv[]) {
@@ -15,9 +15,5 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(GRASS_VERSION));
     // The names as given, byte for byte: arguments() would turn bytes that are not UTF-8 into
     // U+FFFD, and a file would be made under another name.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << NameFromSystem(QByteArray(argv[i]));
-    }
-    return RunTileCommand(arguments);
+    return RunTileCommand(file_system::ProgramArguments(argc, argv));
 }

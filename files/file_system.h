@@ -3,11 +3,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The system calls that writing files takes, and nothing else: one source file for each system
-// (file_system_posix.cpp), the rest of files/ shared. Names are in the system's bytes
-// (SystemName). A call that can fail returns 0, or the system's code for what went wrong.
+// (file_system_posix.cpp, file_system_windows.cpp), the rest of files/ shared. Names are in the
+// system's bytes (SystemName). A call that can fail returns 0, or the system's code for what went
+// wrong.
 namespace file_system {
 
 /// An open file or directory: a descriptor, or a handle where the system has those.
@@ -32,6 +34,15 @@ Problem ProblemOf(int code);
 /// The system's own words for `code`, without a full stop.
 QString Reason(int code);
 
+/// The program's arguments as given, names byte for byte: on POSIX each byte that is not UTF-8
+/// kept as NameFromSystem keeps it; on Windows from the UTF-16 command line (the QCoreApplication
+/// must exist), since `argv` is in the code page, which holds few characters.
+QStringList ProgramArguments(int argc, char* argv[]);
+
+/// Why this system would refuse `path` or write it under another name, as one sentence for
+/// the user; empty when it takes the name as it is.
+QString NameProblem(const QString& path);
+
 /// Creates a new file beside `path`, in its directory, under a name no other file has, and notes
 /// it, so that RemoveTemporariesOnInterrupt can remove it. Its name goes to `temporary`.
 int CreateTemporaryBeside(const QByteArray& path, NewFileMode mode, QByteArray* temporary,
@@ -42,6 +53,10 @@ int WriteAll(Handle file, const char* data, qsizetype size);
 
 /// Writes the file's contents out to the disk.
 int FlushFileData(Handle file);
+
+/// Whether FlushDirectory writes out the contents of the files renamed into the directory too;
+/// where it does not, each file is flushed before its rename instead.
+bool DirectoryFlushWritesFiles();
 
 int Close(Handle file);
 
@@ -61,6 +76,10 @@ void Unlock(Handle lock);
 
 /// Writes `data` to standard output, unchanged, and flushes it there.
 int WriteStandardOutput(const char* data, qsizetype size);
+
+/// Writes `text` to standard error, in the form its reader takes (a Windows console: UTF-16),
+/// and flushes it there.
+int WriteStandardError(const QString& text);
 
 /// From here on, SIGINT and SIGTERM (or what the system has for them) remove every temporary that
 /// exists before the process dies of them as usual. Call it before any other thread starts.

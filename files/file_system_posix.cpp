@@ -2,6 +2,8 @@
 // The file system calls on Linux and other POSIX systems.
 #include "files/file_system.h"
 
+#include "files/system_name.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -120,6 +122,18 @@ QString Reason(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+QStringList ProgramArguments(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << NameFromSystem(QByteArray(argv[i]));
+    }
+    return arguments;
+}
+
+QString NameProblem(const QString&) {
+    return {};  // every byte but '/' and NUL, which cannot reach here, is a name's own
+}
+
 int CreateTemporaryBeside(const QByteArray& path, NewFileMode mode, QByteArray* temporary,
                           Handle* file) {
     *temporary = TemporaryPattern(path);
@@ -162,6 +176,10 @@ int WriteAll(Handle file, const char* data, qsizetype size) {
 
 int FlushFileData(Handle file) {
     return ErrorOr(::fdatasync(static_cast<int>(file)));
+}
+
+bool DirectoryFlushWritesFiles() {
+    return true;  // syncfs
 }
 
 int Close(Handle file) {
@@ -220,6 +238,17 @@ int WriteStandardOutput(const char* data, qsizetype size) {
     errno = 0;
     if (std::fwrite(data, 1, length, stdout) != length || std::fflush(stdout) != 0 ||
         std::ferror(stdout) != 0) {
+        return errno != 0 ? errno : EIO;
+    }
+    return 0;
+}
+
+int WriteStandardError(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    std::clearerr(stderr);
+    errno = 0;
+    if (std::fputs(bytes.constData(), stderr) < 0 || std::fflush(stderr) != 0 ||
+        std::ferror(stderr) != 0) {
         return errno != 0 ? errno : EIO;
     }
     return 0;

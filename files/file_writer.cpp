@@ -15,6 +15,11 @@ DirectoryFlush& CurrentDirectoryFlush() {
     return flush;
 }
 
+FileWrite& CurrentFileWrite() {
+    static FileWrite write = file_system::WriteAll;
+    return write;
+}
+
 FileFlush& CurrentFileFlush() {
     static FileFlush flush = [](file_system::Handle file, const QByteArray&) {
         return file_system::FlushFileData(file);
@@ -113,6 +118,10 @@ bool StageFile(const QString& path, const QByteArray& bytes, const WritePolicy& 
 
 bool StageFile(const QString& path, const FileContents& contents, const WritePolicy& policy,
                StagedFile* staged, QString* error) {
+    if (const QString problem = file_system::NameProblem(path); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
     QByteArray temporary;
     file_system::Handle file = -1;
     const int createCode =
@@ -123,7 +132,7 @@ bool StageFile(const QString& path, const FileContents& contents, const WritePol
     }
     int writeCode = 0;
     const ByteWriter write = [file, &writeCode](const char* data, qsizetype size) {
-        writeCode = file_system::WriteAll(file, data, size);
+        writeCode = CurrentFileWrite()(file, data, size);
         return writeCode == 0;
     };
     if (!contents(write) && writeCode == 0) {
@@ -131,6 +140,12 @@ bool StageFile(const QString& path, const FileContents& contents, const WritePol
     }
     if (writeCode == 0 && policy.flush == FlushPolicy::FileBeforeRename) {
         CurrentFileFlush()(file, temporary);  // ignored, as QSaveFile does
+    }
+    // A directory flush to come (this policy's, or the batch's after None) that cannot write
+    // the files' contents needs each file flushed here instead.
+    if (writeCode == 0 && policy.flush != FlushPolicy::FileBeforeRename &&
+        !file_system::DirectoryFlushWritesFiles()) {
+        writeCode = CurrentFileFlush()(file, temporary);
     }
     const int closeCode = file_system::Close(file);
     if (writeCode != 0 || closeCode != 0) {
@@ -232,8 +247,21 @@ FileFlush ReplaceFileFlush(FileFlush flush) {
     return std::exchange(CurrentFileFlush(), std::move(flush));
 }
 
+FileWrite ReplaceFileWrite(FileWrite write) {
+    return std::exchange(CurrentFileWrite(), std::move(write));
+}
+
 bool WriteStandardOutput(const QByteArray& bytes, QString* error) {
     const int code = file_system::WriteStandardOutput(bytes.constData(), bytes.size());
+    if (code != 0) {
+        *error = file_system::Reason(code);
+        return false;
+    }
+    return true;
+}
+
+bool WriteStandardError(const QString& text, QString* error) {
+    const int code = file_system::WriteStandardError(text);
     if (code != 0) {
         *error = file_system::Reason(code);
         return false;

@@ -113,14 +113,26 @@ using DirectoryFlush = std::function<int(const QByteArray& directory)>;
 /// Flushes the contents of the staged file `temporary`, open as `file`; 0, or the system's code.
 using FileFlush = std::function<int(file_system::Handle file, const QByteArray& temporary)>;
 
+/// Writes the bytes of a staged file, open as `file`; 0, or the system's code.
+using FileWrite = std::function<int(file_system::Handle file, const char* data, qsizetype size)>;
+
 /// Make `flush` the one that FlushDirectories (or a file's staging) calls, and return the one
-/// it replaces: a test puts a recorder in its place to see what is flushed, and when.
+/// it replaces: a test puts a recorder in its place to see what is flushed, and when. Where the
+/// system's directory flush does not write the files' contents (Windows), the policies None and
+/// DirectoriesAfterRenames flush each file before its rename as well, its failure reported.
 DirectoryFlush ReplaceDirectoryFlush(DirectoryFlush flush);
 FileFlush ReplaceFileFlush(FileFlush flush);
+
+/// The same for the writes of a staged file: a test puts a full disk in their place.
+FileWrite ReplaceFileWrite(FileWrite write);
 
 /// Writes `bytes` to standard output, in binary, and flushes them there; on failure `error` is
 /// the system's reason, for the caller to say what could not be written.
 bool WriteStandardOutput(const QByteArray& bytes, QString* error);
+
+/// Writes `text` to standard error and flushes it there: as UTF-16 to a Windows console, which
+/// would show UTF-8 as other characters, and in the system's encoding elsewhere.
+bool WriteStandardError(const QString& text, QString* error);
 
 /// From here on, SIGINT and SIGTERM remove every staged file before the process dies of them as
 /// usual. A signal that the process was started ignoring stays ignored. Call it before any other

@@ -190,14 +190,13 @@ runtime_dll_dirs() {
 }
 
 # CTest runs the cross-built tests under Wine, in the private prefix that
-# scripts/windows/make-wine-prefix.sh makes in build-windows/wine-prefix. grass-tile and tile/
-# are left out (GRASS_COMMAND_LINE) until tile/ has a file writer for Windows.
+# scripts/windows/make-wine-prefix.sh makes in build-windows/wine-prefix.
 configure_project() {
     local emulator="$repo/scripts/windows/wine-run.sh;--prefix;$build_dir/wine-prefix"
     emulator+=";--dlls;$(runtime_dll_dirs)"
     cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRASS_MINGW_QT_PREFIX="$qt_prefix" \
-        -DGRASS_BUILD_BENCHMARKS=OFF -DGRASS_COMMAND_LINE=OFF \
+        -DGRASS_BUILD_BENCHMARKS=OFF \
         -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator"
 }
 

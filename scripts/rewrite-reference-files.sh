@@ -16,6 +16,6 @@ cmake --build "$build"
 export GRASS_REWRITE_REFERENCE_FILES=yes
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure \
-    -R '^(test_random_source|test_grass_tile|test_save_command|test_frmmain)$'
+    -R '^(test_random_source|test_blade_geometry|test_grass_tile|test_save_command|test_frmmain)$'
 git status --short tests/data
 echo "Look at every changed picture before you commit it."

@@ -5,9 +5,6 @@
 # build-windows/wine-prefix (made once by scripts/windows/make-wine-prefix.sh). The script tests
 # (end-to-end, install, layout) run on the build machine and are left to scripts/run-tests.sh.
 # Extra arguments go to ctest, e.g. -R test_frmmain.
-#
-# grass-tile, tile/ and their tests are not built for Windows yet: tile/ has no file writer for
-# Windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-windows

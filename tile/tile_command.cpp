@@ -2,9 +2,7 @@
 #include "tile/tile_command.h"
 
 #include <QCoreApplication>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 
 #include "core/time_of_day.h"
@@ -23,24 +21,10 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-/// Writes `text` to `stream` (standard error: standard output is WriteStandardOutput's) and
-/// makes sure that it got there.
-bool Print(std::FILE* stream, const QString& text, QString* error) {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::clearerr(stream);
-    errno = 0;
-    if (std::fputs(bytes.constData(), stream) < 0 || std::fflush(stream) != 0 ||
-        std::ferror(stream) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno != 0 ? errno : EIO));
-        return false;
-    }
-    return true;
-}
-
 /// A line on standard error, after the program's name; false when it could not be written.
 bool Tell(const QString& reason, QString* error) {
-    return Print(
-        stderr, QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
+    return WriteStandardError(
+        QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), reason), error);
 }
 
 /// An error for the user. When even standard error cannot take it, the exit status is all that

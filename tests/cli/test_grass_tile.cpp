@@ -2,11 +2,13 @@
 // grass-tile run as a program: its options and their errors, and the files it writes, read back
 // with the BMP reader beside this file and compared with runs of the generator made here.
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <QtGlobal>
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#endif
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,6 +28,8 @@
 #include "core/random_grass.h"
 #include "core/random_source.h"
 #include "file_bytes.h"
+#include "files/file_system.h"
+#include "files/system_name.h"
 #include "picture.h"
 #include "reference_picture.h"
 
@@ -126,7 +130,7 @@ class TestGrassTile : public QObject {
         process.waitForFinished(60000);
         const QByteArray out = process.readAllStandardOutput();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(out), QString::fromLocal8Bit(process.readAllStandardError()),
+                QString::fromLocal8Bit(out), QString::fromUtf8(process.readAllStandardError()),
                 out};
     }
 
@@ -220,6 +224,9 @@ class TestGrassTile : public QObject {
         };
         const QString grassZero = QStringLiteral("0,0,0,0");
         row("unknown option", {"--bogus", "a.bmp"}, 2, "bogus");
+        // Standard error in UTF-8 to a pipe, on Windows too (a console gets UTF-16).
+        row("a name with a multiplication sign in no directory", {"--seed", "1", "missing/é×.bmp"},
+            1, "\"missing/é×.bmp\": there is no directory \"missing\"");
         row("no output", {"--seed", "1"}, 2, "file");
         row("two outputs", {"a.bmp", "b.bmp"}, 2, "a.bmp, b.bmp");
         row("option without its value", {"a.bmp", "--seed"}, 2, "seed");
@@ -477,6 +484,11 @@ class TestGrassTile : public QObject {
     }
 
     void aSignalLeavesNoStagedFile() {
+#if !defined(Q_OS_UNIX)
+        QSKIP(
+            "Windows has no signals to send to another process; its Ctrl-C reaches only the "
+            "programs of one console, which a test's child has not");
+#else
         QFETCH(int, signal);
         for (int attempt = 0; attempt < 3; ++attempt) {
             QProcess process;
@@ -491,22 +503,21 @@ class TestGrassTile : public QObject {
             QVERIFY2(staged.isEmpty(), qPrintable(staged.join(u' ')));
             cleanup();
         }
+#endif
     }
 
     /// Two runs that write the same set at once leave one whole set: the renames wait for the
     /// lock on the set's directory, held here while the run stages its files.
     void aSetWaitsForTheLockOnItsDirectory() {
-        const int lock =
-            ::open(QFile::encodeName(dir_.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        QVERIFY(lock >= 0);
-        QCOMPARE(::flock(lock, LOCK_EX), 0);
+        file_system::Handle lock = -1;
+        QCOMPARE(file_system::LockDirectory(SystemName(dir_.path()), &lock), 0);
         QProcess process;
         Start(&process, {"--seed", "1", "--count", "4", "--tileset", "t.tsx", "--map", "t.tmx"});
         const bool staged = WaitFor([this] { return Files().size() == 3; });
         QThread::msleep(300);
         const QStringList whileLocked = Files();
         const QProcess::ProcessState state = process.state();
-        ::close(lock);
+        file_system::Unlock(lock);
         QVERIFY(process.waitForFinished(20000));
         QVERIFY(staged);
         for (const QString& name : whileLocked) {
@@ -520,6 +531,9 @@ class TestGrassTile : public QObject {
     /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
     /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
     void aBmpSheetTakesNearOneCopyOfMemory() {
+#if !defined(Q_OS_UNIX)
+        QSKIP("Windows has no limit of a process's data to start a program with");
+#else
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         QSKIP("a sanitizer's shadow memory counts against the data limit");
 #elif defined(__has_feature)
@@ -540,6 +554,7 @@ class TestGrassTile : public QObject {
                  process.readAllStandardError().constData());
         QCOMPARE(QFileInfo(In("s.bmp")).size(), kSheetBytes + 54);
         QCOMPARE(Files(), QStringList{"s.bmp"});
+#endif
     }
 
     /// Memory that runs out while the sheet is encoded is a failure with its message, exit 1,
@@ -573,6 +588,9 @@ class TestGrassTile : public QObject {
 
     /// A name that is not UTF-8 names the file byte for byte, numbered and as a preview too.
     void aNameThatIsNotUtf8IsKeptByteForByte() {
+#if !defined(Q_OS_UNIX)
+        QSKIP("Windows names are UTF-16, so there is no byte that is not part of a character");
+#else
         QProcess shell;
         shell.setWorkingDirectory(dir_.path());
         shell.start(QStringLiteral("/bin/sh"),
@@ -597,6 +615,7 @@ class TestGrassTile : public QObject {
         QVERIFY(::access(directory + "\xef\xbf\xbd"
                                      "01.bmp",
                          F_OK) != 0);
+#endif
     }
 
     void tileMatchesTheGenerator_data() {
@@ -665,21 +684,33 @@ class TestGrassTile : public QObject {
             << QStringList{"--seed", "1", "--count", "4", "--sheet", "2", "--scale", "2", "s.png"}
             << "s.png"
             << "grass_tile_seed_1_count_4_sheet_2_scale_2.png";
+        // "-": standard output, in binary, so that no 0x0A byte becomes 0x0D 0x0A on Windows.
+        QTest::newRow("default tile to standard output") << QStringList{"--seed", "1", "-"} << "-"
+                                                         << "grass_tile_seed_1.bmp";
+        QTest::newRow("sheet of four, doubled, to standard output")
+            << QStringList{"--seed",  "1", "--count",  "4",   "--sheet", "2",
+                           "--scale", "2", "--format", "png", "-"}
+            << "-"
+            << "grass_tile_seed_1_count_4_sheet_2_scale_2.png";
     }
 
     void outputIsPinned() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, file);
         QFETCH(QString, reference);
-        const Outcome outcome = Run(arguments);
+        const QString written = file == u"-" ? In("standard output") : In(file);
+        const Outcome outcome = Run(arguments, file == u"-" ? written : QString());
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.err, QString());
-        const QString mismatch = reference::Mismatch(reference, FileBytes(In(file)));
+        const QString mismatch = reference::Mismatch(reference, FileBytes(written));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
     /// Files are written as this process writes any new file: 0666 less the umask.
     void writtenFilesHaveTheUsualPermissions() {
+#if defined(Q_OS_WIN)
+        QSKIP("Windows has no umask: a new file takes the access rules of its directory");
+#endif
         const mode_t before = umask(027);
         const Outcome outcome = Run({"--seed", "2", "-n", "3", "t.bmp"});
         umask(before);

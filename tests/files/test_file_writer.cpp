@@ -11,8 +11,10 @@
 #include "file_bytes.h"
 #include "files/file_writer.h"
 #include "files/system_name.h"
+#include "files/windows_names.h"
 #include "flush_recorder.h"
 #include "scratch_directory.h"
+#include "system_facts.h"
 
 namespace {
 
@@ -188,7 +190,10 @@ class TestFileWriter : public QObject {
             QVERIFY2(set.Write(&error), qPrintable(error));
         }
         QCOMPARE(Entries(dir_.path()), names);
-        const bool eachFile = FlushPolicy(flush) == FlushPolicy::FileBeforeRename;
+        // Where the directory's flush cannot write the files' contents (Windows), each file is
+        // flushed before its rename whatever the policy, for the directory flush to come.
+        const bool eachFile = FlushPolicy(flush) == FlushPolicy::FileBeforeRename ||
+                              !file_system::DirectoryFlushWritesFiles();
         QCOMPARE(recorder.fileFlushes.size(), std::size_t(eachFile ? files : 0));
         for (const FlushRecorder::StagedFlush& staged : recorder.fileFlushes) {
             // The file flushed is the staged one, and no final name stands yet.
@@ -226,6 +231,12 @@ class TestFileWriter : public QObject {
         QFETCH(int, mode);
         QFETCH(int, existing);
         QFETCH(int, expected);
+#if defined(Q_OS_WIN)
+        if (mode == int(file_system::NewFileMode::KeepExisting) && existing != 0) {
+            QSKIP(
+                "Windows keeps no Unix permissions: a new file takes its directory's access rules");
+        }
+#endif
         const QString path = In("g.bmp");
         if (existing != 0) {
             WriteFile(path, "old");
@@ -236,6 +247,119 @@ class TestFileWriter : public QObject {
         QVERIFY2(::WriteFile(path, "new", policy, &error), qPrintable(error));
         QCOMPARE(FileBytes(path), QByteArray("new"));
         QCOMPARE(ModeOf(path), expected != 0 ? mode_t(expected) : UsualMode());
+    }
+    /// A full disk, injected where the writer writes a staged file: the message names the file
+    /// and says why, the file it would have replaced is as it was, and nothing else stays.
+    void aFullDiskLeavesTheOldFile() {
+        WriteFile(In("g.bmp"), "old");
+        const FileWrite previous = ReplaceFileWrite(
+            [](file_system::Handle, const char*, qsizetype) { return DiskFullCode(); });
+        QString error;
+        const bool written = ::WriteFile(In("g.bmp"), "new", {}, &error);
+        ReplaceFileWrite(previous);
+        QVERIFY(!written);
+        QCOMPARE(
+            error,
+            QStringLiteral("Could not write \"%1\": No space left on device").arg(In("g.bmp")));
+        QCOMPARE(Entries(dir_.path()), QStringList{"g.bmp"});
+        QCOMPARE(FileBytes(In("g.bmp")), QByteArray("old"));
+    }
+
+    /// Which names Windows would refuse or write under another name, part by part; empty: none.
+    void namesWindowsWouldRefuseOrAlter_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("problem");  // a part of the sentence; empty: taken as it is
+        const auto row = [](const char* name, const char* path, const char* problem) {
+            QTest::newRow(name) << QString::fromUtf8(path) << QString::fromUtf8(problem);
+        };
+        row("a plain name", "tile.bmp", "");
+        row("a drive and both separators", "C:\\art/tiles\\tile.bmp", "");
+        row("a drive's current directory", "D:tile.bmp", "");
+        row("dots as directories", "./../tile.bmp", "");
+        row("not UTF-16 only: é and ×", "é×.bmp", "");
+        for (const char c : QByteArray("<>\"|?*")) {
+            const QByteArray path = QByteArray("ti") + c + "le.bmp";
+            QTest::addRow("'%c'", c)
+                << QString::fromLatin1(path) << QStringLiteral("holds '%1'").arg(QLatin1Char(c));
+        }
+        row("a ':' after the drive", "C:\\a:b.bmp", "holds ':'");
+        row("a ':' in a directory", "art:/tile.bmp", "holds ':'");
+        row("a control character, the last",
+            "ti\x1f"
+            "le.bmp",
+            "control character");
+        row("a tab", "ti\tle.bmp", "control character");
+        row("a blank, the first above them", "ti le.bmp", "");
+        row("a trailing dot", "tile.bmp.", "ends in a dot or a blank");
+        row("a trailing blank", "tile.bmp ", "ends in a dot or a blank");
+        row("a directory with a trailing dot", "art./tile.bmp", "ends in a dot or a blank");
+        row("a leading dot", ".tile.bmp", "");
+        for (const char* device : {"CON", "prn", "Aux", "nul.bmp", "NUL .txt", "COM1", "com9.bmp",
+                                   "LPT1", "lpt9.tar.gz", "C:\\art\\CON\\tile.bmp"}) {
+            QTest::addRow("device %s", device)
+                << QString::fromLatin1(device) << QStringLiteral("the name of a device");
+        }
+        for (const char* name :
+             {"COM0", "COM10", "LPT", "CONSOLE.bmp", "NULL", "xCON", "AUXx.bmp"}) {
+            QTest::addRow("no device: %s", name) << QString::fromLatin1(name) << QString();
+        }
+    }
+
+    void namesWindowsWouldRefuseOrAlter() {
+        QFETCH(QString, path);
+        QFETCH(QString, problem);
+        const QString said = WindowsNameProblem(path);
+        if (problem.isEmpty()) {
+            QCOMPARE(said, QString());
+        } else {
+            QVERIFY2(said.startsWith(QStringLiteral("Could not write \"%1\": ").arg(path)) &&
+                         said.contains(problem),
+                     qPrintable(said));
+        }
+    }
+
+    /// On Windows the writer refuses such a name and writes nothing; elsewhere it is a name like
+    /// any other, written as it is.
+    void theWriterRefusesWhatWindowsWouldAlter_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a trailing dot") << QStringLiteral("tile.bmp.");
+        QTest::newRow("a device") << QStringLiteral("aux.bmp");
+        QTest::newRow("a '?'") << QStringLiteral("tile?.bmp");
+    }
+
+    void theWriterRefusesWhatWindowsWouldAlter() {
+        QFETCH(QString, name);
+        QString error;
+        const bool written = ::WriteFile(In(name), "bytes", {}, &error);
+#if defined(Q_OS_WIN)
+        QVERIFY(!written);
+        QCOMPARE(error, WindowsNameProblem(In(name)));
+        QCOMPARE(Entries(dir_.path()), QStringList());
+#else
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(Entries(dir_.path()), QStringList{name});
+#endif
+    }
+    /// A target that another program holds open: Qt opens files on Windows without delete
+    /// sharing, as most programs there do, so the rename over it is refused and the file stays
+    /// as it was with nothing beside it; elsewhere an open file is replaced as any other.
+    void aTargetHeldOpen() {
+        WriteFile(In("g.bmp"), "old");
+        QFile held(In("g.bmp"));
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QString error;
+        const bool written = ::WriteFile(In("g.bmp"), "new", {}, &error);
+        held.close();
+#if defined(Q_OS_WIN)
+        QVERIFY(!written);
+        QCOMPARE(error,
+                 QStringLiteral("Could not write \"%1\": Permission denied").arg(In("g.bmp")));
+        QCOMPARE(FileBytes(In("g.bmp")), QByteArray("old"));
+#else
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(FileBytes(In("g.bmp")), QByteArray("new"));
+#endif
+        QCOMPARE(Entries(dir_.path()), QStringList{"g.bmp"});
     }
 };
 

@@ -116,8 +116,14 @@ class TestTileImage : public QObject {
     void anyNameIsABmp() {
         const Canvas canvas = PatternCanvas(kTileSize, kTileSize);
         QString error;
-        for (const QString& name : {QStringLiteral("noextension"), QStringLiteral("picture.png"),
-                                    QStringLiteral(" blank .bmp ")}) {
+        // Windows would drop a trailing blank, and the writer refuses such a name there.
+#if defined(Q_OS_WIN)
+        const QString blanks = QStringLiteral(" blank .bmp");
+#else
+        const QString blanks = QStringLiteral(" blank .bmp ");
+#endif
+        for (const QString& name :
+             {QStringLiteral("noextension"), QStringLiteral("picture.png"), blanks}) {
             QVERIFY2(WriteImageFile(CanvasImage(canvas), Path(name), "BMP", &error),
                      qPrintable(error));
             const bmp::Decoded decoded = bmp::DecodeFile(Path(name));
@@ -196,6 +202,11 @@ class TestTileImage : public QObject {
     /// Saving over a file through a symbolic link replaces the file the link points at, with the
     /// file's own permissions, and leaves the link as it was.
     void aReplacedFileKeepsItsPermissionsAndItsLink() {
+#if defined(Q_OS_WIN)
+        QSKIP(
+            "Windows keeps no Unix permissions, and the links Qt makes there are shortcut "
+            "files (.lnk), which the file system does not follow");
+#endif
         QFile old(Path("real.bmp"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old");

@@ -152,7 +152,12 @@ class TestSaveCommand : public QObject {
         QTest::newRow("no extension") << QStringLiteral("tile") << QStringLiteral("tile");
         QTest::newRow("another extension")
             << QStringLiteral("tile.png") << QStringLiteral("tile.png");
+#if defined(Q_OS_WIN)
+        // A trailing blank Windows would drop, and the writer refuses it (test_file_writer).
+        QTest::newRow("blanks kept") << QStringLiteral(" my tile") << QStringLiteral(" my tile");
+#else
         QTest::newRow("blanks kept") << QStringLiteral(" my tile ") << QStringLiteral(" my tile ");
+#endif
     }
 
     void saveWritesTheTileUnderTheTypedName() {

@@ -15,6 +15,9 @@ const char* WhyNoUnlistableDirectory();
 /// which Linux does not have, and Liberation Sans there.
 const char* ControlFontFamily();
 
+/// The code the file system calls give for a full disk: ENOSPC, or ERROR_DISK_FULL on Windows.
+int DiskFullCode();
+
 /// The memory this process holds resident, in bytes; -1 when the system does not tell.
 std::int64_t ResidentBytes();
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "system_facts.h"
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +15,10 @@ const char* WhyNoUnlistableDirectory() {
 
 const char* ControlFontFamily() {
     return "Liberation Sans";
+}
+
+int DiskFullCode() {
+    return ENOSPC;
 }
 
 std::int64_t ResidentBytes() {

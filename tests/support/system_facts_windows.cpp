@@ -17,6 +17,10 @@ const char* ControlFontFamily() {
     return "MS Sans Serif";
 }
 
+int DiskFullCode() {
+    return ERROR_DISK_FULL;
+}
+
 std::int64_t ResidentBytes() {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;

@@ -161,8 +161,8 @@ class TestFileWriting : public QObject {
             QCOMPARE(Entries(In("previews")).size(), 12);
         } else {
             QCOMPARE(error, QStringLiteral("Could not flush the files written in \"%1\" to the "
-                                           "disk: Input/output error")
-                                .arg(dir_.path()));
+                                           "disk: %2")
+                                .arg(dir_.path(), file_system::Reason(code)));
         }
     }
 

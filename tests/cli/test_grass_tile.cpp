@@ -191,8 +191,41 @@ class TestGrassTile : public QObject {
         return true;
     }
 
+    /// Why grass-tile cannot be run here under a limit of its data; null when it can.
+    static const char* WhyNoDataLimit() {
+#if !defined(Q_OS_UNIX)
+        return "Windows has no limit of a process's data to start a program with";
+#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        return "a sanitizer's shadow memory counts against the data limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+        return "a sanitizer's shadow memory counts against the data limit";
+#else
+        return nullptr;
+#endif
+#else
+        return nullptr;
+#endif
+    }
+
+    /// Runs grass-tile with at most `limit` bytes of data, to its end.
+    void RunUnderDataLimit(QProcess* process, qint64 limit, const QStringList& arguments) const {
+#if defined(Q_OS_UNIX)
+        process->setChildProcessModifier([limit] {
+            const rlimit data{rlim_t(limit), rlim_t(limit)};
+            ::setrlimit(RLIMIT_DATA, &data);
+        });
+#else
+        Q_UNUSED(limit);
+#endif
+        Start(process, arguments);
+        QVERIFY(process->waitForFinished(60000));
+    }
+
   private slots:
-    void init() { QVERIFY(dir_.isValid()); }
+    void init() {
+        QVERIFY(dir_.isValid());
+    }
 
     void cleanup() {
         // QDir cannot remove a name that is not UTF-8.
@@ -531,53 +564,31 @@ class TestGrassTile : public QObject {
     /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
     /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
     void aBmpSheetTakesNearOneCopyOfMemory() {
-#if !defined(Q_OS_UNIX)
-        QSKIP("Windows has no limit of a process's data to start a program with");
-#else
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        QSKIP("a sanitizer's shadow memory counts against the data limit");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        QSKIP("a sanitizer's shadow memory counts against the data limit");
-#endif
-#endif
+        if (const char* why = WhyNoDataLimit()) {
+            QSKIP(why);
+        }
         constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
         QProcess process;
-        process.setChildProcessModifier([] {
-            const rlim_t limit = 2 * kSheetBytes + 100 * 1024 * 1024;
-            const rlimit data{limit, limit};
-            ::setrlimit(RLIMIT_DATA, &data);
-        });
-        Start(&process, {"--seed", "1", "--count", "65536", "--sheet", "256", "s.bmp"});
-        QVERIFY(process.waitForFinished(60000));
+        RunUnderDataLimit(&process, 2 * kSheetBytes + 100 * 1024 * 1024,
+                          {"--seed", "1", "--count", "65536", "--sheet", "256", "s.bmp"});
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
                  process.readAllStandardError().constData());
         QCOMPARE(QFileInfo(In("s.bmp")).size(), kSheetBytes + 54);
         QCOMPARE(Files(), QStringList{"s.bmp"});
-#endif
     }
 
     /// Memory that runs out while the sheet is encoded is a failure with its message, exit 1,
     /// not an abort, and leaves nothing behind.
     void memoryThatRunsOutIsAFailure() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        QSKIP("a sanitizer's shadow memory counts against the data limit");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        QSKIP("a sanitizer's shadow memory counts against the data limit");
-#endif
-#endif
+        if (const char* why = WhyNoDataLimit()) {
+            QSKIP(why);
+        }
         // Room for the sheet's pixels, but not for its PNG's bytes beside them.
         constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
         const QStringList before = Files();
         QProcess process;
-        process.setChildProcessModifier([] {
-            const rlim_t limit = kSheetBytes + 60 * 1024 * 1024;
-            const rlimit data{limit, limit};
-            ::setrlimit(RLIMIT_DATA, &data);
-        });
-        Start(&process, {"--seed", "1", "--count", "65536", "--sheet", "256", "s.png"});
-        QVERIFY(process.waitForFinished(60000));
+        RunUnderDataLimit(&process, kSheetBytes + 60 * 1024 * 1024,
+                          {"--seed", "1", "--count", "65536", "--sheet", "256", "s.png"});
         const QString err = QString::fromLocal8Bit(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);

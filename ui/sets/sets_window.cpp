@@ -197,13 +197,12 @@ QWidget* SetsWindow::BuildSettings() {
     column->addWidget(BuildLayer(tr("Grass"), QStringLiteral("grass"), &grass_));
     groundGroup_ = BuildLayer(tr("Ground"), QStringLiteral("ground"), &ground_);
     column->addWidget(groundGroup_);
-    messages_[QStringLiteral("--column")] = AddMessage(QString(), QStringLiteral("grassMessage"));
-    qobject_cast<QVBoxLayout*>(findChild<QGroupBox*>(QStringLiteral("grassGroup"))->layout())
-        ->addWidget(messages_[QStringLiteral("--column")]);
-    messages_[QStringLiteral("--ground-column")] =
-        AddMessage(QString(), QStringLiteral("groundMessage"));
-    qobject_cast<QVBoxLayout*>(groundGroup_->layout())
-        ->addWidget(messages_[QStringLiteral("--ground-column")]);
+    for (auto [layer, option] :
+         {std::pair{QStringLiteral("grass"), QStringLiteral("--column")},
+          std::pair{QStringLiteral("ground"), QStringLiteral("--ground-column")}}) {
+        auto* group = settingsForm_->findChild<QGroupBox*>(layer + QStringLiteral("Group"));
+        group->layout()->addWidget(AddMessage(option, layer + QStringLiteral("Message")));
+    }
 
     auto* seedGroup = new QGroupBox(tr("Seed"));
     auto* seedLayout = new QGridLayout(seedGroup);

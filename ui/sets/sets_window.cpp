@@ -818,7 +818,7 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
                            const QString& message) {
     writing_ = false;
     if (!written) {
-        saveMessage_->setText(tr("Nothing was saved: %1").arg(message));
+        saveMessage_->setText(tr("Saving failed: %1").arg(message));
         return;
     }
     saveMessage_->setText(message);

@@ -156,9 +156,9 @@ class TestSetsWindow : public QObject {
             {"tileset sheet columns", 0,
              [](SetsWindow& window) {
                  Enter(window, "count", "6");
-                 Enter(window, "sheetColumns", "3");
+                 Enter(window, "sheetColumns", "2");
              },
-             "--sheet 3"},
+             "--sheet 2"},
             {"seed from the time of day", 1,
              [](SetsWindow& window) { Click(window, "seedFromClock"); }, "--seed "},
         };
@@ -172,7 +172,7 @@ class TestSetsWindow : public QObject {
             row.change(window);
             QVERIFY2(window.Job() != before, row.name);
             const QString command = ShownCommand(window);
-            QVERIFY2(command.contains(row.words), qPrintable(command));
+            QVERIFY2(command.contains(row.words), qPrintable(row.name + (": " + command)));
             QCOMPARE(command, ShellCommand(WriteCommandLine(AsTileJob(window.Job()))));
             QVERIFY2(JobOfCommand(command) == window.Job(), row.name);
             QVERIFY2(WaitShown(window), row.name);
@@ -185,8 +185,8 @@ class TestSetsWindow : public QObject {
         struct Row {
             const char* name;
             int kind;
-            std::function<void(SetsWindow&)> change;
-            const char* message;  // the label that shows the refusal
+            std::function<void(SetsWindow&)> change;  // its last entry is refused
+            const char* message;                      // the label that shows the refusal
             QString words;
         };
         const std::vector<Row> rows = {
@@ -232,12 +232,19 @@ class TestSetsWindow : public QObject {
                 ChooseKind(window, 0);
                 QVERIFY(WaitShown(window));
             }
+            std::optional<SetJob> kept;
+            const QMetaObject::Connection watch =
+                connect(Control<QLineEdit>(&window, "command"), &QLineEdit::textChanged, &window,
+                        [&]() { kept = window.Job(); });
+            const SetJob first = window.Job();
             row.change(window);
-            const SetJob kept = window.Job();
+            disconnect(watch);
+            // The job is the one before the refused entry: the first, or the one the entry
+            // before it made.
+            QVERIFY2(window.Job() == kept.value_or(first), row.name);
             const QString message = MessageOf(window, row.message);
             QVERIFY2(message.contains(row.words), qPrintable(row.name + (": " + message)));
             QVERIFY2(Control<QLabel>(&window, row.message)->isVisibleTo(&window), row.name);
-            QVERIFY2(JobOfCommand(ShownCommand(window)) == kept, row.name);
         }
     }
 
@@ -320,6 +327,7 @@ class TestSetsWindow : public QObject {
         QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
         for (int kind : {1, 0}) {
             SetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(ShowActive(window));
             QVERIFY(WaitShown(window));
             if (kind == 0) {
                 ChooseKind(window, 0);
@@ -346,7 +354,7 @@ class TestSetsWindow : public QObject {
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             for (std::size_t file = 0; file < written.size(); ++file) {
                 QVERIFY2(FileBytes(scratch_.In("saved/" + names[qsizetype(file)])) == written[file],
-                         qPrintable(names[qsizetype(file)]));
+                         qPrintable(names[qsizetype(file)] + QString::number(kind) + command));
             }
             QVERIFY(QDir(scratch_.In("elsewhere")).isEmpty());
         }
@@ -384,7 +392,7 @@ class TestSetsWindow : public QObject {
         QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
         const QString message = MessageOf(window, "saveMessage");
         QVERIFY2(message.startsWith(QStringLiteral("Saving failed: ")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("Not a directory")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("is not a directory")), qPrintable(message));
         QVERIFY(window.Job() == before);
         QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"not a folder"});
@@ -394,6 +402,7 @@ class TestSetsWindow : public QObject {
     /// change after an undo drops what could have been redone.
     void undoAndRedoRestoreEarlierJobs() {
         SetsWindow window;
+        QVERIFY(ShowActive(window));
         QVERIFY(WaitShown(window));
         std::vector<SetJob> jobs = {window.Job()};
         Enter(window, "seed", "5");

@@ -121,6 +121,12 @@ SetJob NamedAfter(const QString& tsx, SetJob job) {
 }
 
 /// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
+/// The seed as grass-tile's command line writes it: exactly, so that its reader takes it back.
+QString SeedText(const SetJob& job) {
+    const QStringList arguments = WriteCommandLine(AsTileJob(job));
+    return arguments[arguments.indexOf(QStringLiteral("--seed")) + 1];
+}
+
 bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
     ParsedCommandLine parsed;
     if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, error)) {
@@ -168,6 +174,10 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
 }
 
 SetsWindow::~SetsWindow() {
+    // Closing moves the focus out of a box, whose edit would otherwise reach a window half gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
     if (writer_.joinable()) {
         writer_.join();
     }
@@ -478,9 +488,9 @@ void SetsWindow::ShowJob(const SetJob& job) {
     }
     const bool terrain = std::holds_alternative<TerrainJob>(job);
     kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
+    seed_->setText(SeedText(job));
     std::visit(
         [this](const auto& kind) {
-            seed_->setText(QString::number(double(kind.seed), 'g', 9));
             sheetColumns_->setValue(kind.sheetColumns);
             scale_->setValue(kind.scale);
             mapWidth_->setValue(kind.mapWidth);
@@ -597,8 +607,9 @@ void SetsWindow::OnKindChanged() {
 }
 
 void SetsWindow::OnSeedFromClock() {
-    seed_->setText(QString::number(double(TimeOfDaySeconds()), 'g', 9));
-    OnSettingsChanged();
+    SetJob job = job_;
+    std::visit([](auto& kind) { kind.seed = TimeOfDaySeconds(); }, job);
+    ConsiderJob(job);
 }
 
 void SetsWindow::OnColorButton(LayerControls* layer, int column) {
@@ -795,8 +806,8 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
         QString error;
         bool written = maker(job, {}, &result, &error);
         if (written) {
-            written = sheetOnly ? WriteImageFile(result.sheet, sheetPath, ImageFormatFor(sheetPath),
-                                                 &error)
+            written = sheetOnly ? WriteImageFile(WithSheetResolution(result.sheet), sheetPath,
+                                                 ImageFormatFor(sheetPath), &error)
                                 : WriteSetResult(result, PathsOfSet(job), &error);
         }
         QString message = error;

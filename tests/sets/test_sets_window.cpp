@@ -79,6 +79,13 @@ class HeldMaker {
     std::vector<std::shared_ptr<Run>> runs_;
 };
 
+/// Releases every held run when it goes, before the window it is declared after waits for them:
+/// a failed check then ends its test instead of leaving a run held for ever.
+struct ReleaseAtEnd {
+    HeldMaker& held;
+    ~ReleaseAtEnd() { held.ReleaseAll(); }
+};
+
 /// The map that the job's set gives, made here without the window.
 QImage MapOf(const SetJob& job) {
     SetResult result;
@@ -274,6 +281,7 @@ class TestSetsWindow : public QObject {
     void aNewerChangeSupersedesTheRunGoing() {
         HeldMaker held;
         SetsWindow window(held.Maker());
+        const ReleaseAtEnd release{held};
         QVERIFY(held.WaitForRuns(1));
         Enter(window, "seed", "11");
         QVERIFY(held.WaitForRuns(2));
@@ -300,13 +308,13 @@ class TestSetsWindow : public QObject {
         QVERIFY(WaitShown(window));
         QVERIFY(!held.Stopped(3));
         QVERIFY(ShownMap(window) == MapOf(thirteen));
-        held.ReleaseAll();
     }
 
     /// Cancel stops the run and shows no map of it.
     void cancelStopsTheRun() {
         HeldMaker held;
         SetsWindow window(held.Maker());
+        const ReleaseAtEnd release{held};
         QVERIFY(held.WaitForRuns(1));
         auto* cancel = Control<QPushButton>(&window, "cancel");
         QVERIFY(cancel->isVisibleTo(&window));

@@ -260,16 +260,18 @@ class TestSetsWindow : public QObject {
         SetsWindow window;
         QVERIFY(WaitShown(window));
         Enter(window, "command",
-              "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset 'My set.tsx' "
-              "--map \"My set.tmx\" --map-size 9x4");
+              "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset 'Tom'\\''s set.tsx' "
+              "--map \"Tom's set.tmx\" --map-size 9x4");
         const auto* tileset = std::get_if<TilesetJob>(&window.Job());
         QVERIFY(tileset != nullptr);
         QCOMPARE(tileset->seed, 7.0F);
         QCOMPARE(tileset->count, 4);
         QCOMPARE(tileset->weights, (std::vector<double>{3, 1, 1, 1}));
-        QCOMPARE(tileset->tsx, QStringLiteral("My set.tsx"));
+        QCOMPARE(tileset->tsx, QStringLiteral("Tom's set.tsx"));
+        QCOMPARE(tileset->map, QStringLiteral("Tom's set.tmx"));
         QCOMPARE(tileset->mapWidth, 9);
-        QVERIFY(ShownCommand(window).contains(QStringLiteral("'My set.tsx'")));
+        QVERIFY(ShownCommand(window).contains(QStringLiteral("'Tom'\\''s set.tsx'")));
+        QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
         QCOMPARE(Control<QSpinBox>(&window, "count")->value(), 4);
         QCOMPARE(Control<QLineEdit>(&window, "weights")->text(), QStringLiteral("3,1,1,1"));
         QVERIFY(WaitShown(window));
@@ -439,6 +441,10 @@ class TestSetsWindow : public QObject {
         window.setFocus();
         Enter(window, "seed", "9");
         window.setFocus();
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(SeedOf(window.Job()), 9.0F);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);  // back to the job it changed
+        QVERIFY(window.Job() == jobs[2]);
         QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(SeedOf(window.Job()), 9.0F);
         QVERIFY(WaitShown(window));

@@ -54,10 +54,18 @@ bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Ma
     return tiled::WriteMap(*map, &result->tmx, error);
 }
 
+QImage WithSheetResolution(QImage sheet) {
+    constexpr int kDotsPerMeter = 3937;  // 100 dpi
+    sheet.setDotsPerMeterX(kDotsPerMeter);
+    sheet.setDotsPerMeterY(kDotsPerMeter);
+    return sheet;
+}
+
 bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error) {
     QByteArray image;
     QString why;
-    if (!EncodeImage(result.sheet, ImageFormatFor(paths.sheet), &image, &why)) {
+    if (!EncodeImage(WithSheetResolution(result.sheet), ImageFormatFor(paths.sheet), &image,
+                     &why)) {
         *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
                      .arg(paths.sheet, why);
         return false;

@@ -42,6 +42,10 @@ tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int he
 bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Map* map,
              SetResult* result, QString* error);
 
+/// `sheet` with the resolution that every written sheet carries: 100 dpi, what Qt gives an image
+/// in a program without a screen such as grass-tile, so that a window writes the same bytes.
+QImage WithSheetResolution(QImage sheet);
+
 /// Writes the set: the sheet under paths.sheet in the format its name says, the TSX and the
 /// TMX, when there is one; a FileSet, so a failure replaces nothing or says what it already
 /// replaced.

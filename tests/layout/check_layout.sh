@@ -17,7 +17,8 @@ declare -A may_include=(
     [ui/controls]="ui/controls image core"
     [ui/save]="ui/save ui/controls drives image files core"
     [ui/main]="ui/main ui/save ui/controls drives image core"
-    [app]="app ui/main ui/controls tile files"
+    [ui/sets]="ui/sets ui/controls tile tiled terrain image files core"
+    [app]="app ui/main ui/sets ui/controls tile files"
 )
 
 breaches=0

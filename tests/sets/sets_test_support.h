@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// What the sets window's tests share: driving its controls, waiting for its set, reading its
+// command back and running it through the shell.
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "qt_test_support.h"
+#include "tile/command_line.h"
+#include "typing.h"
+#include "ui/sets/sets_window.h"
+#include "ui/sets/shell_words.h"
+#include "ui/sets/tile_view.h"
+
+/// Types `text` into the box or spin box `name` and presses Enter, as a user sets a value.
+inline void Enter(const QWidget& window, const QString& name, const QString& text) {
+    QWidget* control = Control<QWidget>(&window, name);
+    QLineEdit* box = qobject_cast<QLineEdit*>(control);
+    if (box == nullptr) {
+        box = control->findChild<QLineEdit*>();
+    }
+    Type(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+inline void Click(const QWidget& window, const QString& button) {
+    QTest::mouseClick(Control<QPushButton>(&window, button), Qt::LeftButton);
+}
+
+/// Shows the window and waits until it is active, so that it has the keyboard focus.
+inline bool ShowActive(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+/// Chooses the kind of set with the keyboard: 0 a tileset, 1 a terrain set.
+inline void ChooseKind(const QWidget& window, int kind) {
+    auto* combo = Control<QComboBox>(&window, QStringLiteral("kind"));
+    combo->setFocus();
+    QTest::keyClick(combo, kind > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+}
+
+/// Whether the window's set is made and shown, waiting up to 20 s.
+inline bool WaitShown(const SetsWindow& window) {
+    return QTest::qWaitFor(
+        [&]() {
+            return !window.Busy() &&
+                   Control<TileView>(&window, QStringLiteral("mapView"))->HasPicture();
+        },
+        20000);
+}
+
+inline QString ShownCommand(const QWidget& window) {
+    return Control<QLineEdit>(&window, QStringLiteral("command"))->text();
+}
+
+inline QString MessageOf(const QWidget& window, const QString& name) {
+    return Control<QLabel>(&window, name)->text();
+}
+
+/// The job that grass-tile's reader makes of the shown command; none when it refuses it.
+inline std::optional<SetJob> JobOfCommand(const QString& command) {
+    QStringList words;
+    QString error;
+    ParsedCommandLine parsed;
+    if (!SplitShellCommand(command, &words, &error) ||
+        !ParseTileCommandLine(words, 0, &parsed, &error)) {
+        return std::nullopt;
+    }
+    if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
+        return SetJob(*tileset);
+    }
+    if (const auto* terrain = std::get_if<TerrainJob>(&parsed.job)) {
+        return SetJob(*terrain);
+    }
+    return std::nullopt;
+}
+
+/// Runs `command` through /bin/sh in `directory`, grass-tile found on the PATH; the empty text
+/// when it succeeded, otherwise what went wrong.
+inline QString RunThroughShell(const QString& command, const QString& directory) {
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       QFileInfo(QStringLiteral(GRASS_TILE)).absolutePath() + u':' +
+                           environment.value(QStringLiteral("PATH")));
+    shell.setProcessEnvironment(environment);
+    shell.setWorkingDirectory(directory);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit ||
+        shell.exitCode() != 0) {
+        return QStringLiteral("%1 failed: %2")
+            .arg(command, QString::fromLocal8Bit(shell.readAllStandardError()));
+    }
+    return {};
+}

@@ -1,0 +1,515 @@
+// SPDX-License-Identifier: MIT
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "file_bytes.h"
+#include "scratch_directory.h"
+#include "sets_test_support.h"
+#include "tile/sheet.h"
+
+namespace {
+
+/// A maker that holds each run until the test releases it, then makes the set unless the run
+/// has been asked to stop by then.
+class HeldMaker {
+  public:
+    SetMaker Maker() {
+        return [this](const SetJob& job, const RunControl& control, SetResult* result,
+                      QString* error) {
+            auto run = std::make_shared<Run>();
+            std::unique_lock lock(mutex_);
+            runs_.push_back(run);
+            released_.wait(lock, [&]() { return run->released; });
+            lock.unlock();
+            run->stopped = !control(0, 1);
+            if (run->stopped) {
+                *error = QStringLiteral("stopped");
+                return false;
+            }
+            return MakeSetInMemory(job, control, result, error);
+        };
+    }
+
+    int Runs() {
+        std::lock_guard lock(mutex_);
+        return int(runs_.size());
+    }
+
+    bool WaitForRuns(int count) {
+        return QTest::qWaitFor([&]() { return Runs() >= count; }, 5000);
+    }
+
+    void Release(int run) {
+        {
+            std::lock_guard lock(mutex_);
+            runs_[std::size_t(run)]->released = true;
+        }
+        released_.notify_all();
+    }
+
+    void ReleaseAll() {
+        for (int run = 0; run < Runs(); ++run) {
+            Release(run);
+        }
+    }
+
+    bool Stopped(int run) {
+        std::lock_guard lock(mutex_);
+        return runs_[std::size_t(run)]->stopped;
+    }
+
+  private:
+    struct Run {
+        bool released = false;
+        std::atomic<bool> stopped = false;
+    };
+    std::mutex mutex_;
+    std::condition_variable released_;
+    std::vector<std::shared_ptr<Run>> runs_;
+};
+
+/// Releases every held run when it goes, before the window it is declared after waits for them:
+/// a failed check then ends its test instead of leaving a run held for ever.
+struct ReleaseAtEnd {
+    HeldMaker& held;
+    ~ReleaseAtEnd() { held.ReleaseAll(); }
+};
+
+/// The map that the job's set gives, made here without the window.
+QImage MapOf(const SetJob& job) {
+    SetResult result;
+    QString error;
+    if (!MakeSetInMemory(job, {}, &result, &error)) {
+        qFatal("the set cannot be made: %s", qPrintable(error));
+    }
+    return MapPicture(result).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage ShownMap(const QWidget& window) {
+    return Control<TileView>(&window, QStringLiteral("mapView"))->Painted();
+}
+
+float SeedOf(const SetJob& job) {
+    return std::visit([](const auto& kind) { return kind.seed; }, job);
+}
+
+/// A file name that the save dialog answers with.
+struct FixedAnswer {
+    QString path;
+    QString proposed;
+    FileNameAsker Asker() {
+        return [this](QWidget*, const QString&, const QString& offered, const QString&) {
+            proposed = offered;
+            return path;
+        };
+    }
+};
+
+}  // namespace
+
+class TestSetsWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() { scratch_.Empty(); }
+
+    /// Each control changed in turn: the command shown says so, and grass-tile's reader makes
+    /// the window's job of it again.
+    void eachControlMakesItsCommand() {
+        struct Row {
+            const char* name;
+            int kind;  // 0 tileset, 1 terrain set
+            std::function<void(SetsWindow&)> change;
+            QString words;  // what the command holds afterwards
+        };
+        const auto enter = [](const char* control, const char* text) {
+            return [=](SetsWindow& window) { Enter(window, control, text); };
+        };
+        const std::vector<Row> rows = {
+            {"grass colour", 1, enter("grassHex0", "#102030"), "--column 0=16,32,48,30"},
+            {"grass percentage", 1, enter("grassPercent2", "9"), "--column 2=95,152,96,9"},
+            {"ground background", 1, enter("groundHex4", "#AABBCC"),
+             "--ground-column 4=170,187,204,47"},
+            {"seed", 1, enter("seed", "1234"), "--seed 1234"},
+            {"seed below 0, a half", 1, enter("seed", "-0.5"), "--seed -0.5"},
+            {"grass variants", 1, enter("count", "3"), "--count 3"},
+            {"ground variants", 1, enter("groundCount", "2"), "--ground-count 2"},
+            {"transition variants", 1, enter("transitionCount", "3"), "--transition-count 3"},
+            {"sheet columns", 1, enter("sheetColumns", "8"), "--sheet 8"},
+            {"scale", 1, enter("scale", "2"), "--scale 2"},
+            {"map width", 1, enter("mapWidth", "20"), "--map-size 20x12"},
+            {"map height", 1, enter("mapHeight", "5"), "--map-size 16x5"},
+            {"a tileset", 1, [](SetsWindow& window) { ChooseKind(window, 0); }, "--tileset"},
+            {"a terrain set again", 0, [](SetsWindow& window) { ChooseKind(window, 1); },
+             "--terrain"},
+            {"tileset variants: the sheet follows", 0, enter("count", "6"), "--count 6"},
+            {"tileset weights", 0,
+             [](SetsWindow& window) {
+                 Enter(window, "count", "3");
+                 Enter(window, "weights", "4,1,0.5");
+             },
+             "--weights 4,1,0.5"},
+            {"tileset sheet columns", 0,
+             [](SetsWindow& window) {
+                 Enter(window, "count", "6");
+                 Enter(window, "sheetColumns", "2");
+             },
+             "--sheet 2"},
+            {"seed from the time of day", 1,
+             [](SetsWindow& window) { Click(window, "seedFromClock"); }, "--seed "},
+        };
+        for (const Row& row : rows) {
+            SetsWindow window;
+            QVERIFY(WaitShown(window));
+            if (row.kind == 0) {
+                ChooseKind(window, 0);
+            }
+            const SetJob before = window.Job();
+            row.change(window);
+            QVERIFY2(window.Job() != before, row.name);
+            const QString command = ShownCommand(window);
+            QVERIFY2(command.contains(row.words), qPrintable(row.name + (": " + command)));
+            QCOMPARE(command, ShellCommand(WriteCommandLine(AsTileJob(window.Job()))));
+            QVERIFY2(JobOfCommand(command) == window.Job(), row.name);
+            QVERIFY2(WaitShown(window), row.name);
+            QVERIFY2(ShownMap(window) == MapOf(window.Job()), row.name);
+        }
+    }
+
+    /// A value the readers refuse shows their message beside its setting and keeps the job.
+    void refusalsShowBesideTheirSetting() {
+        struct Row {
+            const char* name;
+            int kind;
+            std::function<void(SetsWindow&)> change;  // its last entry is refused
+            const char* message;                      // the label that shows the refusal
+            QString words;
+        };
+        const std::vector<Row> rows = {
+            {"a seed a float cannot hold", 1, [](SetsWindow& w) { Enter(w, "seed", "0.1"); },
+             "seedMessage", "0.1"},
+            {"a seed past the largest", 1, [](SetsWindow& w) { Enter(w, "seed", "16777217"); },
+             "seedMessage", "16777217"},
+            {"a colour that is no colour", 1, [](SetsWindow& w) { Enter(w, "grassHex1", "#12"); },
+             "grassMessage", "#12"},
+            {"a ground colour that is no colour", 1,
+             [](SetsWindow& w) { Enter(w, "groundHex3", "green"); }, "groundMessage", "green"},
+            {"weights short of the variants", 0,
+             [](SetsWindow& w) {
+                 Enter(w, "count", "3");
+                 Enter(w, "weights", "1,2");
+             },
+             "weightsMessage", "--weights"},
+            {"sheet columns that do not divide the variants", 0,
+             [](SetsWindow& w) {
+                 Enter(w, "count", "6");
+                 Enter(w, "sheetColumns", "4");
+             },
+             "sheetColumnsMessage", "--sheet"},
+            {"a command's count out of range", 1,
+             [](SetsWindow& w) {
+                 Enter(w, "command", "grass-tile --seed 1 --count 0 --terrain T.tsx");
+             },
+             "countMessage", "--count"},
+            {"a command with an unknown option", 1,
+             [](SetsWindow& w) { Enter(w, "command", "grass-tile --bogus --terrain T.tsx"); },
+             "commandMessage", "bogus"},
+            {"a command of tiles, not a set", 1,
+             [](SetsWindow& w) { Enter(w, "command", "grass-tile --seed 1 Grass.bmp"); },
+             "commandMessage", "--tileset"},
+            {"a command whose quote is not closed", 1,
+             [](SetsWindow& w) { Enter(w, "command", "grass-tile --terrain 'T.tsx"); },
+             "commandMessage", "quote"},
+        };
+        for (const Row& row : rows) {
+            SetsWindow window;
+            QVERIFY(WaitShown(window));
+            if (row.kind == 0) {
+                ChooseKind(window, 0);
+                QVERIFY(WaitShown(window));
+            }
+            std::optional<SetJob> kept;
+            const QMetaObject::Connection watch =
+                connect(Control<QLineEdit>(&window, "command"), &QLineEdit::textChanged, &window,
+                        [&]() { kept = window.Job(); });
+            const SetJob first = window.Job();
+            row.change(window);
+            disconnect(watch);
+            // The job is the one before the refused entry: the first, or the one the entry
+            // before it made.
+            QVERIFY2(window.Job() == kept.value_or(first), row.name);
+            const QString message = MessageOf(window, row.message);
+            QVERIFY2(message.contains(row.words), qPrintable(row.name + (": " + message)));
+            QVERIFY2(Control<QLabel>(&window, row.message)->isVisibleTo(&window), row.name);
+        }
+    }
+
+    /// A command pasted into the field becomes the window's job, and is shown quoted.
+    void aPastedCommandBecomesTheJob() {
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command",
+              "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset 'Tom'\\''s set.tsx' "
+              "--map \"Tom's set.tmx\" --map-size 9x4");
+        const auto* tileset = std::get_if<TilesetJob>(&window.Job());
+        QVERIFY(tileset != nullptr);
+        QCOMPARE(tileset->seed, 7.0F);
+        QCOMPARE(tileset->count, 4);
+        QCOMPARE(tileset->weights, (std::vector<double>{3, 1, 1, 1}));
+        QCOMPARE(tileset->tsx, QStringLiteral("Tom's set.tsx"));
+        QCOMPARE(tileset->map, QStringLiteral("Tom's set.tmx"));
+        QCOMPARE(tileset->mapWidth, 9);
+        QVERIFY(ShownCommand(window).contains(QStringLiteral("'Tom'\\''s set.tsx'")));
+        QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
+        QCOMPARE(Control<QSpinBox>(&window, "count")->value(), 4);
+        QCOMPARE(Control<QLineEdit>(&window, "weights")->text(), QStringLiteral("3,1,1,1"));
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(window.Job()));
+    }
+
+    /// A newer change stops the run still going; the superseded run's map is never shown,
+    /// whichever run ends first.
+    void aNewerChangeSupersedesTheRunGoing() {
+        HeldMaker held;
+        SetsWindow window(held.Maker());
+        const ReleaseAtEnd release{held};
+        QVERIFY(held.WaitForRuns(1));
+        Enter(window, "seed", "11");
+        QVERIFY(held.WaitForRuns(2));
+        const SetJob eleven = window.Job();
+        held.Release(1);  // the newer run ends first
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(eleven));
+        held.Release(0);
+        QTest::qWait(100);
+        QVERIFY(held.Stopped(0));
+        QVERIFY(ShownMap(window) == MapOf(eleven));
+
+        Enter(window, "seed", "12");
+        QVERIFY(held.WaitForRuns(3));
+        Enter(window, "seed", "13");
+        QVERIFY(held.WaitForRuns(4));
+        const SetJob thirteen = window.Job();
+        held.Release(2);  // the superseded run ends first
+        QTest::qWait(100);
+        QVERIFY(held.Stopped(2));
+        QVERIFY(window.Busy());
+        QVERIFY(ShownMap(window) == MapOf(eleven));
+        held.Release(3);
+        QVERIFY(WaitShown(window));
+        QVERIFY(!held.Stopped(3));
+        QVERIFY(ShownMap(window) == MapOf(thirteen));
+    }
+
+    /// Cancel stops the run and shows no map of it.
+    void cancelStopsTheRun() {
+        HeldMaker held;
+        SetsWindow window(held.Maker());
+        const ReleaseAtEnd release{held};
+        QVERIFY(held.WaitForRuns(1));
+        auto* cancel = Control<QPushButton>(&window, "cancel");
+        QVERIFY(cancel->isVisibleTo(&window));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!window.Busy());
+        held.Release(0);
+        QTest::qWait(100);
+        QVERIFY(held.Stopped(0));
+        QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
+        QVERIFY(MessageOf(window, "status").contains(QStringLiteral("Cancelled")));
+    }
+
+    /// Save for Tiled writes, off the user-interface thread, the very files that the shown
+    /// command writes, and the command names them afterwards.
+    void saveForTiledWritesWhatTheCommandWrites() {
+        FixedAnswer answer{scratch_.In("saved/Meadow field.tsx"), {}};
+        QVERIFY(QDir().mkpath(scratch_.In("saved")));
+        QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
+        for (int kind : {1, 0}) {
+            SetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(ShowActive(window));
+            QVERIFY(WaitShown(window));
+            if (kind == 0) {
+                ChooseKind(window, 0);
+                Enter(window, "count", "4");
+                Enter(window, "weights", "2,1,1,1");
+            }
+            Enter(window, "seed", "77");
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.tsx")));
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            const QString saved = MessageOf(window, "saveMessage");
+            QVERIFY2(saved.startsWith(QStringLiteral("Saved")), qPrintable(saved));
+            const QString command = ShownCommand(window);
+            QVERIFY2(command.contains(QStringLiteral("'") + answer.path + u'\''),
+                     qPrintable(command));
+            const QStringList names = {"Meadow field.png", "Meadow field.tsx", "Meadow field.tmx"};
+            std::vector<QByteArray> written;
+            for (const QString& name : names) {
+                written.push_back(FileBytes(scratch_.In("saved/" + name)));
+                QVERIFY(!written.back().isEmpty());
+                QVERIFY(QFile::remove(scratch_.In("saved/" + name)));
+            }
+            const QString problem = RunThroughShell(command, scratch_.In("elsewhere"));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            for (std::size_t file = 0; file < written.size(); ++file) {
+                QVERIFY2(FileBytes(scratch_.In("saved/" + names[qsizetype(file)])) == written[file],
+                         qPrintable(names[qsizetype(file)] + QString::number(kind) + command));
+            }
+            QVERIFY(QDir(scratch_.In("elsewhere")).isEmpty());
+        }
+    }
+
+    /// Save sheet writes the sheet alone, the same image as the set's.
+    void saveSheetWritesTheSheetAlone() {
+        FixedAnswer answer{scratch_.In("Sheet.png"), {}};
+        SetsWindow window(MakeSetInMemory, answer.Asker());
+        QVERIFY(WaitShown(window));
+        Control<QAction>(&window, "saveSheet")->trigger();
+        QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+        QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.png")));
+        const QImage sheet(answer.path);
+        QVERIFY(!sheet.isNull());
+        QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), QStringList{"Sheet.png"});
+        SetResult result;
+        QString error;
+        QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
+        QVERIFY(sheet.convertToFormat(QImage::Format_RGB32) ==
+                result.sheet.convertToFormat(QImage::Format_RGB32));
+    }
+
+    /// A save that fails says why in the window and leaves nothing behind; the job keeps its
+    /// names.
+    void aFailingSaveSaysWhy() {
+        QFile blocker(scratch_.In("not a folder"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        FixedAnswer answer{scratch_.In("not a folder/Set.tsx"), {}};
+        SetsWindow window(MakeSetInMemory, answer.Asker());
+        QVERIFY(WaitShown(window));
+        const SetJob before = window.Job();
+        Control<QAction>(&window, "saveForTiled")->trigger();
+        QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+        const QString message = MessageOf(window, "saveMessage");
+        QVERIFY2(message.startsWith(QStringLiteral("Saving failed: ")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("is not a directory")), qPrintable(message));
+        QVERIFY(window.Job() == before);
+        QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"not a folder"});
+    }
+
+    /// Undo and redo walk the list of jobs: each step gives back an earlier job exactly, and a
+    /// change after an undo drops what could have been redone.
+    void undoAndRedoRestoreEarlierJobs() {
+        SetsWindow window;
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        std::vector<SetJob> jobs = {window.Job()};
+        Enter(window, "seed", "5");
+        jobs.push_back(window.Job());
+        Enter(window, "grassHex3", "#445566");
+        jobs.push_back(window.Job());
+        ChooseKind(window, 0);
+        jobs.push_back(window.Job());
+        window.setFocus();
+        for (int step = 2; step >= 0; --step) {
+            QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(window.Job() == jobs[std::size_t(step)]);
+            QVERIFY(JobOfCommand(ShownCommand(window)) == jobs[std::size_t(step)]);
+        }
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);  // nothing before the first
+        QVERIFY(window.Job() == jobs[0]);
+        QCOMPARE(Control<QLineEdit>(&window, "seed")->text(), QStringLiteral("0"));
+        for (std::size_t step = 1; step < jobs.size(); ++step) {
+            QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(window.Job() == jobs[step]);
+        }
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(window.Job() == jobs.back());
+        QCOMPARE(Control<QComboBox>(&window, "kind")->currentIndex(), 0);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        window.setFocus();
+        Enter(window, "seed", "9");
+        window.setFocus();
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(SeedOf(window.Job()), 9.0F);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);  // back to the job it changed
+        QVERIFY(window.Job() == jobs[2]);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(SeedOf(window.Job()), 9.0F);
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(window.Job()));
+    }
+
+    /// Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+wheel zoom both views from 1× to 4×, each pixel a block;
+    /// the grid and the tile under the pointer.
+    void zoomGridAndTheTileUnderThePointer() {
+        SetsWindow window;
+        window.resize(1280, 720);
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        auto* map = Control<TileView>(&window, "mapView");
+        auto* sheet = Control<TileView>(&window, "sheetView");
+        const QImage one = map->Painted();
+        struct Step {
+            QKeyCombination keys;
+            int zoom;
+        };
+        const std::vector<Step> steps = {
+            {Qt::CTRL | Qt::Key_Plus, 2},  {Qt::CTRL | Qt::Key_Plus, 3},
+            {Qt::CTRL | Qt::Key_Plus, 4},  {Qt::CTRL | Qt::Key_Plus, 4},
+            {Qt::CTRL | Qt::Key_Minus, 3}, {Qt::CTRL | Qt::Key_0, 1},
+            {Qt::CTRL | Qt::Key_Minus, 1},
+        };
+        for (const Step& step : steps) {
+            QTest::keyClick(&window, step.keys.key(), step.keys.keyboardModifiers());
+            QCOMPARE(map->Zoom(), step.zoom);
+            QCOMPARE(sheet->Zoom(), step.zoom);
+        }
+        QWheelEvent wheel(QPointF(10, 10), map->viewport()->mapToGlobal(QPointF(10, 10)), {},
+                          {0, 120}, Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map->viewport(), &wheel);
+        QCOMPARE(map->Zoom(), 2);
+        const QImage two = map->Painted();
+        QCOMPARE(two.size(), one.size() * 2);
+        for (int y = 0; y < two.height(); y += 7) {
+            for (int x = 0; x < two.width(); x += 5) {
+                QCOMPARE(two.pixel(x, y), one.pixel(x / 2, y / 2));
+            }
+        }
+
+        SetResult result;
+        QString error;
+        QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
+        auto* hover = Control<QLabel>(&window, "hover");
+        const int side = result.tileSide * 2;
+        QTest::mouseMove(map->viewport(), QPoint(side + side / 2, side / 2));
+        QCOMPARE(hover->text(), QStringLiteral("Tile %1").arg(result.mapCells[1]));
+        QTest::mouseMove(map->viewport(), QPoint(side / 2, side + side / 2));
+        QCOMPARE(hover->text(),
+                 QStringLiteral("Tile %1").arg(result.mapCells[std::size_t(result.mapWidth)]));
+
+        QVERIFY(two == map->Painted());
+        QTest::mouseClick(Control<QCheckBox>(&window, "grid"), Qt::LeftButton);
+        const QImage gridded = map->Painted();
+        QVERIFY(gridded != two);
+        QVERIFY(gridded.pixel(side + 1, 1) == two.pixel(side + 1, 1));
+        QVERIFY(gridded.pixel(side, 1) != two.pixel(side, 1));
+    }
+
+  private:
+    ScratchDirectory scratch_;
+};
+
+GRASS_QT_TEST_MAIN(TestSetsWindow)
+#include "test_sets_window.moc"

@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <memory>
+#include <thread>
+#include <variant>
+
+#include <QObject>
+#include <QString>
+
+#include "tile/jobs.h"
+#include "tile/set_files.h"
+#include "tile/tile_batch.h"
+
+/// What the sets window makes: a tileset of variants or a terrain set of grass and ground.
+using SetJob = std::variant<TilesetJob, TerrainJob>;
+
+/// The job as grass-tile's job type, for its command line.
+TileJob AsTileJob(const SetJob& job);
+
+/// The files the job writes.
+SetPaths PathsOfSet(const SetJob& job);
+
+/// Makes a set in memory; called off the user-interface thread. A test replaces it with one it
+/// holds.
+using SetMaker = std::function<bool(const SetJob& job, const RunControl& control, SetResult* result,
+                                    QString* error)>;
+
+/// The runners of tile/ on one worker per processor.
+bool MakeSetInMemory(const SetJob& job, const RunControl& control, SetResult* result,
+                     QString* error);
+
+/// Runs one job at a time off the user-interface thread: a newer job stops the run still going
+/// and supersedes it, so only the newest run's result or failure is ever reported.
+class SetRunner : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit SetRunner(SetMaker maker, QObject* parent = nullptr);
+    /// Stops every run and waits for them.
+    ~SetRunner() override;
+
+    /// Starts making `job`, stopping the run that is going.
+    void Start(const SetJob& job);
+    /// Stops the run that is going; nothing of it is reported.
+    void Cancel();
+    bool Running() const { return running_; }
+
+  signals:
+    void Progressed(int done, int total);
+    void Made(const SetResult& result);
+    void Failed(const QString& reason);
+
+  private:
+    struct Run {
+        std::shared_ptr<std::atomic<bool>> stop;
+        std::shared_ptr<std::atomic<bool>> finished;
+        std::jthread thread;
+    };
+
+    void StopCurrent();
+    void ForgetFinishedRuns();
+    void Report(quint64 generation, bool made, const SetResult& result, const QString& error);
+    void ReportProgress(quint64 generation, int done, int total);
+
+    SetMaker maker_;
+    quint64 generation_ = 0;
+    bool running_ = false;
+    std::list<Run> runs_;
+};

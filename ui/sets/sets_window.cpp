@@ -1,0 +1,873 @@
+// SPDX-License-Identifier: MIT
+#include "ui/sets/sets_window.h"
+
+#include <cmath>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/time_of_day.h"
+#include "image/tile_image.h"
+#include "tile/command_line.h"
+#include "tile/file_names.h"
+#include "tile/option_readers.h"
+#include "tile/sheet.h"
+#include "ui/sets/shell_words.h"
+#include "ui/sets/tile_view.h"
+
+namespace {
+
+constexpr int kTileset = 0;
+constexpr int kTerrain = 1;
+
+const QString kGeneralMessage = QStringLiteral("");
+
+int TileCountOf(const SetJob& job) {
+    if (const auto* tileset = std::get_if<TilesetJob>(&job)) {
+        return tileset->count;
+    }
+    return TerrainTileCount(std::get<TerrainJob>(job));
+}
+
+QColor ColorOf(const ColorColumn& column) {
+    return QColor(int(std::lround(column.red)), int(std::lround(column.green)),
+                  int(std::lround(column.blue)));
+}
+
+QIcon Swatch(const QColor& color) {
+    QPixmap pixmap(24, 16);
+    pixmap.fill(color);
+    return QIcon(pixmap);
+}
+
+/// The job of the other kind that keeps what both kinds have: the grass, the seed, the scale,
+/// the map's size and the file names.
+SetJob ConvertedTo(int kind, const SetJob& from) {
+    const auto shared = [](const auto& source, auto* target) {
+        target->seed = source.seed;
+        target->scale = source.scale;
+        target->mapWidth = source.mapWidth;
+        target->mapHeight = source.mapHeight;
+        target->sheet = source.sheet;
+        target->tsx = source.tsx;
+        target->map = source.map;
+    };
+    if (kind == kTerrain) {
+        if (const auto* tileset = std::get_if<TilesetJob>(&from)) {
+            TerrainJob terrain;
+            shared(*tileset, &terrain);
+            terrain.grassColumns = tileset->columns;
+            terrain.sheetColumns = DefaultSheetColumns(TerrainTileCount(terrain));
+            return terrain;
+        }
+        return from;
+    }
+    if (const auto* terrain = std::get_if<TerrainJob>(&from)) {
+        TilesetJob tileset;
+        shared(*terrain, &tileset);
+        tileset.columns = terrain->grassColumns;
+        tileset.count = terrain->grassCount;
+        tileset.sheetColumns = DefaultSheetColumns(tileset.count);
+        return tileset;
+    }
+    return from;
+}
+
+/// The first job of the window: the default terrain set with its files named Grass.
+SetJob FirstJob() {
+    TerrainJob job;
+    job.sheet = QStringLiteral("Grass.png");
+    job.tsx = QStringLiteral("Grass.tsx");
+    job.map = QStringLiteral("Grass.tmx");
+    job.sheetColumns = DefaultSheetColumns(TerrainTileCount(job));
+    return job;
+}
+
+/// The job with its files named after `tsx`: the sheet NAME.png and the map NAME.tmx beside it.
+SetJob NamedAfter(const QString& tsx, SetJob job) {
+    const QString base = tsx.left(tsx.size() - 4);
+    std::visit(
+        [&](auto& kind) {
+            kind.tsx = tsx;
+            kind.sheet = base + QStringLiteral(".png");
+            kind.map = base + QStringLiteral(".tmx");
+        },
+        job);
+    return job;
+}
+
+/// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
+/// The seed as grass-tile's command line writes it: exactly, so that its reader takes it back.
+QString SeedText(const SetJob& job) {
+    const QStringList arguments = WriteCommandLine(AsTileJob(job));
+    return arguments[arguments.indexOf(QStringLiteral("--seed")) + 1];
+}
+
+bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
+    ParsedCommandLine parsed;
+    if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, error)) {
+        return false;
+    }
+    if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
+        *read = *tileset;
+    } else {
+        *read = std::get<TerrainJob>(parsed.job);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& proposed,
+                          const QString& filter) {
+    return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+}
+
+SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
+    : QMainWindow(parent), maker_(maker), ask_(std::move(ask)), runner_(std::move(maker)) {
+    setWindowTitle(tr("Grass sets"));
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    auto* settings = new QScrollArea;
+    settings->setWidget(BuildSettings());
+    settings->setWidgetResizable(true);
+    settings->setMinimumWidth(settingsForm_->sizeHint().width() + 24);
+    splitter->addWidget(settings);
+    splitter->addWidget(BuildViews());
+    splitter->setStretchFactor(1, 1);
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(BuildCommand());
+    setCentralWidget(central);
+    BuildStatus();
+    BuildMenus();
+    connect(&runner_, &SetRunner::Made, this, &SetsWindow::OnMade);
+    connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
+    connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
+    resize(1200, 680);
+    history_ = {FirstJob()};
+    AdoptJob(history_.front(), false, true);
+}
+
+SetsWindow::~SetsWindow() {
+    // Closing moves the focus out of a box, whose edit would otherwise reach a window half gone.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+}
+
+bool SetsWindow::Busy() const {
+    return runner_.Running() || writing_;
+}
+
+QWidget* SetsWindow::BuildSettings() {
+    settingsForm_ = new QWidget;
+    auto* column = new QVBoxLayout(settingsForm_);
+
+    auto* what = new QGroupBox(tr("What to make"));
+    auto* whatLayout = new QVBoxLayout(what);
+    kind_ = new QComboBox;
+    kind_->setObjectName(QStringLiteral("kind"));
+    kind_->addItem(tr("A tileset of variants"));
+    kind_->addItem(tr("A terrain set of grass and ground"));
+    kind_->setToolTip(
+        tr("A tileset of grass variants for Tiled's random mode, or a terrain set "
+           "for Tiled's terrain brush where grass meets ground."));
+    whatLayout->addWidget(kind_);
+    column->addWidget(what);
+    connect(kind_, &QComboBox::currentIndexChanged, this, &SetsWindow::OnKindChanged);
+
+    column->addWidget(BuildLayer(tr("Grass"), QStringLiteral("grass"), &grass_));
+    groundGroup_ = BuildLayer(tr("Ground"), QStringLiteral("ground"), &ground_);
+    column->addWidget(groundGroup_);
+    for (auto [layer, option] :
+         {std::pair{QStringLiteral("grass"), QStringLiteral("--column")},
+          std::pair{QStringLiteral("ground"), QStringLiteral("--ground-column")}}) {
+        auto* group = settingsForm_->findChild<QGroupBox*>(layer + QStringLiteral("Group"));
+        group->layout()->addWidget(AddMessage(option, layer + QStringLiteral("Message")));
+    }
+
+    auto* seedGroup = new QGroupBox(tr("Seed"));
+    auto* seedLayout = new QGridLayout(seedGroup);
+    seed_ = new QLineEdit;
+    seed_->setObjectName(QStringLiteral("seed"));
+    seed_->setToolTip(
+        tr("The seed of the random source: the same seed and settings make the "
+           "same set."));
+    auto* clock = new QPushButton(tr("From the &time of day"));
+    clock->setObjectName(QStringLiteral("seedFromClock"));
+    clock->setToolTip(
+        tr("Takes a new seed from the time of day, as grass-tile does without "
+           "--seed."));
+    seedLayout->addWidget(seed_, 0, 0);
+    seedLayout->addWidget(clock, 0, 1);
+    seedLayout->addWidget(AddMessage(QStringLiteral("--seed"), QStringLiteral("seedMessage")), 1, 0,
+                          1, 2);
+    column->addWidget(seedGroup);
+    connect(seed_, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
+    connect(clock, &QPushButton::clicked, this, &SetsWindow::OnSeedFromClock);
+
+    auto* tiles = new QGroupBox(tr("Tiles and map"));
+    auto* form = new QFormLayout(tiles);
+    const auto addRow = [&](const QString& label, QWidget* field, const QString& option,
+                            const QString& name, std::vector<QWidget*>* only) {
+        auto* row = new QWidget;
+        auto* rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->addWidget(field);
+        rowLayout->addWidget(AddMessage(option, name + QStringLiteral("Message")));
+        auto* caption = new QLabel(label);
+        caption->setBuddy(field);
+        form->addRow(caption, row);
+        if (only != nullptr) {
+            only->push_back(caption);
+            only->push_back(row);
+        }
+    };
+    count_ = AddSpin(QStringLiteral("count"), kLeastCount, kMostCount,
+                     tr("How many grass variants the set has, each from its own seed."));
+    addRow(tr("&Variants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
+    groundCount_ = AddSpin(QStringLiteral("groundCount"), 1, kMostTerrainVariants,
+                           tr("How many all-ground tiles the terrain set has."));
+    addRow(tr("G&round variants"), groundCount_, QStringLiteral("--ground-count"),
+           QStringLiteral("groundCount"), &terrainOnly_);
+    transitionCount_ = AddSpin(QStringLiteral("transitionCount"), 1, kMostTerrainVariants,
+                               tr("How many variants each tile where grass meets ground has."));
+    addRow(tr("T&ransition variants"), transitionCount_, QStringLiteral("--transition-count"),
+           QStringLiteral("transitionCount"), &terrainOnly_);
+    weights_ = new QLineEdit;
+    weights_->setObjectName(QStringLiteral("weights"));
+    weights_->setPlaceholderText(tr("all equal"));
+    weights_->setToolTip(
+        tr("Each variant's probability in Tiled's random mode, such as 4,1,1; "
+           "empty: all equal."));
+    connect(weights_, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
+    addRow(tr("&Weights"), weights_, QStringLiteral("--weights"), QStringLiteral("weights"),
+           &tilesetOnly_);
+    sheetColumns_ = AddSpin(QStringLiteral("sheetColumns"), 1, kMostCount,
+                            tr("How many tiles the sheet image has in a row."));
+    addRow(tr("S&heet columns"), sheetColumns_, QStringLiteral("--sheet"),
+           QStringLiteral("sheetColumns"), nullptr);
+    scale_ = AddSpin(QStringLiteral("scale"), 1, kMostScale,
+                     tr("Each pixel of the written images becomes a block this many pixels on a "
+                        "side."));
+    addRow(tr("S&cale"), scale_, QStringLiteral("--scale"), QStringLiteral("scale"), nullptr);
+    mapWidth_ = AddSpin(QStringLiteral("mapWidth"), 1, kMostMapSide,
+                        tr("The sample map's width in tiles."));
+    mapHeight_ = AddSpin(QStringLiteral("mapHeight"), 1, kMostMapSide,
+                         tr("The sample map's height in tiles."));
+    auto* size = new QWidget;
+    auto* sizeLayout = new QHBoxLayout(size);
+    sizeLayout->setContentsMargins(0, 0, 0, 0);
+    sizeLayout->addWidget(mapWidth_);
+    sizeLayout->addWidget(new QLabel(QStringLiteral("×")));
+    sizeLayout->addWidget(mapHeight_);
+    addRow(tr("&Map size"), size, QStringLiteral("--map-size"), QStringLiteral("mapSize"), nullptr);
+    column->addWidget(tiles);
+    column->addStretch(1);
+    return settingsForm_;
+}
+
+QGroupBox* SetsWindow::BuildLayer(const QString& title, const QString& name, LayerControls* layer) {
+    auto* group = new QGroupBox(title);
+    group->setObjectName(name + QStringLiteral("Group"));
+    auto* outer = new QVBoxLayout(group);
+    auto* grid = new QGridLayout;
+    outer->addLayout(grid);
+    for (int column = 0; column < kColumnCount; ++column) {
+        ColumnControls& controls = (*layer)[std::size_t(column)];
+        const QString label =
+            column == kBackgroundColumn ? tr("Background") : tr("Colour %1").arg(column + 1);
+        controls.color = new QPushButton(label);
+        controls.color->setObjectName(name + QStringLiteral("Color%1").arg(column));
+        controls.color->setToolTip(tr("Opens the colour dialog for %1 of the %2 layer.")
+                                       .arg(label.toLower(), title.toLower()));
+        controls.hex = new QLineEdit;
+        controls.hex->setObjectName(name + QStringLiteral("Hex%1").arg(column));
+        controls.hex->setToolTip(tr("The colour as #rrggbb."));
+        controls.hex->setMaxLength(7);
+        controls.percent = new QSpinBox;
+        controls.percent->setObjectName(name + QStringLiteral("Percent%1").arg(column));
+        controls.percent->setRange(0, kMostPercent);
+        controls.percent->setSuffix(QStringLiteral(" %"));
+        controls.percent->setKeyboardTracking(false);
+        controls.percent->setToolTip(column == kBackgroundColumn
+                                         ? tr("The share of the background's dots.")
+                                         : tr("How much of the tile this colour's grass covers."));
+        grid->addWidget(controls.color, column, 0);
+        grid->addWidget(controls.hex, column, 1);
+        grid->addWidget(controls.percent, column, 2);
+        connect(controls.color, &QPushButton::clicked, this,
+                [this, layer, column]() { OnColorButton(layer, column); });
+        connect(controls.hex, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
+        connect(controls.percent, &QSpinBox::valueChanged, this, &SetsWindow::OnSettingsChanged);
+    }
+    return group;
+}
+
+QSpinBox* SetsWindow::AddSpin(const QString& name, int least, int most, const QString& tip) {
+    auto* spin = new QSpinBox;
+    spin->setObjectName(name);
+    spin->setRange(least, most);
+    spin->setKeyboardTracking(false);
+    spin->setToolTip(tip);
+    connect(spin, &QSpinBox::valueChanged, this, &SetsWindow::OnSettingsChanged);
+    return spin;
+}
+
+QLabel* SetsWindow::AddMessage(const QString& option, const QString& name) {
+    auto* message = new QLabel;
+    message->setObjectName(name);
+    message->setWordWrap(true);
+    message->setStyleSheet(QStringLiteral("color: #b00020"));
+    message->hide();
+    if (!option.isEmpty()) {
+        messages_[option] = message;
+    }
+    return message;
+}
+
+QWidget* SetsWindow::BuildViews() {
+    auto* views = new QWidget;
+    auto* layout = new QVBoxLayout(views);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QTabWidget;
+    mapView_ = new TileView;
+    mapView_->setObjectName(QStringLiteral("mapView"));
+    mapView_->setToolTip(tr("The sample map as Tiled draws it."));
+    sheetView_ = new TileView;
+    sheetView_->setObjectName(QStringLiteral("sheetView"));
+    sheetView_->setToolTip(tr("The sheet image that the tileset cuts into tiles."));
+    tabs->addTab(mapView_, tr("Map"));
+    tabs->addTab(sheetView_, tr("Sheet"));
+    layout->addWidget(tabs, 1);
+    auto* bar = new QHBoxLayout;
+    grid_ = new QCheckBox(tr("Tile &grid"));
+    grid_->setObjectName(QStringLiteral("grid"));
+    grid_->setToolTip(tr("Marks the tiles' edges."));
+    zoomLabel_ = new QLabel;
+    zoomLabel_->setObjectName(QStringLiteral("zoom"));
+    hover_ = new QLabel;
+    hover_->setObjectName(QStringLiteral("hover"));
+    bar->addWidget(grid_);
+    bar->addWidget(zoomLabel_);
+    bar->addStretch(1);
+    bar->addWidget(hover_);
+    layout->addLayout(bar);
+    connect(grid_, &QCheckBox::toggled, this, [this](bool shown) {
+        mapView_->SetGridShown(shown);
+        sheetView_->SetGridShown(shown);
+    });
+    for (TileView* view : {mapView_, sheetView_}) {
+        connect(view, &TileView::ZoomChanged, this, &SetsWindow::SetZoom);
+        connect(view, &TileView::Hovered, this,
+                [this](int id) { hover_->setText(id < 0 ? QString() : tr("Tile %1").arg(id)); });
+    }
+    SetZoom(1);
+    return views;
+}
+
+QWidget* SetsWindow::BuildCommand() {
+    auto* box = new QWidget;
+    auto* layout = new QGridLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    command_ = new QLineEdit;
+    command_->setObjectName(QStringLiteral("command"));
+    command_->setToolTip(
+        tr("The grass-tile command that writes these files. A command pasted "
+           "here becomes the window's settings."));
+    auto* label = new QLabel(tr("C&ommand"));
+    label->setBuddy(command_);
+    auto* copy = new QPushButton(tr("Co&py"));
+    copy->setObjectName(QStringLiteral("copyCommand"));
+    copy->setToolTip(tr("Copies the command to the clipboard."));
+    commandMessage_ = AddMessage(QString(), QStringLiteral("commandMessage"));
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(command_, 0, 1);
+    layout->addWidget(copy, 0, 2);
+    layout->addWidget(commandMessage_, 1, 1, 1, 2);
+    connect(command_, &QLineEdit::editingFinished, this, &SetsWindow::OnCommandEdited);
+    connect(copy, &QPushButton::clicked, this,
+            [this]() { QApplication::clipboard()->setText(command_->text()); });
+    return box;
+}
+
+void SetsWindow::BuildStatus() {
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    saveMessage_ = new QLabel;
+    saveMessage_->setObjectName(QStringLiteral("saveMessage"));
+    saveMessage_->setWordWrap(true);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setMaximumWidth(200);
+    cancel_ = new QPushButton(tr("Cancel"));
+    cancel_->setObjectName(QStringLiteral("cancel"));
+    cancel_->setToolTip(tr("Stops making the set."));
+    statusBar()->addWidget(status_);
+    statusBar()->addWidget(saveMessage_, 1);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancel_);
+    progress_->hide();
+    cancel_->hide();
+    connect(cancel_, &QPushButton::clicked, this, &SetsWindow::OnCancel);
+}
+
+void SetsWindow::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* save = file->addAction(tr("&Save for Tiled…"), this, &SetsWindow::SaveForTiled);
+    save->setObjectName(QStringLiteral("saveForTiled"));
+    save->setShortcut(QKeySequence::Save);
+    QAction* sheet = file->addAction(tr("Save s&heet…"), this, &SetsWindow::SaveSheet);
+    sheet->setObjectName(QStringLiteral("saveSheet"));
+    file->addSeparator();
+    QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undo_ = edit->addAction(tr("&Undo"), this, &SetsWindow::Undo);
+    undo_->setObjectName(QStringLiteral("undo"));
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redo_ = edit->addAction(tr("&Redo"), this, &SetsWindow::Redo);
+    redo_->setObjectName(QStringLiteral("redo"));
+    redo_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QAction* in = view->addAction(tr("Zoom &in"), this, [this]() { ZoomBy(1); });
+    in->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction* out = view->addAction(tr("Zoom &out"), this, [this]() { ZoomBy(-1); });
+    out->setShortcut(QKeySequence::ZoomOut);
+    QAction* actual = view->addAction(tr("&Actual size"), this, [this]() { SetZoom(1); });
+    actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction* grid = view->addAction(tr("Tile &grid"));
+    grid->setCheckable(true);
+    connect(grid, &QAction::toggled, grid_, &QCheckBox::setChecked);
+    connect(grid_, &QCheckBox::toggled, grid, &QAction::setChecked);
+}
+
+void SetsWindow::ShowLayer(const ColorColumns& columns, LayerControls* layer) {
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        const QColor color = ColorOf(columns[column]);
+        (*layer)[column].color->setIcon(Swatch(color));
+        (*layer)[column].hex->setText(color.name());
+        (*layer)[column].percent->setValue(columns[column].percent);
+    }
+}
+
+void SetsWindow::ShowJob(const SetJob& job) {
+    const QList<QWidget*> controls = settingsForm_->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        control->blockSignals(true);
+    }
+    const bool terrain = std::holds_alternative<TerrainJob>(job);
+    kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
+    seed_->setText(SeedText(job));
+    std::visit(
+        [this](const auto& kind) {
+            sheetColumns_->setValue(kind.sheetColumns);
+            scale_->setValue(kind.scale);
+            mapWidth_->setValue(kind.mapWidth);
+            mapHeight_->setValue(kind.mapHeight);
+        },
+        job);
+    if (terrain) {
+        const auto& set = std::get<TerrainJob>(job);
+        ShowLayer(set.grassColumns, &grass_);
+        ShowLayer(set.groundColumns, &ground_);
+        count_->setValue(set.grassCount);
+        groundCount_->setValue(set.groundCount);
+        transitionCount_->setValue(set.transitionCount);
+    } else {
+        const auto& set = std::get<TilesetJob>(job);
+        ShowLayer(set.columns, &grass_);
+        count_->setValue(set.count);
+        QStringList weights;
+        for (double weight : set.weights) {
+            weights.append(QString::number(weight, 'g', 17));
+        }
+        weights_->setText(weights.join(u','));
+    }
+    for (QWidget* control : controls) {
+        control->blockSignals(false);
+    }
+    groundGroup_->setVisible(terrain);
+    for (QWidget* widget : terrainOnly_) {
+        widget->setVisible(terrain);
+    }
+    for (QWidget* widget : tilesetOnly_) {
+        widget->setVisible(!terrain);
+    }
+}
+
+bool SetsWindow::ReadLayer(const LayerControls& layer, const QString& option, ColorColumns* columns,
+                           QString* error) const {
+    static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
+    for (std::size_t column = 0; column < layer.size(); ++column) {
+        const QString text = layer[column].hex->text().trimmed();
+        if (!hex.match(text).hasMatch()) {
+            *error = tr("%1 %2: \"%3\" is not a colour in the form #rrggbb.")
+                         .arg(option)
+                         .arg(column)
+                         .arg(text);
+            return false;
+        }
+        const QColor color(text);
+        (*columns)[column] = ColorColumn{double(color.red()), double(color.green()),
+                                         double(color.blue()), layer[column].percent->value()};
+    }
+    return true;
+}
+
+bool SetsWindow::ReadControls(SetJob* job, QString* error) const {
+    float seed = 0;
+    if (!ReadSeed(seed_->text().trimmed(), &seed, error)) {
+        return false;
+    }
+    const int oldTiles = TileCountOf(job_);
+    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, job_);
+    *job = job_;
+    const auto shared = [&](auto* kind) {
+        kind->seed = seed;
+        kind->sheetColumns = sheetColumns_->value();
+        kind->scale = scale_->value();
+        kind->mapWidth = mapWidth_->value();
+        kind->mapHeight = mapHeight_->value();
+    };
+    if (auto* terrain = std::get_if<TerrainJob>(job)) {
+        shared(terrain);
+        terrain->grassCount = count_->value();
+        terrain->groundCount = groundCount_->value();
+        terrain->transitionCount = transitionCount_->value();
+        if (!ReadLayer(grass_, QStringLiteral("--column"), &terrain->grassColumns, error) ||
+            !ReadLayer(ground_, QStringLiteral("--ground-column"), &terrain->groundColumns,
+                       error)) {
+            return false;
+        }
+    } else {
+        auto* tileset = std::get_if<TilesetJob>(job);
+        shared(tileset);
+        tileset->count = count_->value();
+        tileset->weights.clear();
+        const QString weights = weights_->text().trimmed();
+        if (!ReadLayer(grass_, QStringLiteral("--column"), &tileset->columns, error) ||
+            (!weights.isEmpty() &&
+             !ReadWeights(weights, tileset->count, &tileset->weights, error))) {
+            return false;
+        }
+    }
+    // A sheet laid out by default follows the number of tiles, as grass-tile's does.
+    const int tiles = TileCountOf(*job);
+    if (tiles != oldTiles && sheetColumns_->value() == oldColumns &&
+        oldColumns == DefaultSheetColumns(oldTiles)) {
+        std::visit([tiles](auto& kind) { kind.sheetColumns = DefaultSheetColumns(tiles); }, *job);
+    }
+    return true;
+}
+
+void SetsWindow::OnSettingsChanged() {
+    SetJob job;
+    QString error;
+    if (!ReadControls(&job, &error)) {
+        ClearMessages();
+        ShowRefusal(error);
+        return;
+    }
+    ConsiderJob(job);
+}
+
+void SetsWindow::OnKindChanged() {
+    ConsiderJob(ConvertedTo(kind_->currentIndex(), job_));
+}
+
+void SetsWindow::OnSeedFromClock() {
+    SetJob job = job_;
+    std::visit([](auto& kind) { kind.seed = TimeOfDaySeconds(); }, job);
+    ConsiderJob(job);
+}
+
+void SetsWindow::OnColorButton(LayerControls* layer, int column) {
+    ColumnControls& controls = (*layer)[std::size_t(column)];
+    const QColor chosen =
+        QColorDialog::getColor(QColor(controls.hex->text()), this, controls.color->text());
+    if (chosen.isValid()) {
+        controls.hex->setText(chosen.name());
+        OnSettingsChanged();
+    }
+}
+
+void SetsWindow::OnCommandEdited() {
+    const QString shown = ShellCommand(WriteCommandLine(AsTileJob(job_)));
+    if (command_->text() == shown) {
+        return;
+    }
+    ClearMessages();
+    QStringList words;
+    QString error;
+    if (!SplitShellCommand(command_->text(), &words, &error)) {
+        ShowRefusal(error);
+        return;
+    }
+    ParsedCommandLine parsed;
+    if (!ParseTileCommandLine(words, TimeOfDaySeconds(), &parsed, &error)) {
+        ShowRefusal(error);
+        return;
+    }
+    if (parsed.action != ParsedCommandLine::Action::Make) {
+        ShowRefusal(tr("The command makes no set: it asks for grass-tile's help or version."));
+        return;
+    }
+    if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
+        ConsiderJob(*tileset);
+    } else if (const auto* terrain = std::get_if<TerrainJob>(&parsed.job)) {
+        ConsiderJob(*terrain);
+    } else {
+        ShowRefusal(tr("The command makes tiles, not a set: give it --tileset or --terrain."));
+    }
+}
+
+void SetsWindow::ConsiderJob(const SetJob& job) {
+    SetJob read;
+    QString error;
+    ClearMessages();
+    if (!CheckedByReaders(job, &read, &error)) {
+        ShowRefusal(error);
+        return;
+    }
+    if (read == job_) {
+        ShowJob(job_);
+        return;
+    }
+    AdoptJob(read, true, true);
+}
+
+void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
+    if (remember) {
+        history_.resize(at_ + 1);
+        history_.push_back(job);
+        at_ = history_.size() - 1;
+    }
+    job_ = job;
+    ShowJob(job_);
+    command_->setText(ShellCommand(WriteCommandLine(AsTileJob(job_))));
+    UpdateHistoryActions();
+    if (make) {
+        runner_.Start(job_);
+        status_->setText(tr("Making the set…"));
+        progress_->setValue(0);
+        progress_->show();
+        cancel_->show();
+    }
+}
+
+void SetsWindow::ShowRefusal(const QString& message) {
+    QLabel* place = commandMessage_;
+    qsizetype first = message.size();
+    for (const auto& [option, label] : messages_) {
+        // An option counts where it stands as a word of its own: "--count", not "--ground-count".
+        const QRegularExpression word(QStringLiteral("(^|[^-\\w])") +
+                                      QRegularExpression::escape(option) +
+                                      QStringLiteral("($|[^-\\w])"));
+        const QRegularExpressionMatch match = word.match(message);
+        if (match.hasMatch() && match.capturedStart() < first && label->parentWidget() != nullptr &&
+            !label->parentWidget()->isHidden()) {
+            first = match.capturedStart();
+            place = label;
+        }
+    }
+    place->setText(message);
+    place->show();
+}
+
+void SetsWindow::ClearMessages() {
+    for (const auto& [option, label] : messages_) {
+        label->clear();
+        label->hide();
+    }
+    commandMessage_->clear();
+    commandMessage_->hide();
+}
+
+void SetsWindow::OnMade(const SetResult& result) {
+    progress_->hide();
+    cancel_->hide();
+    mapView_->SetPicture(MapPicture(result), result.tileSide, result.mapCells);
+    const int tiles = result.tileSide > 0 ? (result.sheet.width() / result.tileSide) *
+                                                (result.sheet.height() / result.tileSide)
+                                          : 0;
+    std::vector<int> ids(std::size_t(std::max(0, tiles)));
+    for (std::size_t id = 0; id < ids.size(); ++id) {
+        ids[id] = int(id);
+    }
+    sheetView_->SetPicture(result.sheet, result.tileSide, ids);
+    status_->setText(tr("%1 tiles, a map of %2 × %3.")
+                         .arg(TileCountOf(job_))
+                         .arg(result.mapWidth)
+                         .arg(result.mapHeight));
+}
+
+void SetsWindow::OnFailed(const QString& reason) {
+    progress_->hide();
+    cancel_->hide();
+    mapView_->Clear();
+    sheetView_->Clear();
+    status_->setText(tr("The set could not be made: %1").arg(reason));
+}
+
+void SetsWindow::OnProgress(int done, int total) {
+    progress_->setRange(0, total);
+    progress_->setValue(done);
+}
+
+void SetsWindow::OnCancel() {
+    runner_.Cancel();
+    progress_->hide();
+    cancel_->hide();
+    mapView_->Clear();
+    sheetView_->Clear();
+    status_->setText(tr("Cancelled: change a setting to make the set."));
+}
+
+void SetsWindow::SaveForTiled() {
+    if (writing_) {
+        return;
+    }
+    const QString tsx = PathsOfSet(job_).tsx;
+    const QString folder = lastFolder_.isEmpty() ? QFileInfo(tsx).absolutePath() : lastFolder_;
+    QString path =
+        ask_(this, tr("Save for Tiled"), QDir(folder).filePath(QFileInfo(tsx).fileName()),
+             tr("Tiled tilesets (*.tsx)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    if (!path.endsWith(QStringLiteral(".tsx"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".tsx");
+    }
+    SetJob named;
+    QString error;
+    if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
+        saveMessage_->setText(tr("Nothing was saved: %1").arg(error));
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    StartWriting(named, false, QString());
+}
+
+void SetsWindow::SaveSheet() {
+    if (writing_) {
+        return;
+    }
+    const QString sheet = PathsOfSet(job_).sheet;
+    const QString folder = lastFolder_.isEmpty() ? QFileInfo(sheet).absolutePath() : lastFolder_;
+    const QString path =
+        ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
+             tr("Images (*.png *.bmp)"));
+    if (path.isEmpty()) {
+        return;
+    }
+    lastFolder_ = QFileInfo(path).absolutePath();
+    StartWriting(job_, true, path);
+}
+
+void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath) {
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+    writing_ = true;
+    saveMessage_->setText(tr("Saving…"));
+    writer_ = std::jthread([this, job, sheetOnly, sheetPath, maker = maker_]() {
+        SetResult result;
+        QString error;
+        bool written = maker(job, {}, &result, &error);
+        if (written) {
+            written = sheetOnly ? WriteImageFile(WithSheetResolution(result.sheet), sheetPath,
+                                                 ImageFormatFor(sheetPath), &error)
+                                : WriteSetResult(result, PathsOfSet(job), &error);
+        }
+        QString message = error;
+        if (written) {
+            const SetPaths paths = PathsOfSet(job);
+            message = sheetOnly ? tr("Saved %1.").arg(sheetPath)
+                                : tr("Saved %1, %2 and %3.").arg(paths.sheet, paths.tsx, paths.map);
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, job, sheetOnly, written, message]() {
+                OnWritten(job, sheetOnly, written, message);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
+                           const QString& message) {
+    writing_ = false;
+    if (!written) {
+        saveMessage_->setText(tr("Saving failed: %1").arg(message));
+        return;
+    }
+    saveMessage_->setText(message);
+    if (!sheetOnly && job != job_) {
+        // Only the names changed: the map shown is this set's already.
+        AdoptJob(job, true, false);
+    }
+}
+
+void SetsWindow::Undo() {
+    if (at_ == 0) {
+        return;
+    }
+    --at_;
+    ClearMessages();
+    AdoptJob(history_[at_], false, true);
+}
+
+void SetsWindow::Redo() {
+    if (at_ + 1 >= history_.size()) {
+        return;
+    }
+    ++at_;
+    ClearMessages();
+    AdoptJob(history_[at_], false, true);
+}
+
+void SetsWindow::UpdateHistoryActions() {
+    undo_->setEnabled(at_ > 0);
+    redo_->setEnabled(at_ + 1 < history_.size());
+}
+
+void SetsWindow::ZoomBy(int steps) {
+    SetZoom(mapView_->Zoom() + steps);
+}
+
+void SetsWindow::SetZoom(int zoom) {
+    mapView_->SetZoom(zoom);
+    sheetView_->SetZoom(zoom);
+    zoomLabel_->setText(tr("Zoom %1×").arg(mapView_->Zoom()));
+}

@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include <QMainWindow>
+
+#include "ui/sets/set_runner.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+class TileView;
+
+/// Asks for the name of a file to write, as QFileDialog::getSaveFileName does; empty: none.
+using FileNameAsker = std::function<QString(QWidget* parent, const QString& caption,
+                                            const QString& proposed, const QString& filter)>;
+
+/// The platform's own save dialog.
+QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& proposed,
+                          const QString& filter);
+
+/// The window of grass-sets: it holds one job, shows it in its controls and as grass-tile's
+/// command line, makes its set off the user-interface thread and shows the sample map and the
+/// sheet, and writes the set for Tiled.
+class SetsWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit SetsWindow(SetMaker maker = MakeSetInMemory, FileNameAsker ask = AskWithFileDialog,
+                        QWidget* parent = nullptr);
+    ~SetsWindow() override;
+
+    const SetJob& Job() const { return job_; }
+    /// Whether a set is being made or written.
+    bool Busy() const;
+
+  private:
+    struct ColumnControls {
+        QPushButton* color = nullptr;
+        QLineEdit* hex = nullptr;
+        QSpinBox* percent = nullptr;
+    };
+    using LayerControls = std::array<ColumnControls, kColumnCount>;
+
+    QWidget* BuildSettings();
+    QGroupBox* BuildLayer(const QString& title, const QString& name, LayerControls* layer);
+    QWidget* BuildViews();
+    QWidget* BuildCommand();
+    void BuildStatus();
+    void BuildMenus();
+    QSpinBox* AddSpin(const QString& name, int least, int most, const QString& tip);
+    QLabel* AddMessage(const QString& option, const QString& name);
+
+    void ShowJob(const SetJob& job);
+    void ShowLayer(const ColorColumns& columns, LayerControls* layer);
+    bool ReadLayer(const LayerControls& layer, const QString& option, ColorColumns* columns,
+                   QString* error) const;
+    bool ReadControls(SetJob* job, QString* error) const;
+    void OnSettingsChanged();
+    void OnKindChanged();
+    void OnSeedFromClock();
+    void OnColorButton(LayerControls* layer, int column);
+    void OnCommandEdited();
+    void ConsiderJob(const SetJob& job);
+    void AdoptJob(const SetJob& job, bool remember, bool make);
+    void ShowRefusal(const QString& message);
+    void ClearMessages();
+
+    void OnMade(const SetResult& result);
+    void OnFailed(const QString& reason);
+    void OnProgress(int done, int total);
+    void OnCancel();
+
+    void SaveForTiled();
+    void SaveSheet();
+    void StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath);
+    void OnWritten(const SetJob& job, bool sheetOnly, bool written, const QString& message);
+
+    void Undo();
+    void Redo();
+    void UpdateHistoryActions();
+    void ZoomBy(int steps);
+    void SetZoom(int zoom);
+
+    SetMaker maker_;
+    FileNameAsker ask_;
+    SetRunner runner_;
+    SetJob job_;
+    std::vector<SetJob> history_;
+    std::size_t at_ = 0;
+    QString lastFolder_;
+
+    QComboBox* kind_ = nullptr;
+    LayerControls grass_;
+    LayerControls ground_;
+    QGroupBox* groundGroup_ = nullptr;
+    QLineEdit* seed_ = nullptr;
+    QSpinBox* count_ = nullptr;
+    QSpinBox* groundCount_ = nullptr;
+    QSpinBox* transitionCount_ = nullptr;
+    QLineEdit* weights_ = nullptr;
+    QSpinBox* sheetColumns_ = nullptr;
+    QSpinBox* scale_ = nullptr;
+    QSpinBox* mapWidth_ = nullptr;
+    QSpinBox* mapHeight_ = nullptr;
+    std::vector<QWidget*> terrainOnly_;
+    std::vector<QWidget*> tilesetOnly_;
+    std::map<QString, QLabel*> messages_;  // by the option a refusal names
+    QWidget* settingsForm_ = nullptr;
+
+    TileView* mapView_ = nullptr;
+    TileView* sheetView_ = nullptr;
+    QCheckBox* grid_ = nullptr;
+    QLabel* hover_ = nullptr;
+    QLabel* zoomLabel_ = nullptr;
+    QLineEdit* command_ = nullptr;
+    QLabel* commandMessage_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* saveMessage_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+
+    bool writing_ = false;
+    std::jthread writer_;
+};

@@ -29,9 +29,14 @@ class TestFrmSave : public QObject {
 
     /// root/{alpha/{one,two},beta,.hidden}, all canonical.
     QString root_;
+    /// The root of the file system that holds the tree: "/", or "C:/" on Windows.
+    QString top_;
     QString Path(const QString& relative) const {
         return relative.isEmpty() ? root_ : root_ + u'/' + relative;
     }
+
+    /// `path` as the dialog shows it: with the system's own separators, "C:\\" on Windows.
+    static QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
     /// Shows `dialog` modally and runs `action` inside; empty when the action ran to its end
     /// with every check in it passed, otherwise why not.
@@ -47,6 +52,10 @@ class TestFrmSave : public QObject {
         tree_ = std::make_unique<QTemporaryDir>();
         QVERIFY(tree_->isValid());
         root_ = Canonical(tree_->path());
+        top_ = root_;
+        while (QFileInfo(top_).path() != top_) {
+            top_ = QFileInfo(top_).path();
+        }
         QDir root(root_);
         QVERIFY(root.mkpath(QStringLiteral("alpha/one")));
         QVERIFY(root.mkpath(QStringLiteral("alpha/two")));
@@ -245,11 +254,11 @@ class TestFrmSave : public QObject {
     void listShowsThePathFromTheRootDownAndTheSubdirectories() {
         frmSave dialog;
         const SaveControls c(&dialog);
-        // The levels from "/" down to the tree's root, then alpha and beta (not .hidden).
+        // The levels from the root down to the tree's root, then alpha and beta (not .hidden).
         QStringList levels;
         for (QString level = root_;; level = QFileInfo(level).path()) {
             levels.prepend(level);
-            if (QFileInfo(level).path() == level) {  // the root: "/", or "C:/" on Windows
+            if (level == top_) {
                 break;
             }
         }
@@ -262,7 +271,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(item->data(DirList::PathRole).toString(), expected);
             const int level = row < levels.size() ? row : int(levels.size());
             QCOMPARE(item->data(DirList::LevelRole).toInt(), level);
-            QCOMPARE(item->text(), row == 0 ? QStringLiteral("/") : QFileInfo(expected).fileName());
+            QCOMPARE(item->text(), row == 0 ? Shown(top_) : QFileInfo(expected).fileName());
         }
     }
 
@@ -270,8 +279,7 @@ class TestFrmSave : public QObject {
         // Two drives: the root, and a directory of the tree standing for a volume's mount point.
         QVERIFY(QDir(root_).mkpath(QStringLiteral("stick/photos/2024")));
         const QString stick = Path("stick");
-        CurrentDrives drives(
-            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), stick}));
+        CurrentDrives drives(std::make_shared<FixedDriveTable>(QStringList{top_, stick}));
         SystemClipboard clipboard;
         QVERIFY(QDir::setCurrent(Path("stick/photos")));
 
@@ -287,7 +295,7 @@ class TestFrmSave : public QObject {
             };
             const QList<Row> rows = {
                 {QStringLiteral(".."), root_, 0},
-                {stick, stick, 0},
+                {Shown(stick), stick, 0},
                 {QStringLiteral("photos"), Path("stick/photos"), 1},
                 {QStringLiteral("2024"), Path("stick/photos/2024"), 2},
             };
@@ -307,21 +315,21 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
             QVERIFY(c.DoubleClick(Path("stick/photos")));
 
-            // ".." moves onto the drive that holds the mount point: the list then starts at "/",
-            // and the drive list follows.
+            // ".." moves onto the drive that holds the mount point: the list then starts at the
+            // root, and the drive list follows.
             QVERIFY(c.DoubleClick(root_));
             QCOMPARE(QDir::currentPath(), root_);
-            QCOMPARE(c.lblDirs->text(), root_);
-            QCOMPARE(c.drvList->drive(), QStringLiteral("/"));
-            QCOMPARE(c.dirList->item(0)->text(), QStringLiteral("/"));
-            QCOMPARE(c.dirList->item(0)->data(DirList::PathRole).toString(), QStringLiteral("/"));
+            QCOMPARE(c.lblDirs->text(), Shown(root_));
+            QCOMPARE(c.drvList->drive(), top_);
+            QCOMPARE(c.dirList->item(0)->text(), Shown(top_));
+            QCOMPARE(c.dirList->item(0)->data(DirList::PathRole).toString(), top_);
             QVERIFY(c.dirList->itemForPath(stick) != nullptr);  // a folder of the tree again
 
             // Back on the volume by the drive list: where it was left, listed from its root.
             QVERIFY(c.SelectDrive(stick));
             QCOMPARE(QDir::currentPath(), Path("stick/photos"));
             QCOMPARE(c.dirList->item(0)->text(), QStringLiteral(".."));
-            QCOMPARE(c.dirList->item(1)->text(), stick);
+            QCOMPARE(c.dirList->item(1)->text(), Shown(stick));
             c.cmdCancel->click();
         }));
     }
@@ -344,23 +352,23 @@ class TestFrmSave : public QObject {
             QCOMPARE(changes.count(), 1);
             QCOMPARE(c.dirList->path(), Path("alpha"));
             QCOMPARE(QDir::currentPath(), Path("alpha"));
-            QCOMPARE(c.lblDirs->text(), Path("alpha"));
+            QCOMPARE(c.lblDirs->text(), Shown(Path("alpha")));
             QVERIFY(c.dirList->itemForPath(Path("alpha/one")) != nullptr);
             QVERIFY(c.dirList->itemForPath(Path("beta")) == nullptr);
             // The label sizes itself to the path; its place stays.
             QCOMPARE(c.lblDirs->geometry(), QRect(QPoint(8, 59), c.lblDirs->sizeHint()));
             QVERIFY(c.lblDirs->width() >=
-                    c.lblDirs->fontMetrics().horizontalAdvance(Path("alpha")));
+                    c.lblDirs->fontMetrics().horizontalAdvance(Shown(Path("alpha"))));
 
             // Enter opens the highlighted entry.
             QVERIFY(c.Enter(Path("alpha/two")));
             QCOMPARE(QDir::currentPath(), Path("alpha/two"));
-            QCOMPARE(c.lblDirs->text(), Path("alpha/two"));
+            QCOMPARE(c.lblDirs->text(), Shown(Path("alpha/two")));
 
             // Opening an upper level of the path goes back up.
             QVERIFY(c.DoubleClick(root_));
             QCOMPARE(QDir::currentPath(), root_);
-            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.lblDirs->text(), Shown(root_));
             QCOMPARE(c.dirList->path(), root_);
 
             // Opening the list's own path is no change.
@@ -497,12 +505,13 @@ class TestFrmSave : public QObject {
 
     void driveChangeRemembersEachDrivesDirectory() {
         // Three "drives": the root and two directories of the tree standing for mount points.
+        // On Windows the root is named "C:/", not "C:", so that the program keeps its directory
+        // as it keeps the folders'; test_frmsave_windows.cpp drives Windows' own letters.
         QVERIFY(QDir(root_).mkpath(QStringLiteral("diskA/projects/deeper")));
         QVERIFY(QDir(root_).mkpath(QStringLiteral("diskB/photos")));
         const QString diskA = Path("diskA");
         const QString diskB = Path("diskB");
-        CurrentDrives drives(
-            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), diskA, diskB}));
+        CurrentDrives drives(std::make_shared<FixedDriveTable>(QStringList{top_, diskA, diskB}));
         SystemClipboard clipboard;
         QVERIFY(QDir::setCurrent(Path("diskA/projects")));
 
@@ -514,7 +523,7 @@ class TestFrmSave : public QObject {
         VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
             QCOMPARE(c.drvList->count(), 3);
-            QCOMPARE(c.drvList->itemText(0), QStringLiteral("/"));
+            QCOMPARE(c.drvList->itemText(0), top_);
             QCOMPARE(c.drvList->drive(), diskA);
             QCOMPARE(c.dirList->path(), Path("diskA/projects"));
 
@@ -523,7 +532,7 @@ class TestFrmSave : public QObject {
             QCOMPARE(log, QStringList{QStringLiteral("dirList changed: ") + diskB});
             QCOMPARE(QDir::currentPath(), diskB);
             QCOMPARE(c.dirList->path(), diskB);
-            QCOMPARE(c.lblDirs->text(), diskB);
+            QCOMPARE(c.lblDirs->text(), Shown(diskB));
             QCOMPARE(drives.CurrentDrive(), diskB);
 
             QVERIFY(c.DoubleClick(Path("diskB/photos")));
@@ -533,19 +542,19 @@ class TestFrmSave : public QObject {
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects"));
             QCOMPARE(c.dirList->path(), Path("diskA/projects"));
-            QCOMPARE(c.lblDirs->text(), Path("diskA/projects"));
+            QCOMPARE(c.lblDirs->text(), Shown(Path("diskA/projects")));
             QVERIFY(c.DoubleClick(Path("diskA/projects/deeper")));
 
             // And B again: where B was left.
             QVERIFY(c.SelectDrive(diskB));
             QCOMPARE(QDir::currentPath(), Path("diskB/photos"));
-            QCOMPARE(c.lblDirs->text(), Path("diskB/photos"));
+            QCOMPARE(c.lblDirs->text(), Shown(Path("diskB/photos")));
 
-            // The root drive, first time: "/".
-            QVERIFY(c.SelectDrive(QStringLiteral("/")));
-            QCOMPARE(QDir::currentPath(), QStringLiteral("/"));
-            QCOMPARE(c.dirList->path(), QStringLiteral("/"));
-            QCOMPARE(c.lblDirs->text(), QStringLiteral("/"));
+            // The root drive, first time: its root.
+            QVERIFY(c.SelectDrive(top_));
+            QCOMPARE(QDir::currentPath(), top_);
+            QCOMPARE(c.dirList->path(), top_);
+            QCOMPARE(c.lblDirs->text(), Shown(top_));
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
 
@@ -553,7 +562,7 @@ class TestFrmSave : public QObject {
             // drive list follows it, and drive A keeps where it was left.
             QVERIFY(c.DoubleClick(root_));
             QCOMPARE(QDir::currentPath(), root_);
-            QCOMPARE(c.drvList->drive(), QStringLiteral("/"));
+            QCOMPARE(c.drvList->drive(), top_);
             QVERIFY(c.SelectDrive(diskA));
             QCOMPARE(QDir::currentPath(), Path("diskA/projects/deeper"));
             c.cmdSave->click();
@@ -584,7 +593,8 @@ class TestFrmSave : public QObject {
             QVERIFY(QDir(Path("doomed")).removeRecursively());
             QVERIFY(c.DoubleClick(Path("doomed")));
             QCOMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts[0].contains(Path("doomed")), qPrintable(messages.texts[0]));
+            QVERIFY2(messages.texts[0].contains(Shown(Path("doomed"))),
+                     qPrintable(messages.texts[0]));
             QVERIFY(shown->isVisible());
             QCOMPARE(QDir::currentPath(), root_);
             QCOMPARE(c.dirList->path(), root_);
@@ -620,13 +630,14 @@ class TestFrmSave : public QObject {
         QFETCH(QString, start);
         QFETCH(QString, reason);
         QFETCH(QString, subfolder);
-        if (const char* reason = WhyNoUnlistableDirectory(); !removed && reason) {
+        if (const char* reason =
+                removed ? WhyNoRemovedCurrentDirectory() : WhyNoUnlistableDirectory()) {
             QSKIP(reason);
         }
-        const QString startPath = start == u"/" ? start : Path(start);
-        // From "/", the top folder that leads to the tree.
+        const QString startPath = start == u"/" ? top_ : Path(start);
+        // From the root, the top folder that leads to the tree.
         const QString subfolderPath =
-            subfolder.isEmpty() ? u'/' + root_.section(u'/', 1, 1) : Path(subfolder);
+            subfolder.isEmpty() ? top_ + root_.section(u'/', 1, 1) : Path(subfolder);
         const QString lost = Path("lost");
         QVERIFY(QDir(root_).mkpath(QStringLiteral("lost")));
         QVERIFY(QDir::setCurrent(lost));
@@ -653,12 +664,12 @@ class TestFrmSave : public QObject {
             QCOMPARE(messages.parents[0], shown);
             const QString& message = messages.texts[0];
             QVERIFY2(message.contains(reason.isEmpty() ? lost : reason), qPrintable(message));
-            QVERIFY2(message.contains(QStringLiteral("starts in %1").arg(startPath)),
+            QVERIFY2(message.contains(QStringLiteral("starts in %1").arg(Shown(startPath))),
                      qPrintable(message));
             // The list, the label and the current directory agree.
             QCOMPARE(c.dirList->path(), startPath);
             QCOMPARE(QDir::currentPath(), startPath);
-            QCOMPARE(c.lblDirs->text(), startPath);
+            QCOMPARE(c.lblDirs->text(), Shown(startPath));
             QCOMPARE(c.lblDirs->size(), c.lblDirs->sizeHint());
             QCOMPARE(c.drvList->drive(), drives->CurrentDrive());
             c.cmdCancel->click();
@@ -677,12 +688,12 @@ class TestFrmSave : public QObject {
             QCOMPARE(c.lblDirs->text(), QStringLiteral("Browse here:"));
             QVERIFY(c.DoubleClick(subfolderPath));
             QCOMPARE(QDir::currentPath(), subfolderPath);
-            QCOMPARE(c.lblDirs->text(), subfolderPath);
+            QCOMPARE(c.lblDirs->text(), Shown(subfolderPath));
             const QString top = c.dirList->item(0)->data(DirList::PathRole).toString();
-            QCOMPARE(top, QStringLiteral("/"));
+            QCOMPARE(top, top_);
             QVERIFY(c.DoubleClick(top));
             QCOMPARE(QDir::currentPath(), top);
-            QCOMPARE(c.lblDirs->text(), top);
+            QCOMPARE(c.lblDirs->text(), Shown(top));
             c.cmdCancel->click();
         }));
         QCOMPARE(messages.texts.size(), 1);
@@ -690,8 +701,7 @@ class TestFrmSave : public QObject {
 
     void aDriveThatCannotBeOpenedIsReported() {
         const QString missing = Path("no-medium");
-        CurrentDrives drives(
-            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("/"), root_, missing}));
+        CurrentDrives drives(std::make_shared<FixedDriveTable>(QStringList{top_, root_, missing}));
         SystemClipboard clipboard;
         frmSave dialog(drives, clipboard);
         MessageCatcher messages;
@@ -701,7 +711,7 @@ class TestFrmSave : public QObject {
             c.drvList->setFocus();
             QTest::keyClick(c.drvList, Qt::Key_Down);
             QCOMPARE(messages.texts.size(), 1);
-            QVERIFY2(messages.texts[0].contains(missing), qPrintable(messages.texts[0]));
+            QVERIFY2(messages.texts[0].contains(Shown(missing)), qPrintable(messages.texts[0]));
             QVERIFY(shown->isVisible());
             QCOMPARE(c.drvList->drive(), root_);
             QCOMPARE(QDir::currentPath(), root_);

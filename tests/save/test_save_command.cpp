@@ -255,7 +255,8 @@ class TestSaveCommand : public QObject {
         // but not listed: the dialog opens a level above it, and the file lands there, in the
         // directory that the dialog shows.
         QFETCH(bool, removed);
-        if (const char* reason = WhyNoUnlistableDirectory(); !removed && reason) {
+        if (const char* reason =
+                removed ? WhyNoRemovedCurrentDirectory() : WhyNoUnlistableDirectory()) {
             QSKIP(reason);
         }
         const QString started = Path("started");
@@ -275,7 +276,7 @@ class TestSaveCommand : public QObject {
         VERIFY_NO_PROBLEM(Save([this](frmSave* dialog) {
             const SaveControls c(dialog);
             QTRY_COMPARE(messages_->texts.size(), 1);
-            QCOMPARE(c.lblDirs->text(), root_);
+            QCOMPARE(c.lblDirs->text(), QDir::toNativeSeparators(root_));
             QCOMPARE(c.dirList->path(), root_);
             c.cmdSave->click();
         }));

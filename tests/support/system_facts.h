@@ -11,6 +11,10 @@
 /// can. A test that needs such a directory skips with this reason.
 const char* WhyNoUnlistableDirectory();
 
+/// Why this process cannot remove the directory that is its current one; nullptr when it can.
+/// A test that needs a current directory that has gone skips with this reason.
+const char* WhyNoRemovedCurrentDirectory();
+
 /// The family the controls are set in on this system and drawn in: "MS Sans Serif" on Windows,
 /// which Linux does not have, and Liberation Sans there.
 const char* ControlFontFamily();

@@ -13,6 +13,10 @@ const char* WhyNoUnlistableDirectory() {
     return geteuid() == 0 ? "The superuser reads every directory, whatever its mode." : nullptr;
 }
 
+const char* WhyNoRemovedCurrentDirectory() {
+    return nullptr;
+}
+
 const char* ControlFontFamily() {
     return "Liberation Sans";
 }

@@ -13,6 +13,11 @@ const char* WhyNoUnlistableDirectory() {
            "its read-only attribute.";
 }
 
+const char* WhyNoRemovedCurrentDirectory() {
+    return "Windows keeps a process's current directory open, so removing it fails: the "
+           "directory stays until the process has left it.";
+}
+
 const char* ControlFontFamily() {
     return "MS Sans Serif";
 }

@@ -25,8 +25,6 @@ packages=(
 )
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 options_file=$repo/scripts/windows/qtbase-options.txt
-pinned_dsc=$repo/scripts/windows/qt6-base.dsc.sha256
-source_list=$repo/scripts/windows/qt-source.list
 mingw_cxx=x86_64-w64-mingw32-g++-posix
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/draw-grass/qt-mingw
 build_dir=$repo/build-windows
@@ -51,16 +49,7 @@ install_missing_packages() {
     fi
 }
 
-# The pinned .dsc: its SHA-256 and its file name, from the one line of the pinned file that is
-# not a comment.
-pinned_line() {
-    grep -v '^#' "$pinned_dsc"
-}
-read -r dsc_sha256 dsc_name < <(pinned_line)
-# qt6-base_6.4.2+dfsg-10.dsc → 6.4.2+dfsg-10
-dsc_version=${dsc_name#qt6-base_}
-dsc_version=${dsc_version%.dsc}
-qt_version=${dsc_version%%+*}
+source scripts/windows/qt-source.sh
 
 # The options, one argument a line, without comments and blank lines.
 read_options() {
@@ -89,41 +78,6 @@ qt_is_cached() {
         [ -f "$qt_prefix/lib/cmake/Qt6/Qt6Config.cmake" ]
 }
 
-# Fetches the pinned source into the current directory with a private apt: each entry of the
-# sources list in turn until one has the version.
-fetch_source() {
-    local apt_dir=$PWD/apt entry
-    local apt_options=(
-        -o Dir::Etc::SourceList="$apt_dir/sources.list"
-        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-        -o Dir::State::Lists="$apt_dir/lists"
-        -o Dir::Cache="$apt_dir/cache"
-        -o APT::Sandbox::User="$(id -un)"
-    )
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    while read -r entry; do
-        echo "$entry" > "$apt_dir/sources.list"
-        echo "Fetching qt6-base $dsc_version from: $entry"
-        if apt-get "${apt_options[@]}" update -qq &&
-            apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$dsc_version"; then
-            return 0
-        fi
-    done < <(grep '^deb-src' "$source_list")
-    echo "No entry of $source_list has qt6-base $dsc_version." >&2
-    return 1
-}
-
-# Checks the .dsc against the pinned SHA-256; dpkg-source then checks the tarballs against the
-# .dsc and applies Debian's patches, security fixes among them. (It cannot check the uploader's
-# signature without debian-keyring and says so; the pinned SHA-256 stands for it.)
-unpack_source() {
-    if ! pinned_line | sha256sum --quiet --strict -c -; then
-        echo "$dsc_name does not match the SHA-256 pinned in $pinned_dsc." >&2
-        return 1
-    fi
-    dpkg-source --require-strong-checksums -x "$dsc_name" qtbase > /dev/null
-}
-
 # Configures, builds and installs qtbase from ./qtbase into DESTDIR=./staging.
 build_qt() {
     local options
@@ -142,8 +96,8 @@ build_and_publish_qt() {
     # shellcheck disable=SC2064 # the folder is known now
     trap "rm -rf '$work'" EXIT
     cd "$work"
-    fetch_source
-    unpack_source
+    fetch_qt_source
+    unpack_qt_source
     TIMEFORMAT="Qt built in %0R s (CPU: %0U s user, %0S s system)"
     time build_qt
     echo "$key_text" > "staging$key_file"

@@ -43,10 +43,7 @@ strip=x86_64-w64-mingw32-strip
 name=draw-grass-$version-windows-x64
 dist=$build/dist
 folder=$dist/$name
-pinned_dsc=$repo/scripts/windows/qt6-base.dsc.sha256
-read -r dsc_sha256 dsc_name < <(grep -v '^#' "$pinned_dsc")
-dsc_version=${dsc_name#qt6-base_}
-dsc_version=${dsc_version%.dsc}
+source "$repo/scripts/windows/qt-source.sh"
 
 # Where the DLLs that the programs import are looked for: Qt's, then the MinGW runtime's.
 dll_folders=(
@@ -115,40 +112,14 @@ qt_attributions() {
 }
 
 fetch_qt_attributions() {
-    local cache=$1 work entry apt_dir
+    local cache=$1 work
     work=$(mktemp -d)
-    apt_dir=$work/apt
-    local apt_options=(
-        -o Dir::Etc::SourceList="$apt_dir/sources.list"
-        -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-        -o Dir::State::Lists="$apt_dir/lists"
-        -o Dir::Cache="$apt_dir/cache"
-        -o APT::Sandbox::User="$(id -un)"
-    )
-    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-    local fetched=false
-    while read -r entry; do
-        echo "$entry" > "$apt_dir/sources.list"
-        echo "Fetching qt6-base $dsc_version for its notices from: $entry"
-        if (cd "$work" && apt-get "${apt_options[@]}" update -qq &&
-            apt-get "${apt_options[@]}" source --download-only -qq "qt6-base=$dsc_version"); then
-            fetched=true
-            break
-        fi
-    done < <(grep '^deb-src' "$repo/scripts/windows/qt-source.list")
-    if ! $fetched; then
+    if ! (cd "$work" && fetch_qt_source && unpack_qt_source); then
         rm -rf "$work"
         echo "qt6-base $dsc_version could not be fetched for its notices." >&2
         return 1
     fi
-    if ! (cd "$work" && grep -v '^#' "$pinned_dsc" | sha256sum --quiet --strict -c - &&
-        dpkg-source --require-strong-checksums -x "$dsc_name" qtbase > /dev/null); then
-        rm -rf "$work"
-        echo "$dsc_name does not match the SHA-256 pinned in $pinned_dsc." >&2
-        return 1
-    fi
     rm -rf "$cache.new"
-    mkdir -p "$cache.new"
     mkdir -p "$cache.new/qt-attributions"
     (cd "$work/qtbase" &&
         find . -name qt_attribution.json -exec cp --parents {} "$cache.new/qt-attributions" \;)

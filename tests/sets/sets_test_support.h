@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "qt_test_support.h"
@@ -87,17 +89,26 @@ inline std::optional<SetJob> JobOfCommand(const QString& command) {
     return std::nullopt;
 }
 
-/// Runs `command` through /bin/sh in `directory`, grass-tile found on the PATH; the empty text
-/// when it succeeded, otherwise what went wrong.
+/// Runs `command` through the platform's shell (/bin/sh, or cmd on Windows) in `directory`,
+/// grass-tile found on the PATH; the empty text when it succeeded, otherwise what went wrong.
 inline QString RunThroughShell(const QString& command, const QString& directory) {
     QProcess shell;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PATH"),
-                       QFileInfo(QStringLiteral(GRASS_TILE)).absolutePath() + u':' +
-                           environment.value(QStringLiteral("PATH")));
+    const QString programs =
+        QDir::toNativeSeparators(QFileInfo(QStringLiteral(GRASS_TILE)).absolutePath());
+    environment.insert(QStringLiteral("PATH"), programs + QDir::listSeparator() +
+                                                   environment.value(QStringLiteral("PATH")));
     shell.setProcessEnvironment(environment);
     shell.setWorkingDirectory(directory);
-    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+#if defined(Q_OS_WIN)
+    // cmd gets the line as it is: /s takes off only the outer quotes added here.
+    shell.setProgram(QStringLiteral("cmd.exe"));
+    shell.setNativeArguments(QStringLiteral("/d /s /c \"%1\"").arg(command));
+#else
+    shell.setProgram(QStringLiteral("/bin/sh"));
+    shell.setArguments({QStringLiteral("-c"), command});
+#endif
+    shell.start();
     if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit ||
         shell.exitCode() != 0) {
         return QStringLiteral("%1 failed: %2")
@@ -105,3 +116,22 @@ inline QString RunThroughShell(const QString& command, const QString& directory)
     }
     return {};
 }
+
+/// Keeps the window's remembered settings in a folder of its own for as long as it lives, in
+/// files on every platform (not the registry), and starts each test with none.
+class ScratchSettings {
+  public:
+    ScratchSettings() {
+        QCoreApplication::setOrganizationName(QStringLiteral("draw-grass"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder_.path());
+    }
+    ScratchSettings(const ScratchSettings&) = delete;
+    ScratchSettings& operator=(const ScratchSettings&) = delete;
+
+    static void Forget() { QSettings().clear(); }
+
+  private:
+    QTemporaryDir folder_;
+};

@@ -228,9 +228,14 @@ class TestSetsWindow : public QObject {
             {"a command of tiles, not a set", 1,
              [](SetsWindow& w) { Enter(w, "command", "grass-tile --seed 1 Grass.bmp"); },
              "commandMessage", "--tileset"},
-            {"a command whose quote is not closed", 1,
+            {"a command whose double quote is not closed", 1,
+             [](SetsWindow& w) { Enter(w, "command", "grass-tile --terrain \"T.tsx"); },
+             "commandMessage", "quote"},
+#if !defined(Q_OS_WIN)
+            {"a command whose single quote is not closed", 1,
              [](SetsWindow& w) { Enter(w, "command", "grass-tile --terrain 'T.tsx"); },
              "commandMessage", "quote"},
+#endif
         };
         for (const Row& row : rows) {
             SetsWindow window;
@@ -255,13 +260,28 @@ class TestSetsWindow : public QObject {
         }
     }
 
-    /// A command pasted into the field becomes the window's job, and is shown quoted.
+    /// A command pasted into the field is split as the platform's shell splits it, becomes the
+    /// window's job, and is shown quoted for that shell.
     void aPastedCommandBecomesTheJob() {
+#if defined(Q_OS_WIN)
+        // cmd: only double quotes group words; a single quote is a character like any other.
+        const QString pasted = QStringLiteral(
+            "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset \"Tom's set.tsx\" "
+            "--map \"Tom's set.tmx\" --map-size 9x4");
+        const QString shown = QStringLiteral(
+            "grass-tile --seed 7 --count 4 --tileset \"Tom's set.tsx\" --weights 3,1,1,1 "
+            "--map \"Tom's set.tmx\" --map-size 9x4 \"./Tom's set.png\"");
+#else
+        const QString pasted = QStringLiteral(
+            "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset 'Tom'\\''s set.tsx' "
+            "--map \"Tom's set.tmx\" --map-size 9x4");
+        const QString shown = QStringLiteral(
+            "grass-tile --seed 7 --count 4 --tileset 'Tom'\\''s set.tsx' --weights 3,1,1,1 "
+            "--map 'Tom'\\''s set.tmx' --map-size 9x4 './Tom'\\''s set.png'");
+#endif
         SetsWindow window;
         QVERIFY(WaitShown(window));
-        Enter(window, "command",
-              "grass-tile --seed 7 --count 4 --weights 3,1,1,1 --tileset 'Tom'\\''s set.tsx' "
-              "--map \"Tom's set.tmx\" --map-size 9x4");
+        Enter(window, "command", pasted);
         const auto* tileset = std::get_if<TilesetJob>(&window.Job());
         QVERIFY(tileset != nullptr);
         QCOMPARE(tileset->seed, 7.0F);
@@ -270,7 +290,7 @@ class TestSetsWindow : public QObject {
         QCOMPARE(tileset->tsx, QStringLiteral("Tom's set.tsx"));
         QCOMPARE(tileset->map, QStringLiteral("Tom's set.tmx"));
         QCOMPARE(tileset->mapWidth, 9);
-        QVERIFY(ShownCommand(window).contains(QStringLiteral("'Tom'\\''s set.tsx'")));
+        QCOMPARE(ShownCommand(window), shown);
         QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
         QCOMPARE(Control<QSpinBox>(&window, "count")->value(), 4);
         QCOMPARE(Control<QLineEdit>(&window, "weights")->text(), QStringLiteral("3,1,1,1"));
@@ -350,9 +370,28 @@ class TestSetsWindow : public QObject {
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
             const QString saved = MessageOf(window, "saveMessage");
             QVERIFY2(saved.startsWith(QStringLiteral("Saved")), qPrintable(saved));
+            // %1 is the folder the dialog answered with.
+#if defined(Q_OS_WIN)
+            const QString expected =
+                kind == 1 ? QStringLiteral(
+                                "grass-tile --seed 77 --terrain \"%1/Meadow field.tsx\" "
+                                "--map \"%1/Meadow field.tmx\" \"%1/Meadow field.png\"")
+                          : QStringLiteral(
+                                "grass-tile --seed 77 --count 4 --tileset "
+                                "\"%1/Meadow field.tsx\" --weights 2,1,1,1 "
+                                "--map \"%1/Meadow field.tmx\" \"%1/Meadow field.png\"");
+#else
+            const QString expected =
+                kind == 1 ? QStringLiteral(
+                                "grass-tile --seed 77 --terrain '%1/Meadow field.tsx' "
+                                "--map '%1/Meadow field.tmx' '%1/Meadow field.png'")
+                          : QStringLiteral(
+                                "grass-tile --seed 77 --count 4 --tileset "
+                                "'%1/Meadow field.tsx' --weights 2,1,1,1 "
+                                "--map '%1/Meadow field.tmx' '%1/Meadow field.png'");
+#endif
             const QString command = ShownCommand(window);
-            QVERIFY2(command.contains(QStringLiteral("'") + answer.path + u'\''),
-                     qPrintable(command));
+            QCOMPARE(command, expected.arg(scratch_.In("saved")));
             const QStringList names = {"Meadow field.png", "Meadow field.tsx", "Meadow field.tmx"};
             std::vector<QByteArray> written;
             for (const QString& name : names) {

@@ -5,6 +5,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // The settings' place: ~/.config/draw-grass/grass-sets.conf, or the registry on Windows.
+    QApplication::setOrganizationName(QStringLiteral("draw-grass"));
     QApplication::setApplicationName(QStringLiteral("grass-sets"));
     SetsWindow window;
     window.show();

@@ -14,6 +14,8 @@ class TestSetsTiled : public QObject {
     Q_OBJECT
 
   private slots:
+    void init() { ScratchSettings::Forget(); }
+
     void theMapIsDrawnAsTiledDrawsIt_data() {
         QTest::addColumn<QString>("command");
         QTest::newRow("the default terrain set") << QString();
@@ -57,6 +59,7 @@ class TestSetsTiled : public QObject {
 
   private:
     TiledTools tiled_;
+    ScratchSettings settings_;
     ScratchDirectory scratch_;
 };
 

@@ -122,6 +122,7 @@ class TestSetsWindow : public QObject {
     Q_OBJECT
 
   private slots:
+    void init() { ScratchSettings::Forget(); }
     void cleanup() { scratch_.Empty(); }
 
     /// Each control changed in turn: the command shown says so, and grass-tile's reader makes
@@ -170,6 +171,7 @@ class TestSetsWindow : public QObject {
              [](SetsWindow& window) { Click(window, "seedFromClock"); }, "--seed "},
         };
         for (const Row& row : rows) {
+            ScratchSettings::Forget();  // each window starts afresh
             SetsWindow window;
             QVERIFY(WaitShown(window));
             if (row.kind == 0) {
@@ -238,6 +240,7 @@ class TestSetsWindow : public QObject {
 #endif
         };
         for (const Row& row : rows) {
+            ScratchSettings::Forget();  // each window starts afresh
             SetsWindow window;
             QVERIFY(WaitShown(window));
             if (row.kind == 0) {
@@ -356,6 +359,7 @@ class TestSetsWindow : public QObject {
         QVERIFY(QDir().mkpath(scratch_.In("saved")));
         QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
         for (int kind : {1, 0}) {
+            ScratchSettings::Forget();  // each window starts afresh
             SetsWindow window(MakeSetInMemory, answer.Asker());
             QVERIFY(ShowActive(window));
             QVERIFY(WaitShown(window));
@@ -490,6 +494,68 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// The next window starts with the job and the folder that the last one left.
+    void theNextWindowRemembers() {
+        FixedAnswer answer{scratch_.In("kept/Sheet.png"), {}};
+        QVERIFY(QDir().mkpath(scratch_.In("kept")));
+        SetJob changed;
+        {
+            SetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(WaitShown(window));
+            ChooseKind(window, 0);
+            Enter(window, "count", "3");
+            Enter(window, "weights", "2,1,1");
+            Enter(window, "seed", "42");
+            changed = window.Job();
+            Control<QAction>(&window, "saveSheet")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+        }
+        SetsWindow next(MakeSetInMemory, answer.Asker());
+        QVERIFY(next.Job() == changed);
+        QCOMPARE(ShownCommand(next), ShellCommand(WriteCommandLine(AsTileJob(changed))));
+        QCOMPARE(Control<QLineEdit>(&next, "weights")->text(), QStringLiteral("2,1,1"));
+        QCOMPARE(Control<QLineEdit>(&next, "seed")->text(), QStringLiteral("42"));
+        QVERIFY(WaitShown(next));
+        QVERIFY(ShownMap(next) == MapOf(changed));
+        answer.path.clear();  // the dialog is cancelled
+        Control<QAction>(&next, "saveForTiled")->trigger();
+        QCOMPARE(answer.proposed, scratch_.In("kept/Grass.tsx"));
+    }
+
+    /// A remembered command line is read by grass-tile's reader; one it refuses now, or one
+    /// that makes no set, leaves the window with its defaults.
+    void aRememberedLineIsReadAgainOrIgnored() {
+        struct Row {
+            const char* name;
+            QStringList words;
+            bool taken;
+        };
+        const std::vector<Row> rows = {
+            {"a terrain set",
+             {"grass-tile", "--seed", "3", "--terrain", "T.tsx", "--map", "T.tmx"},
+             true},
+            {"a tileset",
+             {"grass-tile", "--seed", "3", "-n", "2", "--tileset", "T.tsx", "--map", "T.tmx"},
+             true},
+            {"an unknown option", {"grass-tile", "--bogus", "--terrain", "T.tsx"}, false},
+            {"a count out of range",
+             {"grass-tile", "--seed", "1", "--count", "0", "--terrain", "T.tsx"},
+             false},
+            {"tiles, not a set", {"grass-tile", "--seed", "1", "Grass.bmp"}, false},
+            {"help", {"grass-tile", "--help"}, false},
+            {"a word alone", {"garbage"}, false},
+        };
+        const SetJob defaults = SetsWindow().Job();
+        for (const Row& row : rows) {
+            QSettings().setValue(QStringLiteral("job"), row.words);
+            SetsWindow window;
+            const std::optional<SetJob> written = JobOfCommand(ShellCommand(row.words));
+            QVERIFY2(window.Job() == (row.taken ? written.value() : defaults), row.name);
+            QVERIFY2(JobOfCommand(ShownCommand(window)) == window.Job(), row.name);
+            QVERIFY2(WaitShown(window), row.name);
+        }
+    }
+
     /// Ctrl++, Ctrl+-, Ctrl+0 and Ctrl+wheel zoom both views from 1× to 4×, each pixel a block;
     /// the grid and the tile under the pointer.
     void zoomGridAndTheTileUnderThePointer() {
@@ -547,6 +613,7 @@ class TestSetsWindow : public QObject {
     }
 
   private:
+    ScratchSettings settings_;
     ScratchDirectory scratch_;
 };
 

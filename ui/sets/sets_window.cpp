@@ -2,6 +2,7 @@
 #include "ui/sets/sets_window.h"
 
 #include <cmath>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -127,6 +129,29 @@ QString SeedText(const SetJob& job) {
     return arguments[arguments.indexOf(QStringLiteral("--seed")) + 1];
 }
 
+// What the window remembers between runs: the job as grass-tile's command line, so that one
+// reader takes it back, and the folder last saved in.
+const QString kJobKey = QStringLiteral("job");
+const QString kFolderKey = QStringLiteral("folder");
+
+/// The job of the last run; none when there was none or grass-tile's reader refuses it now.
+std::optional<SetJob> RememberedJob() {
+    const QStringList words = QSettings().value(kJobKey).toStringList();
+    ParsedCommandLine parsed;
+    QString error;
+    if (words.isEmpty() || !ParseTileCommandLine(words, 0, &parsed, &error) ||
+        parsed.action != ParsedCommandLine::Action::Make) {
+        return std::nullopt;
+    }
+    if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
+        return *tileset;
+    }
+    if (const auto* terrain = std::get_if<TerrainJob>(&parsed.job)) {
+        return *terrain;
+    }
+    return std::nullopt;
+}
+
 bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
     ParsedCommandLine parsed;
     if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, error)) {
@@ -169,7 +194,8 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
     resize(1200, 680);
-    history_ = {FirstJob()};
+    lastFolder_ = QSettings().value(kFolderKey).toString();
+    history_ = {RememberedJob().value_or(FirstJob())};
     AdoptJob(history_.front(), false, true);
 }
 
@@ -674,6 +700,7 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
         at_ = history_.size() - 1;
     }
     job_ = job;
+    QSettings().setValue(kJobKey, WriteCommandLine(AsTileJob(job_)));
     ShowJob(job_);
     command_->setText(ShellCommand(WriteCommandLine(AsTileJob(job_))));
     UpdateHistoryActions();
@@ -775,7 +802,7 @@ void SetsWindow::SaveForTiled() {
         saveMessage_->setText(tr("Nothing was saved: %1").arg(error));
         return;
     }
-    lastFolder_ = QFileInfo(path).absolutePath();
+    RememberFolder(path);
     StartWriting(named, false, QString());
 }
 
@@ -791,8 +818,13 @@ void SetsWindow::SaveSheet() {
     if (path.isEmpty()) {
         return;
     }
-    lastFolder_ = QFileInfo(path).absolutePath();
+    RememberFolder(path);
     StartWriting(job_, true, path);
+}
+
+void SetsWindow::RememberFolder(const QString& file) {
+    lastFolder_ = QFileInfo(file).absolutePath();
+    QSettings().setValue(kFolderKey, lastFolder_);
 }
 
 void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath) {

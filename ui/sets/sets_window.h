@@ -85,6 +85,7 @@ class SetsWindow : public QMainWindow {
 
     void SaveForTiled();
     void SaveSheet();
+    void RememberFolder(const QString& file);
     void StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath);
     void OnWritten(const SetJob& job, bool sheetOnly, bool written, const QString& message);
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -492,6 +493,79 @@ class TestSetsWindow : public QObject {
         QCOMPARE(SeedOf(window.Job()), 9.0F);
         QVERIFY(WaitShown(window));
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
+    }
+
+    /// Tab walks the settings top to bottom, then the views, then the command, and round again.
+    void tabWalksTheSettingsTheViewsThenTheCommand() {
+        const QStringList layer = {"Color0",   "Hex0",     "Percent0", "Color1",   "Hex1",
+                                   "Percent1", "Color2",   "Hex2",     "Percent2", "Color3",
+                                   "Hex3",     "Percent3", "Color4",   "Hex4",     "Percent4"};
+        const auto named = [&](const QString& prefix) {
+            QStringList names;
+            for (const QString& name : layer) {
+                names.append(prefix + name);
+            }
+            return names;
+        };
+        const QStringList views = {"qt_tabwidget_tabbar", "mapView", "grid", "command",
+                                   "copyCommand"};
+        struct Row {
+            const char* name;
+            int kind;
+            QStringList order;  // after the kind of set
+        };
+        const std::vector<Row> rows = {
+            {"a terrain set", 1,
+             named("grass") + named("ground") +
+                 QStringList{"seed", "seedFromClock", "count", "groundCount", "transitionCount",
+                             "sheetColumns", "scale", "mapWidth", "mapHeight"} +
+                 views},
+            {"a tileset", 0,
+             named("grass") +
+                 QStringList{"seed", "seedFromClock", "count", "weights", "sheetColumns", "scale",
+                             "mapWidth", "mapHeight"} +
+                 views},
+        };
+        for (const Row& row : rows) {
+            ScratchSettings::Forget();  // each window starts afresh
+            SetsWindow window;
+            QVERIFY(ShowActive(window));
+            QVERIFY(WaitShown(window));
+            if (row.kind == 0) {
+                ChooseKind(window, 0);
+                QVERIFY(WaitShown(window));  // Cancel stands in the walk only while a set is made
+            }
+            auto* kind = Control<QComboBox>(&window, "kind");
+            kind->setFocus();
+            QStringList walked;
+            for (qsizetype step = 0; step <= row.order.size(); ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                walked.append(QApplication::focusWidget()->objectName());
+            }
+            QCOMPARE(walked, row.order + QStringList{"kind"});
+        }
+    }
+
+    /// Every control that takes the keyboard says what it does, and so do the save actions.
+    void everyControlHasItsTooltip() {
+        SetsWindow window;
+        QVERIFY(ShowActive(window));
+        for (const QWidget* control : window.findChildren<QWidget*>()) {
+            // A tab bar's tips are its tabs' own.
+            if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->focusProxy() == nullptr &&
+                control->isVisibleTo(&window) && qobject_cast<const QTabBar*>(control) == nullptr) {
+                QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+            }
+        }
+        for (const QTabBar* tabs : window.findChildren<QTabBar*>()) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                QVERIFY2(!tabs->tabToolTip(tab).isEmpty(), qPrintable(tabs->tabText(tab)));
+            }
+        }
+        for (const char* name : {"saveForTiled", "saveSheet"}) {
+            const auto* action = Control<QAction>(&window, name);
+            QVERIFY2(action->toolTip() != QAction(action->text()).toolTip(), name);
+        }
     }
 
     /// The next window starts with the job and the folder that the last one left.

@@ -179,6 +179,8 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     auto* settings = new QScrollArea;
     settings->setWidget(BuildSettings());
     settings->setWidgetResizable(true);
+    // Tab goes from control to control; the column follows the focus as it scrolls by itself.
+    settings->setFocusPolicy(Qt::NoFocus);
     settings->setMinimumWidth(settingsForm_->sizeHint().width() + 24);
     splitter->addWidget(settings);
     splitter->addWidget(BuildViews());
@@ -392,7 +394,9 @@ QWidget* SetsWindow::BuildViews() {
     sheetView_->setObjectName(QStringLiteral("sheetView"));
     sheetView_->setToolTip(tr("The sheet image that the tileset cuts into tiles."));
     tabs->addTab(mapView_, tr("Map"));
+    tabs->setTabToolTip(0, tr("The sample map that the set's TMX holds, as Tiled draws it."));
     tabs->addTab(sheetView_, tr("Sheet"));
+    tabs->setTabToolTip(1, tr("The sheet image, each tile with its id under the pointer."));
     layout->addWidget(tabs, 1);
     auto* bar = new QHBoxLayout;
     grid_ = new QCheckBox(tr("Tile &grid"));
@@ -471,8 +475,11 @@ void SetsWindow::BuildMenus() {
     QAction* save = file->addAction(tr("&Save for Tiled…"), this, &SetsWindow::SaveForTiled);
     save->setObjectName(QStringLiteral("saveForTiled"));
     save->setShortcut(QKeySequence::Save);
+    save->setToolTip(tr("Writes the sheet, the TSX and the TMX, as the command does."));
+    file->setToolTipsVisible(true);
     QAction* sheet = file->addAction(tr("Save s&heet…"), this, &SetsWindow::SaveSheet);
     sheet->setObjectName(QStringLiteral("saveSheet"));
+    sheet->setToolTip(tr("Writes the sheet image alone, without the TSX and the TMX."));
     file->addSeparator();
     QAction* quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);

@@ -31,6 +31,10 @@ enum class Problem {
 
 Problem ProblemOf(int code);
 
+/// The system's code for an input or output error: what a write that failed without a code of
+/// its own reports.
+int InputOutputError();
+
 /// The system's own words for `code`, without a full stop.
 QString Reason(int code);
 

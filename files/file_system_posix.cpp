@@ -103,6 +103,10 @@ int ErrorOr(int result) {
 
 }  // namespace
 
+int InputOutputError() {
+    return EIO;
+}
+
 Problem ProblemOf(int code) {
     switch (code) {
         case ENOENT:

@@ -150,6 +150,10 @@ QString SystemReason(int code);
 
 }  // namespace
 
+int InputOutputError() {
+    return ERROR_WRITE_FAULT;
+}
+
 Problem ProblemOf(int code) {
     switch (code) {
         case ERROR_PATH_NOT_FOUND:

@@ -136,7 +136,7 @@ bool StageFile(const QString& path, const FileContents& contents, const WritePol
         return writeCode == 0;
     };
     if (!contents(write) && writeCode == 0) {
-        writeCode = EIO;  // the contents failed on their own
+        writeCode = file_system::InputOutputError();  // the contents failed on their own
     }
     if (writeCode == 0 && policy.flush == FlushPolicy::FileBeforeRename) {
         CurrentFileFlush()(file, temporary);  // ignored, as QSaveFile does

@@ -98,16 +98,16 @@ bool SaveTarget(const QString& path, QString* target, QString* error) {
         return false;
     }
     constexpr int kMostLinks = 128;
-    for (int links = 0; links < kMostLinks && existing.isSymLink(); ++links) {
+    for (int links = 0; links < kMostLinks && existing.isSymbolicLink(); ++links) {
         existing.setFile(existing.symLinkTarget());
     }
-    *target = existing.isSymLink() ? path : existing.filePath();
+    *target = existing.isSymbolicLink() ? path : existing.filePath();
     return true;
 }
 
 }  // namespace
 
-bool WriteBmp(const QImage& image, const FileBytesWriter& write) {
+bool WriteBmp(const QImage& image, const ByteWriter& write) {
     if (image.format() != QImage::Format_RGB888) {
         return WriteBmp(image.convertToFormat(QImage::Format_RGB888), write);
     }
@@ -117,12 +117,13 @@ bool WriteBmp(const QImage& image, const FileBytesWriter& write) {
         return false;
     }
     QByteArray row(rowBytes, '\0');  // its padding stays 0
+    char* out = row.data();  // once: indexing the array would check for sharing at every byte
     for (int y = image.height() - 1; y >= 0; --y) {
         const uchar* source = image.constScanLine(y);
         for (int x = 0; x < image.width(); ++x) {
-            row[3 * x] = static_cast<char>(source[3 * x + 2]);  // blue, green, red
-            row[3 * x + 1] = static_cast<char>(source[3 * x + 1]);
-            row[3 * x + 2] = static_cast<char>(source[3 * x]);
+            out[3 * x] = static_cast<char>(source[3 * x + 2]);  // blue, green, red
+            out[3 * x + 1] = static_cast<char>(source[3 * x + 1]);
+            out[3 * x + 2] = static_cast<char>(source[3 * x]);
         }
         if (!write(row.constData(), row.size())) {
             return false;

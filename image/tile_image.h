@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/canvas.h"
+#include "files/file_writer.h"
 
 /// A colour as Qt holds it, opaque.
 QRgb RgbOf(ColorValue color);
@@ -22,13 +23,10 @@ QImage CanvasImage(const Canvas& canvas);
 /// `error` when it cannot be encoded.
 bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error);
 
-/// Takes `size` bytes of a file being written; false when they could not be written.
-using FileBytesWriter = std::function<bool(const char* data, qsizetype size)>;
-
 /// Writes `image` as the same bytes that EncodeImage(image, "BMP") makes, a row at a time through
 /// `write`, so that no whole copy of the picture or of its file is made; false when a write
 /// failed.
-bool WriteBmp(const QImage& image, const FileBytesWriter& write);
+bool WriteBmp(const QImage& image, const ByteWriter& write);
 
 /// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it

@@ -50,7 +50,6 @@ struct Outcome {
     int exitCode = -1;
     QString out;
     QString err;
-    QByteArray outBytes;  // standard output as it came, for pictures written there
 };
 
 /// A tile and preview drawn here, as the window's run draws them with `seed` as time of day.
@@ -128,10 +127,9 @@ class TestGrassTile : public QObject {
         }
         process.start(QStringLiteral(GRASS_TILE), arguments);
         process.waitForFinished(60000);
-        const QByteArray out = process.readAllStandardOutput();
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(out), QString::fromUtf8(process.readAllStandardError()),
-                out};
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
     }
 
     /// Every entry of the test's directory, by name, hidden ones included (a staged file that

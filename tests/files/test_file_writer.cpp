@@ -112,11 +112,11 @@ class TestFileWriter : public QObject {
         StagedFile staged;
         QString error;
         const FileContents failing = [](const ByteWriter& write) {
-            errno = ENOSPC;
             return write("BM", 2) && false;
         };
         QVERIFY(!StageFile(In("g.bmp"), failing, {}, &staged, &error));
-        QVERIFY2(error.contains(QStringLiteral("g.bmp")), qPrintable(error));
+        QCOMPARE(error,
+                 QStringLiteral("Could not write \"%1\": Input/output error").arg(In("g.bmp")));
         QCOMPARE(Entries(dir_.path()), QStringList());
     }
 

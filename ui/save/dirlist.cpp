@@ -79,7 +79,8 @@ bool DirList::Fill(const QString& path, QString* error) {
         return false;
     }
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!CanListDirectory(canonical, error)) {
+    if (canonical.isEmpty()) {
+        CanListDirectory(canonical, error);  // the sentence for a directory that is not there
         return false;
     }
     const QStringList subdirectories =

@@ -11,11 +11,14 @@ namespace {
 /// The batch flushes its directories itself, once, when it is done (Finish).
 const WritePolicy kBatchPolicy{FlushPolicy::None};
 
-/// Stages `image` for `path`. A BMP is written row by row from the image, so that a large sheet
-/// is not held in memory a second time as its file's bytes.
+/// Pictures larger than this are streamed as they are written.
+constexpr qsizetype kStreamedImageBytes = qsizetype(1) << 20;
+
+/// Stages `image` for `path`. A large BMP is written row by row from the image, so that a sheet
+/// is not held in memory a second time as its file's bytes; a tile, in one write.
 bool StageImage(const QImage& image, const QString& path, const char* format, StagedFile* staged,
                 QString* error) {
-    if (qstricmp(format, "BMP") == 0) {
+    if (qstricmp(format, "BMP") == 0 && image.sizeInBytes() > kStreamedImageBytes) {
         return StageFile(
             path, [&image](const ByteWriter& write) { return WriteBmp(image, write); },
             kBatchPolicy, staged, error);

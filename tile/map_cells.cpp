@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "tile/map_cells.h"
 
+#include <map>
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
@@ -104,11 +106,18 @@ std::vector<int> ChooseMapTiles(const CornerGrid& grid, const TerrainSetLayout& 
                                 RandomSource& random) {
     std::vector<int> tiles;
     tiles.reserve(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+    // The sums for each number of variants, made once: a map has up to a million cells and only
+    // three such numbers.
+    std::map<int, std::vector<double>> sumsOf;
     for (int y = 0; y < grid.height; ++y) {
         for (int x = 0; x < grid.width; ++x) {
             const CornerTerrains corners = grid.OfTile(x, y);
-            const int variant =
-                WeightedPick(EqualSums(VariantCount(layout, corners)), random.Next());
+            const int count = VariantCount(layout, corners);
+            auto [sums, added] = sumsOf.try_emplace(count);
+            if (added) {
+                sums->second = EqualSums(count);
+            }
+            const int variant = WeightedPick(sums->second, random.Next());
             tiles.push_back(TerrainTileIndex(layout, corners, variant));
         }
     }

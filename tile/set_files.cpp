@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 #include "files/file_writer.h"
 #include "image/tile_image.h"
@@ -79,19 +80,33 @@ bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* err
     return files.Write(error);
 }
 
-QImage MapPicture(const SetResult& result) {
+bool MapPicture(const SetResult& result, QImage* picture, QString* error) {
+    *picture = QImage();
     if (result.mapCells.empty()) {
-        return {};
+        return true;
     }
     const int side = result.tileSide;
+    const qint64 width = qint64(result.mapWidth) * side;
+    const qint64 height = qint64(result.mapHeight) * side;
+    // A map of 1000 x 1000 cells of 512 pixels would be far beyond what an image can hold.
+    if (width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max()) {
+        *picture = QImage(int(width), int(height), QImage::Format_RGB888);
+    }
+    if (picture->isNull()) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "The map's picture would be %1 x %2 pixels, too "
+                                             "large to hold in memory.")
+                     .arg(width)
+                     .arg(height);
+        return false;
+    }
     const QImage sheet = result.sheet.convertToFormat(QImage::Format_RGB888);
-    QImage picture(result.mapWidth * side, result.mapHeight * side, QImage::Format_RGB888);
-    const SheetPixels cells = PixelsOf(&picture, result.mapWidth);
+    const SheetPixels cells = PixelsOf(picture, result.mapWidth);
     for (std::size_t cell = 0; cell < result.mapCells.size(); ++cell) {
         const int tile = result.mapCells[cell];
         const QImage cut = sheet.copy((tile % result.sheetColumns) * side,
                                       (tile / result.sheetColumns) * side, side, side);
         PlaceCell(cells, static_cast<int>(cell), cut);
     }
-    return picture;
+    return true;
 }

@@ -52,5 +52,6 @@ QImage WithSheetResolution(QImage sheet);
 bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error);
 
 /// The sample map as Tiled draws it: each cell's tile cut from the sheet and placed at its
-/// size, pixel for pixel. A null image when there is no map.
-QImage MapPicture(const SetResult& result);
+/// size, pixel for pixel; a null image when there is no map. False, with the sentence in
+/// `error`, when the picture is too large to hold in memory.
+bool MapPicture(const SetResult& result, QImage* picture, QString* error);

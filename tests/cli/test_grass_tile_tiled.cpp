@@ -67,7 +67,12 @@ QImage ComposedMap(const std::vector<int>& cells, int width, const QImage& sheet
     set.mapWidth = width;
     set.mapHeight = int(cells.size()) / width;
     set.mapCells = cells;
-    return MapPicture(set);
+    QImage picture;
+    QString error;
+    if (!MapPicture(set, &picture, &error)) {
+        qWarning("%s", qPrintable(error));
+    }
+    return picture;
 }
 
 /// The cells of a TMX file's layer, read with an XML reader of Qt's: tile ids, firstgid taken off.

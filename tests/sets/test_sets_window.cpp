@@ -94,7 +94,11 @@ QImage MapOf(const SetJob& job) {
     if (!MakeSetInMemory(job, {}, &result, &error)) {
         qFatal("the set cannot be made: %s", qPrintable(error));
     }
-    return MapPicture(result).convertToFormat(QImage::Format_RGB32);
+    QImage picture;
+    if (!MapPicture(result, &picture, &error)) {
+        qFatal("the map cannot be drawn: %s", qPrintable(error));
+    }
+    return picture.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage ShownMap(const QWidget& window) {

@@ -102,6 +102,24 @@ class TestRunners : public QObject {
     }
 
     /// A set without a map holds no map.
+    /// A map whose picture no image can hold is refused with its sentence, not drawn through a
+    /// null image: 1000 x 1000 cells of 16 times the tile are 512,000 pixels on a side.
+    void aMapTooLargeToPictureSaysSo() {
+        SetResult result;
+        result.sheet = QImage(kTileSize * 16, kTileSize * 16, QImage::Format_RGB888);
+        result.tileSide = kTileSize * 16;
+        result.sheetColumns = 1;
+        result.mapWidth = 1000;
+        result.mapHeight = 1000;
+        result.mapCells.assign(1000 * 1000, 0);
+        QImage picture;
+        QString error;
+        QVERIFY(!MapPicture(result, &picture, &error));
+        QVERIFY(picture.isNull());
+        QCOMPARE(error, QStringLiteral("The map's picture would be 512000 x 512000 pixels, too "
+                                       "large to hold in memory."));
+    }
+
     void aSetWithoutAMapHoldsNone() {
         TilesetJob job = Tileset();
         job.map.clear();
@@ -110,7 +128,9 @@ class TestRunners : public QObject {
         QVERIFY2(RunTilesetJob(job, {}, 2, &result, &error), qPrintable(error));
         QVERIFY(result.tmx.isEmpty());
         QVERIFY(result.mapCells.empty());
-        QVERIFY(MapPicture(result).isNull());
+        QImage picture;
+        QVERIFY2(MapPicture(result, &picture, &error), qPrintable(error));
+        QVERIFY(picture.isNull());
         QCOMPARE(result.sheet.size(), QSize(3 * kTileSize, 2 * kTileSize));
     }
 

@@ -46,8 +46,6 @@ namespace {
 constexpr int kTileset = 0;
 constexpr int kTerrain = 1;
 
-const QString kGeneralMessage = QStringLiteral("");
-
 int TileCountOf(const SetJob& job) {
     if (const auto* tileset = std::get_if<TilesetJob>(&job)) {
         return tileset->count;
@@ -751,7 +749,14 @@ void SetsWindow::ClearMessages() {
 void SetsWindow::OnMade(const SetResult& result) {
     progress_->hide();
     cancel_->hide();
-    mapView_->SetPicture(MapPicture(result), result.tileSide, result.mapCells);
+    QImage map;
+    QString mapProblem;
+    const bool mapShown = MapPicture(result, &map, &mapProblem);
+    if (mapShown) {
+        mapView_->SetPicture(map, result.tileSide, result.mapCells);
+    } else {
+        mapView_->Clear();
+    }
     const int tiles = result.tileSide > 0 ? (result.sheet.width() / result.tileSide) *
                                                 (result.sheet.height() / result.tileSide)
                                           : 0;
@@ -760,10 +765,12 @@ void SetsWindow::OnMade(const SetResult& result) {
         ids[id] = int(id);
     }
     sheetView_->SetPicture(result.sheet, result.tileSide, ids);
-    status_->setText(tr("%1 tiles, a map of %2 × %3.")
-                         .arg(TileCountOf(job_))
-                         .arg(result.mapWidth)
-                         .arg(result.mapHeight));
+    status_->setText(
+        mapShown ? tr("%1 tiles, a map of %2 × %3.")
+                       .arg(TileCountOf(job_))
+                       .arg(result.mapWidth)
+                       .arg(result.mapHeight)
+                 : tr("%1 tiles; the map is not shown. %2").arg(TileCountOf(job_)).arg(mapProblem));
 }
 
 void SetsWindow::OnFailed(const QString& reason) {

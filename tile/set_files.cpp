@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <limits>
 
 #include "files/file_writer.h"
 #include "image/tile_image.h"
@@ -88,16 +87,21 @@ bool MapPicture(const SetResult& result, QImage* picture, QString* error) {
     const int side = result.tileSide;
     const qint64 width = qint64(result.mapWidth) * side;
     const qint64 height = qint64(result.mapHeight) * side;
-    // A map of 1000 x 1000 cells of 512 pixels would be far beyond what an image can hold.
-    if (width <= std::numeric_limits<int>::max() && height <= std::numeric_limits<int>::max()) {
-        *picture = QImage(int(width), int(height), QImage::Format_RGB888);
+    // No larger than the largest sheet: a map of 1000 x 1000 cells of 512 pixels would ask for
+    // hundreds of gigabytes.
+    if (width * height > qint64(kMostImageSide) * kMostImageSide) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "The map's picture would be %1 x %2 pixels, more than "
+                                             "the %3 x %3 of the largest sheet.")
+                     .arg(width)
+                     .arg(height)
+                     .arg(kMostImageSide);
+        return false;
     }
+    *picture = QImage(int(width), int(height), QImage::Format_RGB888);
     if (picture->isNull()) {
         *error = QCoreApplication::translate("grass-tile",
-                                             "The map's picture would be %1 x %2 pixels, too "
-                                             "large to hold in memory.")
-                     .arg(width)
-                     .arg(height);
+                                             "There is not enough memory for the map's picture.");
         return false;
     }
     const QImage sheet = result.sheet.convertToFormat(QImage::Format_RGB888);

@@ -53,5 +53,5 @@ bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* err
 
 /// The sample map as Tiled draws it: each cell's tile cut from the sheet and placed at its
 /// size, pixel for pixel; a null image when there is no map. False, with the sentence in
-/// `error`, when the picture is too large to hold in memory.
+/// `error`, when the picture would hold more pixels than the largest sheet.
 bool MapPicture(const SetResult& result, QImage* picture, QString* error);

@@ -567,7 +567,7 @@ class TestGrassTile : public QObject {
         }
         constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
         QProcess process;
-        RunUnderDataLimit(&process, 2 * kSheetBytes + 100 * 1024 * 1024,
+        RunUnderDataLimit(&process, kSheetBytes + 60 * 1024 * 1024,
                           {"--seed", "1", "--count", "65536", "--sheet", "256", "s.bmp"});
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
                  process.readAllStandardError().constData());

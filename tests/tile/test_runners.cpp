@@ -101,7 +101,6 @@ class TestRunners : public QObject {
         QVERIFY(SameSet(alone, many));
     }
 
-    /// A set without a map holds no map.
     /// A map whose picture no image can hold is refused with its sentence, not drawn through a
     /// null image: 1000 x 1000 cells of 16 times the tile are 512,000 pixels on a side.
     void aMapTooLargeToPictureSaysSo() {
@@ -116,10 +115,11 @@ class TestRunners : public QObject {
         QString error;
         QVERIFY(!MapPicture(result, &picture, &error));
         QVERIFY(picture.isNull());
-        QCOMPARE(error, QStringLiteral("The map's picture would be 512000 x 512000 pixels, too "
-                                       "large to hold in memory."));
+        QCOMPARE(error, QStringLiteral("The map's picture would be 512000 x 512000 pixels, more "
+                                       "than the 16384 x 16384 of the largest sheet."));
     }
 
+    /// A set without a map holds no map.
     void aSetWithoutAMapHoldsNone() {
         TilesetJob job = Tileset();
         job.map.clear();

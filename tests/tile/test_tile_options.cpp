@@ -447,8 +447,8 @@ class TestTileOptions : public QObject {
                  "", "The preview sheet would be 16640 x 256 pixels");
         LimitRow("a tileset 512 tiles wide", {"--tileset", "t.tsx", "-n", "512", "--sheet", "512"},
                  kSheet, "512");
-        LimitRow("a tileset 1024 tiles wide",
-                 {"--tileset", "t.tsx", "-n", "1024", "--sheet", "1024"}, kSheet, "", sheet);
+        LimitRow("a tileset 513 tiles wide", {"--tileset", "t.tsx", "-n", "513", "--sheet", "513"},
+                 kSheet, "", sheet);
     }
 
     void sheetSideLimits() { CheckLimitRow(); }

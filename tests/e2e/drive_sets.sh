@@ -91,8 +91,9 @@ run_tiled() {
 }
 
 start_private_xvfb || fail "no X server could be started"
-mkdir -p "$work/start" "$work/config" "$work/saved" "$work/again" "$work/tiled"
-saved=$(realpath "$work/saved")
+# The saved folder's name has a space and an apostrophe, which the command must quote.
+mkdir -p "$work/start" "$work/config" "$work/Tom's sets" "$work/again" "$work/tiled"
+saved=$(realpath "$work/Tom's sets")
 cd "$work/start"
 XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
 program_pid=$!
@@ -150,7 +151,7 @@ awk -v share="$(share_of_colour "$work/rendered.png" "$colour")" \
 # The shown command, run through /bin/sh elsewhere, writes the very same files.
 command=$(remembered_command "$settings")
 case "$command" in
-    "'grass-tile' "*"'--seed' "*"'$saved/Meadow.tsx'"*) ;;
+    "'grass-tile' "*"'--seed' "*"/Meadow.tsx' "*) ;;
     *) fail "the remembered command does not name its seed and the saved files: $command" ;;
 esac
 for name in "${names[@]}"; do

@@ -103,7 +103,9 @@ main=$(wait_for_window "Grass sets" "$program_pid") ||
 focus_window "$main" || fail "the window has no focus"
 # The kind of set has the focus at start; the grass layer's five rows of colour button, #rrggbb
 # and percentage follow it, the background last.
-xdotool key --delay 20 $(printf 'Tab %.0s' $(seq 14))
+tabs=()
+for _ in $(seq 14); do tabs+=(Tab); done
+xdotool key --delay 20 "${tabs[@]}"
 xdotool key ctrl+a
 xdotool type --delay 20 "$colour"
 xdotool key Tab

@@ -70,8 +70,9 @@ check_desktop_entries() {
             fail "desktop-file-validate: ${report:-it failed}"
         fi
         program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
-        [ -n "$program" ] && [ -x "$root/usr/bin/$program" ] ||
+        if [ -z "$program" ] || [ ! -x "$root/usr/bin/$program" ]; then
             fail "$name starts \"$program\", which is not a program of the package"
+        fi
         [ -f "$root/usr/share/metainfo/${name%.desktop}.metainfo.xml" ] ||
             fail "$name has no metainfo ${name%.desktop}.metainfo.xml"
     done <<< "$entries"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from a finished build (default build/) and checks that grass-tile
-# --version and the window start from its files, the window on its own X server.
+# --version and both windows start from its files, the windows on its own X server, each with an
+# icon and, where its desktop entry names one, the window class the entry promises.
 #
 # It leaves the machine's packages as they were:
 # - Outside CI (CI unset) it only unpacks the package into a scratch root and runs the programs
@@ -104,19 +105,44 @@ check_grass_tile() {
     echo "$version runs from $1/bin"
 }
 
+# The windows by their titles.
+declare -A window_titles=([draw-grass]="Draw Grass Randomly" [grass-sets]="Grass sets")
+
+# The desktop matches a running window with its entry by the class in its WM_CLASS, which the
+# entry's StartupWMClass names; with none, by the desktop file name.
+check_window_class() {
+    local window=$1 program=$2 prefix=$3 entry promised class
+    entry=$(grep -lx "Exec=$program" "$prefix"/share/applications/*.desktop) ||
+        fail "no desktop entry starts $program"
+    promised=$(sed -n 's/^StartupWMClass=//p' "$entry")
+    [ -n "$promised" ] || return 0
+    class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+    [ "$class" = "$promised" ] ||
+        fail "the window of $program has the class \"$class\"; $(basename "$entry") says $promised"
+}
+
 check_window() {
-    local program="$1/bin/draw-grass"
-    start_private_xvfb || fail "no X server could be started"
-    QT_QPA_PLATFORM=xcb "$program" > "$work/window.log" 2>&1 &
+    local program=$2 window
+    # Settings that the window keeps go to the scratch folder, not to the user's.
+    XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$1/bin/$program" \
+        > "$work/window.log" 2>&1 &
     window_pid=$!
-    wait_for_window "Draw Grass Randomly" "$window_pid" > /dev/null ||
-        { cat "$work/window.log" >&2; fail "the window of $program did not appear"; }
-    echo "the window of $program opened"
+    window=$(wait_for_window "${window_titles[$program]}" "$window_pid") ||
+        { cat "$work/window.log" >&2; fail "the window of $1/bin/$program did not appear"; }
+    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || fail "the window of $program has no icon"
+    check_window_class "$window" "$program" "$1"
+    kill "$window_pid"
+    wait "$window_pid" 2>/dev/null || true
+    window_pid=""
+    echo "the window of $1/bin/$program opened"
 }
 
 build_package
 scripts/lint-package.sh "$deb" || fail "the package does not pass lintian and the validators"
 install_package
 check_grass_tile "$prefix"
-check_window "$prefix"
+start_private_xvfb || fail "no X server could be started"
+for program in "${!window_titles[@]}"; do
+    check_window "$prefix" "$program"
+done
 echo "the package $(basename "$deb") runs from $prefix"

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package with cpack and checks it with dpkg-deb: its fields, that its
-# dependencies name the Qt libraries, that it holds every installed file, and that grass-tile
-# runs from the unpacked package.
+# dependencies name the Qt libraries, that it holds every installed file (the three programs,
+# a manual page for each, and each window's desktop entry and metainfo under its own id), and
+# that grass-tile runs from the unpacked package.
 set -euo pipefail
 build="$1"
 version="$2"
 app_id="$3"
+sets_app_id="$4"
 source "$(dirname "$0")/../support/skip_without.sh"
 skip_without cpack dpkg dpkg-deb dpkg-shlibdeps file
 
@@ -36,13 +38,17 @@ done
 grep -q "Description: paint random seamless" <<< "$info" || fail "no description"
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for file in ./usr/bin/draw-grass ./usr/bin/grass-tile \
-    "./usr/share/applications/$app_id.desktop" "./usr/share/metainfo/$app_id.metainfo.xml" \
-    "./usr/share/icons/hicolor/16x16/apps/$app_id.png" \
-    "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-    "./usr/share/icons/hicolor/48x48/apps/$app_id.png" \
-    ./usr/share/man/man1/draw-grass.1.gz ./usr/share/man/man1/grass-tile.1.gz \
-    ./usr/share/doc/draw-grass/copyright ./usr/share/doc/draw-grass/changelog.gz; do
+expected=(./usr/share/doc/draw-grass/copyright ./usr/share/doc/draw-grass/changelog.gz)
+for program in draw-grass grass-tile grass-sets; do
+    expected+=("./usr/bin/$program" "./usr/share/man/man1/$program.1.gz")
+done
+for id in "$app_id" "$sets_app_id"; do
+    expected+=("./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml")
+done
+for size in 16 32 48; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png")
+done
+for file in "${expected[@]}"; do
     grep -qx -- "$file" <<< "$contents" || fail "the package lacks $file"
 done
 ! grep -v '^\./usr/' <<< "$contents" | grep -qv '^\./$' || fail "the package puts files outside /usr"

@@ -63,7 +63,9 @@ else
     setup=${made[1]}
 fi
 scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# No Start-menu files of the desktop's, no Mono or Gecko (nothing here needs them, and Wine would
+# offer to download them).
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 cleanup() {
     wineserver -k 2> /dev/null || true
     stop_private_xvfb

@@ -17,6 +17,7 @@
 # is not there yet. Each sub-stage is headed with the time since the stage began, and the time
 # each took is listed at the end. Stops with a non-zero status at the first sub-stage that fails.
 set -euo pipefail
+# The stage installs every tool it uses: the window's drive may not skip for want of one.
 export GRASS_REQUIRE_TOOLS=yes
 cd "$(dirname "$0")/.."
 source scripts/apt.sh

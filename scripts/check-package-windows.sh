@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Makes what a Windows user downloads (scripts/package-windows.sh) from a Windows build folder
-# and checks it under Wine, in a fresh Wine prefix of its own that it removes at the end:
+# Checks what a Windows user downloads under Wine, in a fresh Wine prefix of its own that it
+# removes at the end:
 #
-#   scripts/check-package-windows.sh [BUILD]     BUILD is build-windows/ unless given
+#   scripts/check-package-windows.sh [BUILD [ZIP SETUP]]
+#
+# BUILD is build-windows/ unless given; ZIP and SETUP are the packages made from it, made here
+# with scripts/package-windows.sh unless given.
 #
 # - the zip holds the programs with their icon and version, the plugins, the runtime DLLs that
 #   every file in it imports, and the licences and notices;
+# - the zip's grass-tile.exe writes the very bytes of the Linux build's grass-tile (build/, or
+#   GRASS_LINUX_BUILD) for tiles, sheets, previews, tilesets and terrain sets, with and without
+#   --scale, to files and to standard output, in BMP and PNG;
 # - the installer installs silently into Program Files; the installed draw-grass.exe opens its
-#   window on a private Xvfb, and the installed grass-tile.exe (when it was built) writes a tile;
-#   the Start menu and the list of installed programs have their entries;
+#   window on a private Xvfb, grass-sets.exe opens its window there and quits from its menu, and
+#   grass-tile.exe writes a tile; the Start menu and the list of installed programs have their
+#   entries;
 # - the silent uninstall (once Wine's processes have ended: the uninstaller runs on from a copy
-#   of itself) leaves nothing that was installed, and a file that the user put in the program's
-#   folder stays.
+#   of itself) leaves nothing that was installed: no file, no Start-menu entry, no key in the
+#   list of installed programs. A file that the user put in the program's folder stays, and so
+#   do grass-sets' settings in the user's registry.
 # Ends with 77 when Wine, makensis or Xvfb is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build-windows}")
+linux_grass_tile=$(realpath -m "${GRASS_LINUX_BUILD:-build}/app/grass-tile")
 
 for tool in wine wineserver makensis Xvfb xdotool unzip; do
     if ! command -v "$tool" > /dev/null; then
@@ -24,6 +33,10 @@ for tool in wine wineserver makensis Xvfb xdotool unzip; do
         exit 77
     fi
 done
+if [ ! -x "$linux_grass_tile" ]; then
+    echo "$linux_grass_tile has not been built: the zip's grass-tile.exe is compared with it." >&2
+    exit 1
+fi
 source scripts/xvfb.sh
 
 # The number of icon images in a Windows program's resources: the entries of type 3 (RT_ICON)
@@ -41,11 +54,18 @@ fail() {
     failures=$((failures + 1))
 }
 
-mapfile -t made < <(scripts/package-windows.sh "$build")
-zip=${made[0]}
-setup=${made[1]}
+if [ $# -ge 3 ]; then
+    zip=$(realpath "$2")
+    setup=$(realpath "$3")
+else
+    mapfile -t made < <(scripts/package-windows.sh "$build")
+    zip=${made[0]}
+    setup=${made[1]}
+fi
 scratch=$(mktemp -d)
-export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+# No Start-menu files of the desktop's, no Mono or Gecko (nothing here needs them, and Wine would
+# offer to download them).
+export WINEPREFIX=$scratch/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 cleanup() {
     wineserver -k 2> /dev/null || true
     stop_private_xvfb
@@ -56,7 +76,7 @@ trap cleanup EXIT
 # --- The zip ---------------------------------------------------------------------------------
 unzip -q "$zip" -d "$scratch/unzipped"
 folder=$(find "$scratch/unzipped" -mindepth 1 -maxdepth 1 -type d)
-for file in draw-grass.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
+for file in draw-grass.exe grass-tile.exe grass-sets.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll platforms/qwindows.dll \
     styles/qwindowsvistastyle.dll README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3.txt \
     licenses/qt/LICENSE.GPL3.txt licenses/qt/QT-SOURCE.txt licenses/qt/qtbase-options.txt \
     licenses/mingw-runtime/DLLS.txt; do
@@ -78,12 +98,13 @@ while IFS= read -r -d '' pe; do
     done < <(x86_64-w64-mingw32-objdump -p "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 
-# Each program carries the icon and the version; draw-grass.exe is a GUI program, so that it
-# opens no console, and grass-tile.exe a console one. (Each tool's output is read whole first:
-# grep -q would end the pipe early.)
+# Each program carries the icon and the version; the windows draw-grass.exe and grass-sets.exe
+# are GUI programs, so that they open no console, and grass-tile.exe a console one. (Each
+# tool's output is read whole first: grep -q would end the pipe early.)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-declare -A subsystems=([draw-grass]="Windows GUI" [grass-tile]="Windows CUI")
-for program in draw-grass grass-tile; do
+declare -A subsystems=([draw-grass]="Windows GUI" [grass-tile]="Windows CUI"
+    [grass-sets]="Windows GUI")
+for program in draw-grass grass-tile grass-sets; do
     [ -f "$folder/$program.exe" ] || continue
     texts=$(strings -el "$folder/$program.exe")
     grep -qx "$version" <<< "$texts" || fail "$program.exe has no version resource $version"
@@ -95,9 +116,68 @@ for program in draw-grass grass-tile; do
     [ "$(icon_count "$folder/$program.exe")" -ge 3 ] || fail "$program.exe has not its 3 icons"
 done
 
-# --- The installer ---------------------------------------------------------------------------
+# --- The zip's grass-tile.exe against the Linux build's ---------------------------------------
 wineboot -i > /dev/null 2>&1
 wineserver -w
+
+# Each line a command line that both builds run in an empty folder of their own; a picture
+# written to - is kept as stdout.bin. A BMP of the seed-1 tile holds no byte 0x0A, so the
+# standard-output lines include one whose background is 10,10,10 (and a PNG's signature has
+# \r\n and \n): a program whose standard output is in text mode shows here.
+same_bytes_cases=(
+    "--seed 1 tile.bmp"
+    "--seed 2 --scale 3 tile.png"
+    "--seed 3 --count 3 --preview preview.png tile.bmp"
+    "--seed 4 --count 6 --sheet 3 sheet.bmp"
+    "--seed 1 --count 4 --sheet 2 --scale 2 --preview preview.bmp sheet.png"
+    "--seed 7 --count 6 --tileset Meadow.tsx --map Meadow.tmx --map-size 8x4"
+    "--seed 7 --count 4 --weights 4,1,1,2 --scale 2 --tileset Meadow.tsx Meadow.bmp"
+    "--seed 5 --count 2 --ground-count 2 --transition-count 2 --terrain Land.tsx --map Land.tmx"
+    "--seed 5 --ground-count 2 --scale 2 --terrain Land.tsx --map Land.tmx --map-size 6x5"
+    "--seed 11 --column 4=10,10,10,40 -"
+    "--seed 11 --column 4=10,10,10,40 --scale 2 --format bmp -"
+    "--seed 1 --format png -"
+    "--seed 6 --count 4 --sheet 2 --scale 2 --format png -"
+    "--seed 3 --preview - tile.png"
+)
+
+linux_build() { "$linux_grass_tile" "$@"; }
+zip_build() { wine "$folder/grass-tile.exe" "$@"; }
+
+# Runs one case: $1 the build (linux_build or zip_build), $2 its folder, the case's words after.
+run_case() {
+    mkdir -p "$2"
+    (cd "$2" && "$1" "${@:3}" > stdout.bin 2> stderr.txt) ||
+        fail "grass-tile ${*:3} (the $1) ended with status $?: $(cat "$2/stderr.txt")"
+    rm -f "$2/stderr.txt"
+    [ -s "$2/stdout.bin" ] || rm -f "$2/stdout.bin"
+}
+
+compare_grass_tile() {
+    local index=0 line words linux windows
+    for line in "${same_bytes_cases[@]}"; do
+        index=$((index + 1))
+        read -r -a words <<< "$line"
+        linux=$scratch/same-bytes/linux/$index
+        windows=$scratch/same-bytes/windows/$index
+        run_case linux_build "$linux" "${words[@]}"
+        run_case zip_build "$windows" "${words[@]}"
+        [ -n "$(ls -A "$linux")" ] || fail "grass-tile $line wrote nothing"
+        diff -r "$linux" "$windows" > "$scratch/same-bytes/diff.txt" ||
+            fail "grass-tile.exe $line wrote other bytes than the Linux build:" \
+                "$(cat "$scratch/same-bytes/diff.txt")"
+    done
+    # The reference files pin the Linux build itself.
+    cmp -s "$scratch/same-bytes/windows/1/tile.bmp" tests/data/grass_tile_seed_1.bmp ||
+        fail "grass-tile.exe --seed 1 did not write tests/data/grass_tile_seed_1.bmp"
+    grep -q $'\n' "$scratch/same-bytes/linux/10/stdout.bin" ||
+        fail "the BMP to standard output holds no byte 0x0A, so text mode would not show"
+    echo "The zip's grass-tile.exe and the Linux build's compared on ${#same_bytes_cases[@]}" \
+        "command lines."
+}
+compare_grass_tile
+
+# --- The installer ---------------------------------------------------------------------------
 installed="$WINEPREFIX/drive_c/Program Files/Draw Grass"
 menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Draw Grass"
 key='Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\DrawGrass'
@@ -106,7 +186,13 @@ files_of() {
     (cd "$1" && find . -type f | LC_ALL=C sort)
 }
 
+# The keys of the machine's registry, one a line.
+machine_keys() {
+    sed -n 's/^\[\(.*\)\] [0-9]*$/\1/p' "$WINEPREFIX/system.reg" | LC_ALL=C sort
+}
+
 before=$(files_of "$WINEPREFIX/drive_c")
+keys_before=$(machine_keys)
 timeout 120 wine "$setup" /S
 wineserver -w
 if [ ! -d "$installed" ]; then
@@ -117,19 +203,63 @@ else
 fi
 [ -f "$menu/Draw Grass.lnk" ] || fail "no Start-menu entry for Draw Grass"
 [ -f "$menu/Draw Grass README.lnk" ] || fail "no Start-menu entry for the README"
+[ -f "$menu/Grass sets.lnk" ] || fail "no Start-menu entry for Grass sets"
 grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
     fail "the installed programs' list has no Draw Grass"
 grep -A12 "^\[$key\]" "$WINEPREFIX/system.reg" | grep -q "\"DisplayVersion\"=\"$version\"" ||
     fail "the installed programs' list does not give version $version"
+
+# Prints the window titled $1 of the process $2 once it shows; a program's first start in a
+# fresh prefix can take longer than the helper's ten seconds on a slow machine.
+wait_long_for_window() {
+    local _
+    for _ in 1 2 3; do
+        wait_for_window "$1" "$2" 2> /dev/null && return 0
+        kill -0 "$2" 2> /dev/null || return 1
+    done
+    return 1
+}
+
+# Waits up to $2 tenths of a second for the process $1 to end; its status in `status`.
+wait_for_end() {
+    local _
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2> /dev/null && return 1
+    status=0
+    wait "$1" || status=$?
+}
 
 # The installed programs run from where they were installed, with nothing else on the path.
 start_private_xvfb
 if [ -f "$installed/draw-grass.exe" ]; then
     wine "$installed/draw-grass.exe" 2> "$scratch/draw-grass.log" &
     program=$!
-    if ! wait_for_window "Draw Grass Randomly" "$program" > /dev/null; then
+    if ! wait_long_for_window "Draw Grass Randomly" "$program" > /dev/null; then
         cat "$scratch/draw-grass.log" >&2
         fail "the installed draw-grass.exe opened no window"
+    fi
+    kill "$program" 2> /dev/null || true
+    wineserver -k 2> /dev/null || true
+    wineserver -w
+fi
+# A setting of the user's, as grass-sets keeps it: the uninstall must leave it.
+sets_key='HKCU\Software\draw-grass\grass-sets'
+wine reg add "$sets_key" /v folder /d 'C:\art' /f > /dev/null
+# grass-sets opens its window and quits from its File menu, with status 0.
+if [ -f "$installed/grass-sets.exe" ]; then
+    wine "$installed/grass-sets.exe" 2> "$scratch/grass-sets.log" &
+    program=$!
+    if ! window=$(wait_long_for_window "Grass sets" "$program"); then
+        fail "the installed grass-sets.exe opened no window: $(cat "$scratch/grass-sets.log")"
+    elif ! focus_window "$window" || ! xdotool key alt+f q ||
+        ! wait_for_end "$program" 300 || [ "$status" -ne 0 ]; then
+        fail "the installed grass-sets.exe did not quit from its menu with status 0" \
+            "(status ${status:-none}): $(cat "$scratch/grass-sets.log")"
+    else
+        echo "The installed grass-sets.exe opened its window and quit from its menu."
     fi
     kill "$program" 2> /dev/null || true
     wineserver -k 2> /dev/null || true
@@ -152,6 +282,10 @@ diff <(echo "./my notes.txt") <(files_of "$installed") ||
 [ ! -e "$menu" ] || fail "the uninstall left the Start-menu folder"
 ! grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
     fail "the uninstall left Draw Grass in the installed programs' list"
+grep -qi '^\[Software\\\\draw-grass\\\\grass-sets\]' "$WINEPREFIX/user.reg" ||
+    fail "the uninstall took grass-sets' settings, which are the user's"
+new_keys=$(comm -13 <(echo "$keys_before") <(machine_keys))
+[ -z "$new_keys" ] || fail "the install left registry keys behind: $new_keys"
 rm -f "$installed/my notes.txt"
 rmdir "$installed" 2> /dev/null || true
 # Apart from what Wine itself keeps changing, the prefix's C: is as before the install.

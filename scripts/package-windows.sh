@@ -13,8 +13,8 @@
 # licence texts, the notices of the libraries Qt carries, and where Qt's source comes from and
 # how it was configured; and the notices of the MinGW runtime.
 #
-# The programs are taken as they exist: draw-grass.exe is needed, grass-tile.exe goes in when it
-# has been built, and the script says when it has not. The notices of Qt's bundled libraries
+# The programs are taken as they exist: draw-grass.exe is needed, grass-tile.exe and
+# grass-sets.exe go in when they have been built, and the script says when one has not. The notices of Qt's bundled libraries
 # (their qt_attribution.json files) are read once from the pinned source, which is fetched as
 # scripts/build-windows.sh fetches it, and kept under ${XDG_CACHE_HOME:-~/.cache}/draw-grass/.
 set -euo pipefail
@@ -90,12 +90,14 @@ copy_programs() {
         return 1
     fi
     copy_with_dlls "$build/draw-grass.exe" .
-    if [ -f "$build/grass-tile.exe" ]; then
-        copy_with_dlls "$build/grass-tile.exe" .
-    else
-        echo "Note: $build/grass-tile.exe has not been built; the package holds draw-grass.exe" \
-            "alone." >&2
-    fi
+    local program
+    for program in grass-tile grass-sets; do
+        if [ -f "$build/$program.exe" ]; then
+            copy_with_dlls "$build/$program.exe" .
+        else
+            echo "Note: $build/$program.exe has not been built; the package holds no $program." >&2
+        fi
+    done
     copy_with_dlls "$qt_prefix/plugins/platforms/qwindows.dll" platforms
     copy_with_dlls "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" styles
 }

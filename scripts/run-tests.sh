@@ -45,4 +45,7 @@ scripts/check-package.sh build
 stage "Whole runs under the fuzzer"
 scripts/run-fuzz.sh
 
+stage "Windows: built with MinGW-w64, tested under Wine"
+scripts/run-windows-stage.sh
+
 stage "All tests passed"

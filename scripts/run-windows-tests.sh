@@ -4,12 +4,17 @@
 # cross-built unit and window tests under Wine through CTest, in the private prefix
 # build-windows/wine-prefix (made once by scripts/windows/make-wine-prefix.sh). The script tests
 # (end-to-end, install, layout) run on the build machine and are left to scripts/run-tests.sh.
-# Extra arguments go to ctest, e.g. -R test_frmmain.
+# Extra arguments go to ctest, e.g. -R test_frmmain; --built first skips the build, for a caller
+# that has just made it (scripts/run-windows-stage.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-windows
 
-./scripts/build-windows.sh
+if [ "${1:-}" = --built ]; then
+    shift
+else
+    ./scripts/build-windows.sh
+fi
 ./scripts/windows/make-wine-prefix.sh "$build_dir/wine-prefix"
 
 # The runner itself, with Wine's own cmd.exe: a QT_* variable reaches the program, and the

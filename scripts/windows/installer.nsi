@@ -7,9 +7,14 @@
 ; the uninstaller removes what was installed and nothing else: a file the user put in the
 ; folder stays, and so does the folder with it.
 ;
-; One place for everyone: Program Files. The programs keep nothing per user (they write only
-; where the user saves), so one copy serves every account, and it lies where only an
-; administrator can change the programs and the DLLs beside them.
+; One place for everyone: Program Files. The programs keep nothing of their own beside them (they
+; write only where the user saves, and grass-sets its settings in the user's registry), so one
+; copy serves every account, and it lies where only an administrator can change the programs and
+; the DLLs beside them.
+;
+; The uninstaller leaves grass-sets' settings (HKCU\Software\draw-grass): they are the user's,
+; as on Windows generally, and an administrator's silent uninstall could reach only its own
+; account's anyway, never the other users'.
 
 Unicode true
 ; Debian's Wine on amd64 runs 64-bit programs only, and the default 32-bit stub installs
@@ -21,6 +26,7 @@ RequestExecutionLevel admin
 !define PRODUCT "Draw Grass"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\DrawGrass"
 !define MENU "$SMPROGRAMS\${PRODUCT}"
+!define SETS "Grass sets"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -58,6 +64,7 @@ Section "Install"
 
     CreateDirectory "${MENU}"
     CreateShortcut "${MENU}\${PRODUCT}.lnk" "$INSTDIR\draw-grass.exe"
+    CreateShortcut "${MENU}\${SETS}.lnk" "$INSTDIR\grass-sets.exe"
     CreateShortcut "${MENU}\${PRODUCT} README.lnk" "$INSTDIR\README.txt"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -74,6 +81,7 @@ SectionEnd
 
 Section "Uninstall"
     Delete "${MENU}\${PRODUCT}.lnk"
+    Delete "${MENU}\${SETS}.lnk"
     Delete "${MENU}\${PRODUCT} README.lnk"
     RMDir "${MENU}"
 

@@ -115,8 +115,13 @@ class TestFileWriter : public QObject {
             return write("BM", 2) && false;
         };
         QVERIFY(!StageFile(In("g.bmp"), failing, {}, &staged, &error));
-        QCOMPARE(error,
-                 QStringLiteral("Could not write \"%1\": Input/output error").arg(In("g.bmp")));
+        // Each system's own words for its input/output error (EIO, ERROR_WRITE_FAULT).
+#if defined(Q_OS_WIN)
+        const QString reason = QStringLiteral("Write fault");
+#else
+        const QString reason = QStringLiteral("Input/output error");
+#endif
+        QCOMPARE(error, QStringLiteral("Could not write \"%1\": %2").arg(In("g.bmp"), reason));
         QCOMPARE(Entries(dir_.path()), QStringList());
     }
 

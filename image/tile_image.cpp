@@ -30,6 +30,11 @@ QImage CanvasImage(const Canvas& canvas) {
     return PixelsImage(canvas.RetainedImage(), canvas.width(), canvas.height());
 }
 
+void FindImageFormats() {
+    // The first call makes Qt's plugin loader, which lists the plugins; later calls are cheap.
+    QImageWriter::supportedImageFormats();
+}
+
 bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error) {
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -19,6 +19,12 @@ QImage PixelsImage(std::span<const ColorValue> pixels, int width, int height);
 /// A canvas's retained image as a 24-bit image, each pixel exactly its ColorValue.
 QImage CanvasImage(const Canvas& canvas);
 
+/// Has Qt look for its image format plugins now, on the calling thread, before any worker
+/// encodes. Qt matches the plugins' file names with a regular expression, which leaves a
+/// thread-local object behind; with MinGW's thread-local storage, a thread that ends with one can
+/// crash as it frees it. So the thread that starts the workers, which outlives them, does it.
+void FindImageFormats();
+
 /// `image` as the bytes of a file in `format` ("BMP", "PNG"); false with the encoder's reason in
 /// `error` when it cannot be encoded.
 bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error);

@@ -46,6 +46,7 @@ class Batch {
             return false;
         }
         window_ = std::clamp(workers, 1, job_.count);
+        FindImageFormats();
         RunWorkers(startThread);
         if (stopRequested_ && failedAt_ == kNoFailure) {
             *error = StoppedText(done_, job_.count);

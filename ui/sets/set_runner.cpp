@@ -3,6 +3,7 @@
 
 #include <QMetaObject>
 
+#include "image/tile_image.h"
 #include "tile/terrain_maker.h"
 #include "tile/tileset_maker.h"
 
@@ -22,7 +23,11 @@ bool MakeSetInMemory(const SetJob& job, const RunControl& control, SetResult* re
     return RunTerrainJob(std::get<TerrainJob>(job), control, DefaultWorkerCount(), result, error);
 }
 
-SetRunner::SetRunner(SetMaker maker, QObject* parent) : QObject(parent), maker_(std::move(maker)) {}
+SetRunner::SetRunner(SetMaker maker, QObject* parent) : QObject(parent), maker_(std::move(maker)) {
+    // Each run's thread ends when its set is made, and the window's save threads end too: the
+    // user-interface thread, which outlives them, finds the image formats for all of them.
+    FindImageFormats();
+}
 
 SetRunner::~SetRunner() {
     for (Run& run : runs_) {

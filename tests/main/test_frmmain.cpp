@@ -2,6 +2,7 @@
 // The main window as laid out: its two views, places and sizes, stacking, focus order, keys,
 // the introduction text, the icon and closing.
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -138,6 +139,59 @@ QStringList FocusWalk(int steps) {
     return names;
 }
 
+/// Where a control draws its caption: a label within its contents, less its margin; a button
+/// within the style's contents rectangle.
+QRect CaptionArea(const QWidget& control) {
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const int margin = label->margin();
+        return label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    }
+    const auto& button = static_cast<const QPushButton&>(control);
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+}
+
+/// The rectangle the caption's lines take when laid out in the control's font, as the control
+/// lays them out: advances across, line heights down.
+QRect CaptionRect(const QWidget& control) {
+    const QFontMetrics metrics(control.font());
+    const QRect area = CaptionArea(control);
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        return metrics.boundingRect(area, flags, label->text());
+    }
+    const auto& button = static_cast<const QPushButton&>(control);
+    return metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button.text());
+}
+
+/// The pixels the caption inks: a one-line label's glyphs, which may reach past their advances;
+/// wrapped text, its lines as laid out.
+QRect CaptionInk(const QWidget& control, const QRect& laidOut) {
+    const auto* label = qobject_cast<const QLabel*>(&control);
+    if (label == nullptr || label->wordWrap()) {
+        return laidOut;
+    }
+    const QFontMetrics metrics(control.font());
+    const QPoint baseline(laidOut.left(), laidOut.top() + metrics.ascent());
+    return metrics.tightBoundingRect(label->text()).translated(baseline);
+}
+
+/// What a failed fit says: the control, the font it asked for and the font drawn, and both
+/// rectangles.
+QString CaptionReport(const QWidget& control, const QRect& area, const QRect& text) {
+    const QFontInfo drawn(control.font());
+    const auto rect = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    return QStringLiteral("%1: \"%2\" needs %3 in %4; asked %5 %6 px, drawn %7 %8 px")
+        .arg(control.objectName(), control.property("text").toString(), rect(text), rect(area),
+             control.font().family())
+        .arg(control.font().pixelSize())
+        .arg(drawn.family())
+        .arg(drawn.pixelSize());
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Seen)
@@ -154,6 +208,7 @@ class TestFrmMain : public QObject {
     void hintCoversTheCreditButItsBottomRow();
     void stacking_data();
     void stacking();
+    void captionsFit_data();
     void captionsFit();
     void captionLines_data();
     void captionLines();
@@ -382,29 +437,62 @@ void TestFrmMain::captionLines() {
     QCOMPARE(bands, lines);
 }
 
-void TestFrmMain::captionsFit() {
+void TestFrmMain::captionsFit_data() {
+    // Every control that shows a caption, in each view that shows it: its text must lie inside
+    // the control, inside the window, and under no control stacked above it.
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("settings");
     frmMain window;
     QVERIFY(ShowActive(window));
-    Click(window, "cmdClear");
-    const QList<QLabel*> labels = window.findChildren<QLabel*>();
-    QVERIFY(!labels.isEmpty());
-    for (const QLabel* label : labels) {
-        const int needed =
-            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        QVERIFY2(needed <= label->height(), qPrintable(label->objectName()));
-        QVERIFY2(label->sizeHint().width() <= label->width() || label->wordWrap(),
-                 qPrintable(label->objectName()));
+    QStringList captioned;
+    for (const QString& name : AllControls()) {
+        const QWidget* control = Widget(window, name);
+        if (qobject_cast<const QLabel*>(control) || qobject_cast<const QPushButton*>(control)) {
+            captioned << name;
+        }
     }
-    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-    QVERIFY(!buttons.isEmpty());
-    for (const QPushButton* button : buttons) {
-        QStyleOptionButton option;
-        option.initFrom(button);
-        const QRect area =
-            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-        const QRect text = button->fontMetrics().boundingRect(
-            area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
-        QVERIFY2(area.contains(text), qPrintable(button->objectName()));
+    QCOMPARE(captioned.size(), 31);  // 14 buttons, 17 labels
+    for (const bool settings : {false, true}) {
+        if (settings) {
+            Click(window, "cmdClear");
+        }
+        for (const QString& name : captioned) {
+            if (HowSeen(window, name) == Seen::Shown) {
+                QTest::addRow("%s, %s", qPrintable(name), settings ? "settings" : "introduction")
+                    << name << settings;
+            }
+        }
+    }
+}
+
+void TestFrmMain::captionsFit() {
+    // Measured in the control's own font as it is drawn on this system, against the rectangle
+    // it draws its text in.
+    QFETCH(QString, control);
+    QFETCH(bool, settings);
+    frmMain window;
+    QVERIFY(ShowActive(window));
+    if (settings) {
+        Click(window, "cmdClear");
+    }
+    const QWidget* widget = Widget(window, control);
+    const QRect area = CaptionArea(*widget);
+    const QRect text = CaptionRect(*widget);
+    const QRect ink = CaptionInk(*widget, text);
+    const QString why = CaptionReport(*widget, area, text | ink);
+    QVERIFY2(area.contains(text), qPrintable(why));
+
+    // What shows of the ink: the control clips it to its own rectangle.
+    const QRect inWindow = (ink & widget->rect()).translated(widget->pos());
+    QVERIFY2(window.rect().contains(inWindow), qPrintable(why));
+    for (const QWidget* other : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // The hint lies over the credit on purpose (hintCoversTheCreditButItsBottomRow).
+        const bool meant = other->objectName() == "lblWarning1" && control == "lblAuthor";
+        if (other != widget && other->isVisible() && !meant &&
+            StackIndex(other) > StackIndex(widget)) {
+            QVERIFY2(!other->geometry().intersects(inWindow),
+                     qPrintable(why + ", under " + other->objectName()));
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "modal_action.h"
 #include "problem.h"
+#include "system_facts.h"
 
 /// Looks a control up by its name; ends the test program when there is none.
 template <typename T>
@@ -62,7 +63,9 @@ class MessageCatcher {
 /// The offscreen platform, whatever QT_QPA_PLATFORM and DISPLAY say, so that a plain `ctest` on
 /// a desktop never takes over its display and clipboard; a real X server only when the run asks
 /// for one by naming its display in GRASS_TEST_DISPLAY (scripts/run-tests.sh does, for its pass
-/// on a private Xvfb).
+/// on a private Xvfb). On Windows that is Windows' own platform, which draws with the system's
+/// fonts as the program does (offscreen reads font files itself); under Wine its windows go to
+/// the X server that Wine was started on.
 inline void ChooseTestPlatform() {
     const QByteArray display = qgetenv("GRASS_TEST_DISPLAY");
     if (display.isEmpty()) {
@@ -71,7 +74,7 @@ inline void ChooseTestPlatform() {
         qunsetenv("WAYLAND_DISPLAY");
         return;
     }
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QPA_PLATFORM", DisplayPlatform());
     qputenv("DISPLAY", display);
 }
 

@@ -19,6 +19,10 @@ const char* WhyNoRemovedCurrentDirectory();
 /// which Linux does not have, and Liberation Sans there.
 const char* ControlFontFamily();
 
+/// The Qt platform that draws the window tests on a real display: xcb; on Windows, Windows' own,
+/// which sets text in the system's fonts as the program does.
+const char* DisplayPlatform();
+
 /// The code the file system calls give for a full disk: ENOSPC, or ERROR_DISK_FULL on Windows.
 int DiskFullCode();
 

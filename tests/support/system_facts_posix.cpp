@@ -21,6 +21,10 @@ const char* ControlFontFamily() {
     return "Liberation Sans";
 }
 
+const char* DisplayPlatform() {
+    return "xcb";
+}
+
 int DiskFullCode() {
     return ENOSPC;
 }

@@ -22,6 +22,10 @@ const char* ControlFontFamily() {
     return "MS Sans Serif";
 }
 
+const char* DisplayPlatform() {
+    return "windows";
+}
+
 int DiskFullCode() {
     return ERROR_DISK_FULL;
 }

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "ratio_reporter.h"
 #include "tile/command_line.h"
@@ -38,26 +39,20 @@ QStringList DefaultTerrainArguments() {
 
 // README, "Grass that meets the ground".
 QStringList ReadmeTerrainArguments() {
-    return {QStringLiteral("grass-tile"),
-            QStringLiteral("--seed"),
-            QStringLiteral("5"),
-            QStringLiteral("--count"),
-            QStringLiteral("2"),
-            QStringLiteral("--ground-count"),
-            QStringLiteral("3"),
-            QStringLiteral("--transition-count"),
-            QStringLiteral("3"),
-            QStringLiteral("--terrain"),
-            QStringLiteral("Land.tsx"),
-            QStringLiteral("--map"),
+    return {QStringLiteral("grass-tile"), QStringLiteral("--seed"),
+            QStringLiteral("5"),          QStringLiteral("--count"),
+            QStringLiteral("2"),          QStringLiteral("--ground-count"),
+            QStringLiteral("3"),          QStringLiteral("--transition-count"),
+            QStringLiteral("3"),          QStringLiteral("--terrain"),
+            QStringLiteral("Land.tsx"),   QStringLiteral("--map"),
             QStringLiteral("Land.tmx")};
 }
 
 QStringList Tileset64Arguments() {
-    return {QStringLiteral("grass-tile"), QStringLiteral("--seed"),     QStringLiteral("1"),
-            QStringLiteral("--count"),    QStringLiteral("64"),
-            QStringLiteral("--tileset"),  QStringLiteral("Meadow.tsx"), QStringLiteral("--map"),
-            QStringLiteral("Meadow.tmx"), QStringLiteral("--map-size"), QStringLiteral("64x64")};
+    return {QStringLiteral("grass-tile"), QStringLiteral("--seed"), QStringLiteral("1"),
+            QStringLiteral("--count"),    QStringLiteral("64"),     QStringLiteral("--tileset"),
+            QStringLiteral("Meadow.tsx"), QStringLiteral("--map"),  QStringLiteral("Meadow.tmx"),
+            QStringLiteral("--map-size"), QStringLiteral("64x64")};
 }
 
 SetJob JobOf(const QStringList& arguments) {
@@ -124,15 +119,17 @@ TileView* MapView() {
     return Window().findChild<TileView*>(QStringLiteral("mapView"));
 }
 
-/// Runs the event loop until `done`, or fails after 30 s.
+/// Runs the event loop until `done`, waiting for events as the program's own loop does; fails
+/// after 30 s.
 template <typename Done>
 void RunUntil(const Done& done) {
-    const auto limit = Clock::now() + std::chrono::seconds(30);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout,
+                     [] { qFatal("the sets window did not show its map in time"); });
+    limit.start(30000);
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (Clock::now() > limit) {
-            qFatal("the sets window did not show its map in time");
-        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -340,14 +340,20 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(thirteen));
     }
 
-    /// Cancel stops the run and shows no map of it.
+    /// A run that lasts shows its progress and Cancel, which stops it and shows no map of it;
+    /// a run shows neither at its start, so that a quick one does not flash them.
     void cancelStopsTheRun() {
         HeldMaker held;
         SetsWindow window(held.Maker());
         const ReleaseAtEnd release{held};
-        QVERIFY(held.WaitForRuns(1));
         auto* cancel = Control<QPushButton>(&window, "cancel");
-        QVERIFY(cancel->isVisibleTo(&window));
+        auto* progress = Control<QWidget>(&window, "progress");
+        QVERIFY(!cancel->isVisibleTo(&window));
+        QVERIFY(!progress->isVisibleTo(&window));
+        QVERIFY(held.WaitForRuns(1));
+        QTRY_VERIFY(cancel->isVisibleTo(&window));
+        QVERIFY(progress->isVisibleTo(&window));
+        QVERIFY(MessageOf(window, "status").contains(QStringLiteral("Making")));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(!window.Busy());
         held.Release(0);

@@ -131,8 +131,8 @@ QImage TileView::Enlarged(const QRect& area) const {
 }
 
 void TileView::PaintArea(QPainter& painter, const QRect& area) const {
-    // Band by band: a small picture is reused from the heap, where one of the whole area would
-    // be fresh memory, whose first touch costs more than drawing it.
+    // Band by band: a band's picture is small enough to be taken from the heap's free memory
+    // each time, where one of the whole area would be mapped afresh for every paint.
     constexpr int kBandRows = 16;
     for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
         const QRect band(area.left(), top, area.width(),

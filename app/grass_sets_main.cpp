@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
-#include "font_setup.h"
+#include "ui/controls/font_setup_ahead.h"
 #include "ui/sets/sets_window.h"
 
 int main(int argc, char* argv[]) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
-#include "font_setup.h"
+#include "ui/controls/font_setup_ahead.h"
 #include "ui/controls/grassicon.h"
 #include "ui/main/frmmain.h"
 

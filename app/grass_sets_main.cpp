@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include <QApplication>
 
+#include "ui/controls/font_setup_ahead.h"
 #include "ui/controls/grassicon.h"
 #include "ui/sets/sets_window.h"
 
 int main(int argc, char* argv[]) {
+    FontSetupAhead fonts;
     QApplication application(argc, argv);
+    fonts.Wait();
     // The settings' place: ~/.config/draw-grass/grass-sets.conf, or the registry on Windows.
     // The name is also the class of the window on X11, the desktop entry's StartupWMClass.
     QApplication::setOrganizationName(QStringLiteral("draw-grass"));

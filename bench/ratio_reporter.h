@@ -61,6 +61,57 @@ class RatioReporter : public benchmark::ConsoleReporter {
     benchmark::TimeUnit unit_ = benchmark::kMicrosecond;
 };
 
+/// A console reporter that ends with each run's median as a ratio to its own floor's median,
+/// for benchmarks that each have a floor of their own, all measured in the same process.
+class PairedRatioReporter : public benchmark::ConsoleReporter {
+  public:
+    struct Pair {
+        std::string run;
+        std::string floor;
+    };
+
+    explicit PairedRatioReporter(std::vector<Pair> pairs)
+        : ConsoleReporter(OO_Tabular), pairs_(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred) {
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+                repetitions_ = run.repetitions;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        out << "\nMedians of " << repetitions_ << " repetitions, each as a ratio to its floor:\n";
+        for (const Pair& pair : pairs_) {
+            const auto run = medians_.find(pair.run);
+            const auto floor = medians_.find(pair.floor);
+            if (run == medians_.end() || floor == medians_.end()) {
+                continue;
+            }
+            const std::string unit = benchmark::GetTimeUnitString(unit_);
+            out << "  " << std::left << std::setw(28) << pair.run << std::right << std::fixed
+                << std::setprecision(2) << std::setw(5) << run->second / floor->second << " x "
+                << pair.floor << "  (" << std::lround(run->second) << " " << unit << " against "
+                << std::lround(floor->second) << " " << unit << ")\n";
+        }
+        out.flush();
+    }
+
+    void SetUnit(benchmark::TimeUnit unit) { unit_ = unit; }
+
+  private:
+    std::vector<Pair> pairs_;
+    std::map<std::string, double> medians_;
+    benchmark::IterationCount repetitions_ = 0;
+    benchmark::TimeUnit unit_ = benchmark::kMicrosecond;
+};
+
 /// Runs every benchmark with their repetitions interleaved and reports through `reporter`.
 inline int RunInterleaved(int argc, char** argv, benchmark::BenchmarkReporter& reporter) {
     std::vector<char*> arguments(argv, argv + argc);

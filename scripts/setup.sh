@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/apt.sh
 
-program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-liberation2)
+program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation2)
 package_packages=(dpkg-dev file)
 # clang comes with the compiler runtime of its own version: see find_clang_runtime.
 test_packages=(

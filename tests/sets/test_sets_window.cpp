@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -340,14 +341,20 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(thirteen));
     }
 
-    /// Cancel stops the run and shows no map of it.
+    /// A run that lasts shows its progress and Cancel, which stops it and shows no map of it;
+    /// a run shows neither at its start, so that a quick one does not flash them.
     void cancelStopsTheRun() {
         HeldMaker held;
         SetsWindow window(held.Maker());
         const ReleaseAtEnd release{held};
-        QVERIFY(held.WaitForRuns(1));
         auto* cancel = Control<QPushButton>(&window, "cancel");
-        QVERIFY(cancel->isVisibleTo(&window));
+        auto* progress = Control<QWidget>(&window, "progress");
+        QVERIFY(!cancel->isVisibleTo(&window));
+        QVERIFY(!progress->isVisibleTo(&window));
+        QVERIFY(held.WaitForRuns(1));
+        QTRY_VERIFY(cancel->isVisibleTo(&window));
+        QVERIFY(progress->isVisibleTo(&window));
+        QVERIFY(MessageOf(window, "status").contains(QStringLiteral("Making")));
         QTest::mouseClick(cancel, Qt::LeftButton);
         QVERIFY(!window.Busy());
         held.Release(0);
@@ -688,6 +695,59 @@ class TestSetsWindow : public QObject {
         QVERIFY(gridded != two);
         QVERIFY(gridded.pixel(side + 1, 1) == two.pixel(side + 1, 1));
         QVERIFY(gridded.pixel(side, 1) != two.pixel(side, 1));
+    }
+
+    /// A map whose whole picture would be larger than the largest sheet is shown all the same:
+    /// the view paints the cells in view from the sheet's tiles, at either end and zoomed.
+    void aHugeMapIsPaintedFromItsTiles() {
+        SetsWindow window;
+        window.resize(1280, 720);
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        Enter(window, "mapWidth", "1000");
+        Enter(window, "mapHeight", "1000");
+        QVERIFY(WaitShown(window));
+        QVERIFY2(MessageOf(window, "status").contains(QStringLiteral("1000 × 1000")),
+                 qPrintable(MessageOf(window, "status")));
+        SetResult result;
+        QString error;
+        QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
+        QImage whole;
+        QVERIFY(!MapPicture(result, &whole, &error));  // too large to be one picture
+        const int side = result.tileSide;
+        const auto expected = [&](int x, int y) {
+            const int tile = result.mapCells[std::size_t(y / side) * 1000 + std::size_t(x / side)];
+            return result.sheet.pixel((tile % result.sheetColumns) * side + x % side,
+                                      (tile / result.sheetColumns) * side + y % side);
+        };
+        auto* view = Control<TileView>(&window, "mapView");
+        for (const int zoom : {1, 3}) {
+            view->SetZoom(zoom);
+            for (const bool far : {false, true}) {
+                QScrollBar* across = view->horizontalScrollBar();
+                QScrollBar* down = view->verticalScrollBar();
+                across->setValue(far ? across->maximum() : 0);
+                down->setValue(far ? down->maximum() : 0);
+                const QPoint offset(across->value(), down->value());
+                const QImage shown =
+                    view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QVERIFY(!shown.isNull());
+                for (int y = 0; y < shown.height(); y += 7) {
+                    for (int x = 0; x < shown.width(); x += 5) {
+                        // Each picture pixel is a zoom × zoom block (QPoint's / would round).
+                        const int pictureX = (offset.x() + x) / zoom;
+                        const int pictureY = (offset.y() + y) / zoom;
+                        if (shown.pixel(x, y) != expected(pictureX, pictureY)) {
+                            QFAIL(qPrintable(QStringLiteral("zoom %1, %2: pixel (%3, %4)")
+                                                 .arg(zoom)
+                                                 .arg(far ? "far end" : "start")
+                                                 .arg(x)
+                                                 .arg(y)));
+                        }
+                    }
+                }
+            }
+        }
     }
 
   private:

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sets/set_runner.h"
 
+#include <chrono>
+
 #include <QMetaObject>
 
 #include "image/tile_image.h"
 #include "tile/terrain_maker.h"
 #include "tile/tileset_maker.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kProgressInterval(50);
+constexpr int kMostThreads = 64;
+
+}  // namespace
 
 TileJob AsTileJob(const SetJob& job) {
     return std::visit([](const auto& kind) { return TileJob(kind); }, job);
@@ -24,16 +33,20 @@ bool MakeSetInMemory(const SetJob& job, const RunControl& control, SetResult* re
 }
 
 SetRunner::SetRunner(SetMaker maker, QObject* parent) : QObject(parent), maker_(std::move(maker)) {
-    // Each run's thread ends when its set is made, and the window's save threads end too: the
+    // The runs' threads and the window's save threads may end before the window does: the
     // user-interface thread, which outlives them, finds the image formats for all of them.
     FindImageFormats();
+    // Runs go to threads kept from earlier runs: starting a thread costs more than a small set's
+    // map takes to paint. A superseded run may still be stopping, so there is room for several.
+    pool_.setMaxThreadCount(kMostThreads);
+    pool_.setExpiryTimeout(-1);
 }
 
 SetRunner::~SetRunner() {
     for (Run& run : runs_) {
         run.stop->store(true);
     }
-    runs_.clear();  // each jthread joins as it goes
+    pool_.waitForDone();
 }
 
 void SetRunner::Start(const SetJob& job) {
@@ -41,17 +54,23 @@ void SetRunner::Start(const SetJob& job) {
     ForgetFinishedRuns();
     const quint64 generation = ++generation_;
     running_ = true;
-    Run run{
-        std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false), {}};
+    Run run{std::make_shared<std::atomic<bool>>(false), std::make_shared<std::atomic<bool>>(false)};
     auto stop = run.stop;
     auto finished = run.finished;
-    run.thread = std::jthread([this, job, generation, stop, finished]() {
+    runs_.push_back(std::move(run));
+    pool_.start([this, job, generation, stop, finished]() {
         int lastPercent = -1;
-        const RunControl control = [this, generation, stop, &lastPercent](int done, int total) {
-            // One report a percent, so that a large set does not flood the event queue.
+        auto lastReport = std::chrono::steady_clock::now();
+        const RunControl control = [this, generation, stop, &lastPercent, &lastReport](int done,
+                                                                                       int total) {
+            // A report when the percent has changed, and no sooner than kProgressInterval after
+            // the start or the last report: the bar repaints at once on each, which would cost
+            // a quick run more than the run itself.
             const int percent = total > 0 ? static_cast<int>(qint64(done) * 100 / total) : 100;
-            if (percent != lastPercent) {
+            const auto now = std::chrono::steady_clock::now();
+            if (percent != lastPercent && now - lastReport >= kProgressInterval) {
                 lastPercent = percent;
+                lastReport = now;
                 QMetaObject::invokeMethod(
                     this,
                     [this, generation, done, total]() { ReportProgress(generation, done, total); },
@@ -72,7 +91,6 @@ void SetRunner::Start(const SetJob& job) {
         }
         finished->store(true);
     });
-    runs_.push_back(std::move(run));
 }
 
 void SetRunner::Cancel() {

@@ -5,11 +5,11 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <thread>
 #include <variant>
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include "tile/jobs.h"
 #include "tile/set_files.h"
@@ -58,7 +58,6 @@ class SetRunner : public QObject {
     struct Run {
         std::shared_ptr<std::atomic<bool>> stop;
         std::shared_ptr<std::atomic<bool>> finished;
-        std::jthread thread;
     };
 
     void StopCurrent();
@@ -69,5 +68,6 @@ class SetRunner : public QObject {
     SetMaker maker_;
     quint64 generation_ = 0;
     bool running_ = false;
-    std::list<Run> runs_;
+    std::list<Run> runs_;  // the runs not yet finished, the newest last
+    QThreadPool pool_;
 };

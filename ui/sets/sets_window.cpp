@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sets/sets_window.h"
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -97,6 +98,20 @@ SetJob ConvertedTo(int kind, const SetJob& from) {
     return from;
 }
 
+/// Sets a box's text only when it differs, so that an unchanged box is not repainted.
+void SetTextIfChanged(QLineEdit* box, const QString& text) {
+    if (box->text() != text) {
+        box->setText(text);
+    }
+}
+
+/// Sets a spin box only when it shows another value: setting the same one repaints it anyway.
+void SetValueIfChanged(QSpinBox* box, int value) {
+    if (box->value() != value || box->cleanText() != QString::number(value)) {
+        box->setValue(value);
+    }
+}
+
 /// The first job of the window: the default terrain set with its files named Grass.
 SetJob FirstJob() {
     TerrainJob job;
@@ -131,6 +146,10 @@ QString SeedText(const SetJob& job) {
 // reader takes it back, and the folder last saved in.
 const QString kJobKey = QStringLiteral("job");
 const QString kFolderKey = QStringLiteral("folder");
+// How long the job waits after a change before it is written to the settings.
+constexpr std::chrono::milliseconds kRememberDelay(1500);
+// How long a set is being made before its progress shows.
+constexpr std::chrono::milliseconds kProgressDelay(150);
 
 /// The job of the last run; none when there was none or grass-tile's reader refuses it now.
 std::optional<SetJob> RememberedJob() {
@@ -194,12 +213,18 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
     resize(1200, 680);
+    remember_.setSingleShot(true);
+    remember_.setInterval(kRememberDelay);
+    connect(&remember_, &QTimer::timeout, this, &SetsWindow::RememberJob);
     lastFolder_ = QSettings().value(kFolderKey).toString();
     history_ = {RememberedJob().value_or(FirstJob())};
     AdoptJob(history_.front(), false, true);
 }
 
 SetsWindow::~SetsWindow() {
+    if (remember_.isActive()) {
+        RememberJob();
+    }
     // Closing moves the focus out of a box, whose edit would otherwise reach a window half gone.
     for (QObject* child : findChildren<QObject*>()) {
         QObject::disconnect(child, nullptr, this, nullptr);
@@ -463,8 +488,20 @@ void SetsWindow::BuildStatus() {
     statusBar()->addWidget(saveMessage_, 1);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
+    // Both keep their room while hidden: otherwise the status bar would change its height as a
+    // run starts and ends, and the whole window would be laid out and painted again each time.
+    for (QWidget* widget : {static_cast<QWidget*>(progress_), static_cast<QWidget*>(cancel_)}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+    }
     progress_->hide();
     cancel_->hide();
+    // A set made within kProgressDelay shows no progress at all: the bar and the button would
+    // only flash, and painting them would delay the map.
+    showProgress_.setSingleShot(true);
+    showProgress_.setInterval(kProgressDelay);
+    connect(&showProgress_, &QTimer::timeout, this, &SetsWindow::ShowProgress);
     connect(cancel_, &QPushButton::clicked, this, &SetsWindow::OnCancel);
 }
 
@@ -506,9 +543,12 @@ void SetsWindow::BuildMenus() {
 void SetsWindow::ShowLayer(const ColorColumns& columns, LayerControls* layer) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const QColor color = ColorOf(columns[column]);
-        (*layer)[column].color->setIcon(Swatch(color));
-        (*layer)[column].hex->setText(color.name());
-        (*layer)[column].percent->setValue(columns[column].percent);
+        // A swatch set again repaints its button even when it is the same one.
+        if ((*layer)[column].hex->text() != color.name()) {
+            (*layer)[column].color->setIcon(Swatch(color));
+            (*layer)[column].hex->setText(color.name());
+        }
+        SetValueIfChanged((*layer)[column].percent, columns[column].percent);
     }
 }
 
@@ -519,31 +559,31 @@ void SetsWindow::ShowJob(const SetJob& job) {
     }
     const bool terrain = std::holds_alternative<TerrainJob>(job);
     kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
-    seed_->setText(SeedText(job));
+    SetTextIfChanged(seed_, SeedText(job));
     std::visit(
         [this](const auto& kind) {
-            sheetColumns_->setValue(kind.sheetColumns);
-            scale_->setValue(kind.scale);
-            mapWidth_->setValue(kind.mapWidth);
-            mapHeight_->setValue(kind.mapHeight);
+            SetValueIfChanged(sheetColumns_, kind.sheetColumns);
+            SetValueIfChanged(scale_, kind.scale);
+            SetValueIfChanged(mapWidth_, kind.mapWidth);
+            SetValueIfChanged(mapHeight_, kind.mapHeight);
         },
         job);
     if (terrain) {
         const auto& set = std::get<TerrainJob>(job);
         ShowLayer(set.grassColumns, &grass_);
         ShowLayer(set.groundColumns, &ground_);
-        count_->setValue(set.grassCount);
-        groundCount_->setValue(set.groundCount);
-        transitionCount_->setValue(set.transitionCount);
+        SetValueIfChanged(count_, set.grassCount);
+        SetValueIfChanged(groundCount_, set.groundCount);
+        SetValueIfChanged(transitionCount_, set.transitionCount);
     } else {
         const auto& set = std::get<TilesetJob>(job);
         ShowLayer(set.columns, &grass_);
-        count_->setValue(set.count);
+        SetValueIfChanged(count_, set.count);
         QStringList weights;
         for (double weight : set.weights) {
             weights.append(QString::number(weight, 'g', 17));
         }
-        weights_->setText(weights.join(u','));
+        SetTextIfChanged(weights_, weights.join(u','));
     }
     for (QWidget* control : controls) {
         control->blockSignals(false);
@@ -705,17 +745,34 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
         at_ = history_.size() - 1;
     }
     job_ = job;
-    QSettings().setValue(kJobKey, WriteCommandLine(AsTileJob(job_)));
+    if (make) {
+        // First, so that the set is being made while the controls show the job.
+        runner_.Start(job_);
+        progress_->setValue(0);
+        showProgress_.start();
+    }
+    // Writing the settings file costs milliseconds: it is left until the changes pause.
+    remember_.start();
     ShowJob(job_);
     command_->setText(ShellCommand(WriteCommandLine(AsTileJob(job_))));
     UpdateHistoryActions();
-    if (make) {
-        runner_.Start(job_);
-        status_->setText(tr("Making the set…"));
-        progress_->setValue(0);
-        progress_->show();
-        cancel_->show();
-    }
+}
+
+void SetsWindow::ShowProgress() {
+    status_->setText(tr("Making the set…"));
+    progress_->show();
+    cancel_->show();
+}
+
+void SetsWindow::HideProgress() {
+    showProgress_.stop();
+    progress_->hide();
+    cancel_->hide();
+}
+
+void SetsWindow::RememberJob() {
+    remember_.stop();
+    QSettings().setValue(kJobKey, WriteCommandLine(AsTileJob(job_)));
 }
 
 void SetsWindow::ShowRefusal(const QString& message) {
@@ -747,35 +804,31 @@ void SetsWindow::ClearMessages() {
 }
 
 void SetsWindow::OnMade(const SetResult& result) {
-    progress_->hide();
-    cancel_->hide();
-    QImage map;
-    QString mapProblem;
-    const bool mapShown = MapPicture(result, &map, &mapProblem);
-    if (mapShown) {
-        mapView_->SetPicture(map, result.tileSide, result.mapCells);
-    } else {
-        mapView_->Clear();
-    }
-    const int tiles = result.tileSide > 0 ? (result.sheet.width() / result.tileSide) *
-                                                (result.sheet.height() / result.tileSide)
-                                          : 0;
+    HideProgress();
+    // Both views paint the cells in view from the sheet's tiles: no picture of the whole map is
+    // made here, so that a map of any size is shown at once. The sheet is converted to the
+    // views' format once, for both.
+    const QImage sheet = result.sheet.convertToFormat(QImage::Format_RGB32);
+    mapView_->SetTiles(sheet, result.tileSide, result.sheetColumns, result.mapWidth,
+                       result.mapCells);
+    const int columns = result.sheetColumns;
+    const int tiles =
+        result.tileSide > 0 && columns > 0
+            ? (result.sheet.width() / result.tileSide) * (result.sheet.height() / result.tileSide)
+            : 0;
     std::vector<int> ids(std::size_t(std::max(0, tiles)));
     for (std::size_t id = 0; id < ids.size(); ++id) {
         ids[id] = int(id);
     }
-    sheetView_->SetPicture(result.sheet, result.tileSide, ids);
-    status_->setText(
-        mapShown ? tr("%1 tiles, a map of %2 × %3.")
-                       .arg(TileCountOf(job_))
-                       .arg(result.mapWidth)
-                       .arg(result.mapHeight)
-                 : tr("%1 tiles; the map is not shown. %2").arg(TileCountOf(job_)).arg(mapProblem));
+    sheetView_->SetTiles(sheet, result.tileSide, columns, columns, std::move(ids));
+    status_->setText(tr("%1 tiles, a map of %2 × %3.")
+                         .arg(TileCountOf(job_))
+                         .arg(result.mapWidth)
+                         .arg(result.mapHeight));
 }
 
 void SetsWindow::OnFailed(const QString& reason) {
-    progress_->hide();
-    cancel_->hide();
+    HideProgress();
     mapView_->Clear();
     sheetView_->Clear();
     status_->setText(tr("The set could not be made: %1").arg(reason));
@@ -788,8 +841,7 @@ void SetsWindow::OnProgress(int done, int total) {
 
 void SetsWindow::OnCancel() {
     runner_.Cancel();
-    progress_->hide();
-    cancel_->hide();
+    HideProgress();
     mapView_->Clear();
     sheetView_->Clear();
     status_->setText(tr("Cancelled: change a setting to make the set."));

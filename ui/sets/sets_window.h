@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include "ui/sets/set_runner.h"
 
@@ -75,12 +76,16 @@ class SetsWindow : public QMainWindow {
     void OnCommandEdited();
     void ConsiderJob(const SetJob& job);
     void AdoptJob(const SetJob& job, bool remember, bool make);
+    /// Writes the job to the settings, for the next window to start with.
+    void RememberJob();
     void ShowRefusal(const QString& message);
     void ClearMessages();
 
     void OnMade(const SetResult& result);
     void OnFailed(const QString& reason);
     void OnProgress(int done, int total);
+    void ShowProgress();
+    void HideProgress();
     void OnCancel();
 
     void SaveForTiled();
@@ -102,6 +107,8 @@ class SetsWindow : public QMainWindow {
     std::vector<SetJob> history_;
     std::size_t at_ = 0;
     QString lastFolder_;
+    QTimer remember_;      // started by each change; the job is written when it runs out
+    QTimer showProgress_;  // started by each run; its progress shows when it runs out
 
     QComboBox* kind_ = nullptr;
     LayerControls grass_;

@@ -2,49 +2,45 @@
 #include "ui/sets/tile_view.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace {
-
-/// The pixels of `area` (in zoomed coordinates) of `picture` enlarged `zoom` times, each pixel a
-/// block: exact, unlike a smoothing or rounding scaler.
-QImage Enlarged(const QImage& picture, const QRect& area, int zoom) {
-    QImage part(area.size(), QImage::Format_RGB32);
-    for (int y = 0; y < area.height(); ++y) {
-        const auto* source =
-            reinterpret_cast<const QRgb*>(picture.constScanLine((area.top() + y) / zoom));
-        auto* target = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            target[x] = source[(area.left() + x) / zoom];
-        }
-    }
-    return part;
-}
-
-}  // namespace
-
 TileView::TileView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TileView::SetPicture(const QImage& picture, int tileSide, const std::vector<int>& ids) {
-    picture_ = picture.convertToFormat(QImage::Format_RGB32);
+void TileView::SetTiles(const QImage& sheet, int tileSide, int sheetColumns, int columns,
+                        std::vector<int> ids) {
+    // In the screen's own format, so that a tile's line at 1× is copied as it is; a sheet that
+    // is in it already is shared, not copied.
+    sheet_ = sheet.convertToFormat(QImage::Format_RGB32);
     tileSide_ = std::max(1, tileSide);
-    ids_ = ids;
+    sheetColumns_ = std::max(1, sheetColumns);
+    columns_ = std::max(1, columns);
+    ids_ = std::move(ids);
+    rows_ = int(ids_.size() / std::size_t(columns_));
     UpdateScrollBars();
     viewport()->update();
 }
 
 void TileView::Clear() {
-    picture_ = {};
+    sheet_ = {};
     ids_.clear();
+    rows_ = 0;
     UpdateScrollBars();
     viewport()->update();
+}
+
+QSize TileView::ContentSize() const {
+    if (!HasPicture()) {
+        return {0, 0};
+    }
+    return QSize(columns_ * tileSide_, rows_ * tileSide_) * zoom_;
 }
 
 void TileView::SetZoom(int zoom) {
@@ -64,10 +60,10 @@ void TileView::SetGridShown(bool shown) {
 }
 
 QImage TileView::Painted() const {
-    if (picture_.isNull()) {
+    if (!HasPicture()) {
         return {};
     }
-    QImage painted(picture_.size() * zoom_, QImage::Format_RGB32);
+    QImage painted(ContentSize(), QImage::Format_RGB32);
     QPainter painter(&painted);
     PaintArea(painter, painted.rect());
     return painted;
@@ -76,11 +72,11 @@ QImage TileView::Painted() const {
 void TileView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    if (picture_.isNull()) {
+    if (!HasPicture()) {
         return;
     }
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect content(QPoint(0, 0), picture_.size() * zoom_);
+    const QRect content(QPoint(0, 0), ContentSize());
     const QRect area = event->rect().translated(offset).intersected(content);
     if (area.isEmpty()) {
         return;
@@ -89,8 +85,60 @@ void TileView::paintEvent(QPaintEvent* event) {
     PaintArea(painter, area);
 }
 
+/// The pixels of `area` (in zoomed coordinates), each taken from its cell's tile in the sheet
+/// and enlarged `zoom` times as a block: exact, unlike a smoothing or rounding scaler.
+QImage TileView::Enlarged(const QRect& area) const {
+    const int sheetTiles = (sheet_.width() / tileSide_) * (sheet_.height() / tileSide_);
+    const int cellWidth = tileSide_ * zoom_;  // a cell's width in the area's pixels
+    QImage part(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const int pixel = (area.top() + y) / zoom_;
+        const int* rowIds = ids_.data() + std::size_t(pixel / tileSide_) * std::size_t(columns_);
+        const int lineInTile = pixel % tileSide_;
+        auto* target = reinterpret_cast<QRgb*>(part.scanLine(y));
+        // Cell by cell along the row: each span reads one line of one tile.
+        for (int x = 0; x < area.width();) {
+            const int cell = (area.left() + x) / cellWidth;
+            const int end = std::min(area.width(), (cell + 1) * cellWidth - area.left());
+            const int tile = rowIds[cell];
+            if (tile < 0 || tile >= sheetTiles) {
+                std::fill(target + x, target + end, qRgb(0, 0, 0));
+                x = end;
+                continue;
+            }
+            const auto* line = reinterpret_cast<const QRgb*>(sheet_.constScanLine(
+                                   (tile / sheetColumns_) * tileSide_ + lineInTile)) +
+                               (tile % sheetColumns_) * tileSide_;
+            // Each pixel of the tile's line goes out `zoom` times; the first may be cut by the
+            // area's left edge.
+            const int offset = area.left() + x - cell * cellWidth;
+            if (zoom_ == 1) {
+                std::copy_n(line + offset, end - x, target + x);
+                x = end;
+                continue;
+            }
+            const QRgb* source = line + offset / zoom_;
+            int copies = zoom_ - offset % zoom_;
+            while (x < end) {
+                const int count = std::min(end - x, copies);
+                std::fill_n(target + x, count, *source++);
+                x += count;
+                copies = zoom_;
+            }
+        }
+    }
+    return part;
+}
+
 void TileView::PaintArea(QPainter& painter, const QRect& area) const {
-    painter.drawImage(area.topLeft(), Enlarged(picture_, area, zoom_));
+    // Band by band: a band's picture is small enough to be taken from the heap's free memory
+    // each time, where one of the whole area would be mapped afresh for every paint.
+    constexpr int kBandRows = 16;
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(kBandRows, area.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), Enlarged(band));
+    }
     if (!gridShown_) {
         return;
     }
@@ -110,7 +158,7 @@ void TileView::resizeEvent(QResizeEvent* event) {
 }
 
 void TileView::UpdateScrollBars() {
-    const QSize content = picture_.size() * zoom_;
+    const QSize content = ContentSize();
     const QSize view = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
     verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
@@ -131,20 +179,18 @@ void TileView::wheelEvent(QWheelEvent* event) {
 }
 
 int TileView::IdAt(const QPoint& viewPoint) const {
-    if (picture_.isNull()) {
+    if (!HasPicture()) {
         return -1;
     }
     const QPoint point =
         viewPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const int step = tileSide_ * zoom_;
-    const int columns = picture_.width() / tileSide_;
-    const int rows = picture_.height() / tileSide_;
-    if (point.x() < 0 || point.y() < 0 || point.x() / step >= columns || point.y() / step >= rows) {
+    if (point.x() < 0 || point.y() < 0 || point.x() / step >= columns_ ||
+        point.y() / step >= rows_) {
         return -1;
     }
-    const std::size_t cell =
-        std::size_t(point.y() / step) * std::size_t(columns) + std::size_t(point.x() / step);
-    return cell < ids_.size() ? ids_[cell] : -1;
+    return ids_[std::size_t(point.y() / step) * std::size_t(columns_) +
+                std::size_t(point.x() / step)];
 }
 
 void TileView::mouseMoveEvent(QMouseEvent* event) {

@@ -6,9 +6,10 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 
-/// A picture of tiles (a sample map or a sheet) shown at 1× to 4×, each pixel a block without
-/// smoothing, scrolled when larger than the view. Only the part in view is painted; a grid can
-/// mark the tiles, and the id of the tile under the pointer is told.
+/// Cells of tiles (a sample map or a sheet) shown at 1× to 4×, each pixel a block without
+/// smoothing, scrolled when larger than the view. Only the cells in view are painted, each from
+/// its tile in the sheet, so that no picture of the whole is ever made; a grid can mark the
+/// tiles, and the id of the tile under the pointer is told.
 class TileView : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -18,11 +19,12 @@ class TileView : public QAbstractScrollArea {
 
     explicit TileView(QWidget* parent = nullptr);
 
-    /// Shows `picture`, cut into tiles of `tileSide` pixels, `ids` the tile id of each cell row
-    /// by row.
-    void SetPicture(const QImage& picture, int tileSide, const std::vector<int>& ids);
+    /// Shows `columns` cells to a row, `ids` the tile id of each cell row by row, each tile cut
+    /// from `sheet`: squares of `tileSide` pixels, `sheetColumns` to a row.
+    void SetTiles(const QImage& sheet, int tileSide, int sheetColumns, int columns,
+                  std::vector<int> ids);
     void Clear();
-    bool HasPicture() const { return !picture_.isNull(); }
+    bool HasPicture() const { return !sheet_.isNull() && !ids_.empty(); }
 
     int Zoom() const { return zoom_; }
     void SetZoom(int zoom);
@@ -44,12 +46,17 @@ class TileView : public QAbstractScrollArea {
     void leaveEvent(QEvent* event) override;
 
   private:
+    QSize ContentSize() const;
+    QImage Enlarged(const QRect& area) const;
     void PaintArea(QPainter& painter, const QRect& area) const;
     void UpdateScrollBars();
     int IdAt(const QPoint& viewPoint) const;
 
-    QImage picture_;  // RGB32
+    QImage sheet_;  // RGB32
     int tileSide_ = 1;
+    int sheetColumns_ = 1;
+    int columns_ = 1;
+    int rows_ = 0;
     std::vector<int> ids_;
     int zoom_ = 1;
     bool gridShown_ = false;

@@ -2,6 +2,7 @@
 #include "drives/drive_directories.h"
 
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -63,7 +64,25 @@ class WindowsDriveDirectories final : public DriveDirectories {
     QHash<QString, QString> remembered_;
 };
 
+/// Asks the volume quietly, without the system's own prompt for an empty card reader or disc
+/// drive.
+unsigned long QueryVolume(const wchar_t* root) {
+    DWORD previousMode = 0;
+    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
+    const bool answered =
+        GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    const DWORD code = answered ? ERROR_SUCCESS : GetLastError();
+    SetThreadErrorMode(previousMode, nullptr);
+    return code;
+}
+
+VolumeQuery volumeQuery = QueryVolume;
+
 }  // namespace
+
+VolumeQuery ReplaceVolumeQuery(VolumeQuery query) {
+    return std::exchange(volumeQuery, query);
+}
 
 std::unique_ptr<DriveDirectories> SystemDriveDirectories() {
     return std::make_unique<WindowsDriveDirectories>();
@@ -86,14 +105,7 @@ bool DriveIsThere(const QString& drive, QString* error) {
                      .arg(drive);
         return false;
     }
-    // An empty card reader or disc drive: asked quietly, without the system's own prompt.
-    DWORD previousMode = 0;
-    SetThreadErrorMode(SEM_FAILCRITICALERRORS, &previousMode);
-    const bool ready =
-        GetVolumeInformationW(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0) ||
-        GetLastError() != ERROR_NOT_READY;
-    SetThreadErrorMode(previousMode, nullptr);
-    if (!ready) {
+    if (volumeQuery(root.c_str()) == ERROR_NOT_READY) {
         *error = QCoreApplication::translate("CurrentDrives", "There is no disk in the drive %1.")
                      .arg(drive);
         return false;

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#elif defined(Q_OS_WIN)
+#include <windows.h>
 #endif
 #include <QDir>
 #include <QElapsedTimer>
@@ -45,6 +47,9 @@ Columns DefaultsWith(std::initializer_list<std::pair<int, ColorColumn>> changes)
     }
     return columns;
 }
+
+/// The standard stream of grass-tile that cannot be written.
+enum class ClosedStream { Output, Error };
 
 struct Outcome {
     int exitCode = -1;
@@ -108,6 +113,7 @@ QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& c
 }  // namespace
 
 Q_DECLARE_METATYPE(Columns)
+Q_DECLARE_METATYPE(ClosedStream)
 
 class TestGrassTile : public QObject {
     Q_OBJECT
@@ -131,6 +137,60 @@ class TestGrassTile : public QObject {
                 QString::fromLocal8Bit(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
     }
+
+#if defined(Q_OS_WIN)
+    /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
+    /// gone before the program starts, so that every write to that stream fails.
+    Outcome RunIntoClosedPipe(const QStringList& arguments, ClosedStream closed) const {
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        HANDLE reader = nullptr;
+        HANDLE writer = nullptr;
+        if (!CreatePipe(&reader, &writer, &inherited, 0)) {
+            return {};
+        }
+        CloseHandle(reader);
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.setCreateProcessArgumentsModifier([&](QProcess::CreateProcessArguments* start) {
+            start->inheritHandles = TRUE;
+            start->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+            (closed == ClosedStream::Output ? start->startupInfo->hStdOutput
+                                            : start->startupInfo->hStdError) = writer;
+        });
+        process.start(QStringLiteral(GRASS_TILE), arguments);
+        process.waitForFinished(60000);
+        CloseHandle(writer);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+#endif
+
+#if defined(Q_OS_WIN)
+    /// A console of the test's own, which the programs it starts share, so that Ctrl-C can be
+    /// sent to them: a test runs with none, or with one that cannot take Ctrl-C (Wine's, when
+    /// its output is a pipe). The test itself lets Ctrl-C pass while it lives.
+    struct ConsoleOfOurOwn {
+        bool made = false;
+        ConsoleOfOurOwn() {
+            FreeConsole();
+            made = AllocConsole() && SetConsoleCtrlHandler(Ignore, TRUE);
+        }
+        ~ConsoleOfOurOwn() {
+            SetConsoleCtrlHandler(Ignore, FALSE);
+            FreeConsole();
+        }
+        static BOOL WINAPI Ignore(DWORD) { return TRUE; }
+    };
+
+    /// Starts `process` in the test's console, not in a hidden one of its own as QProcess
+    /// does when the test's console has no window.
+    static void ShareConsole(QProcess* process) {
+        process->setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* start) {
+            start->flags &= ~DWORD(CREATE_NO_WINDOW | CREATE_NEW_CONSOLE | DETACHED_PROCESS);
+        });
+    }
+#endif
 
     /// Every entry of the test's directory, by name, hidden ones included (a staged file that
     /// stayed behind is a `.NAME.XXXXXX`), and names that are not UTF-8, which QDir leaves out.
@@ -507,34 +567,47 @@ class TestGrassTile : public QObject {
     }
 
     /// SIGINT and SIGTERM in the middle of a large batch remove its staged files, and the
-    /// program dies of the signal as it would have.
+    /// program dies of the signal as it would have. On Windows, Ctrl-C does the same.
     void aSignalLeavesNoStagedFile_data() {
         QTest::addColumn<int>("signal");
+#if defined(Q_OS_WIN)
+        QTest::newRow("Ctrl-C") << int(CTRL_C_EVENT);
+#else
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+#endif
     }
 
     void aSignalLeavesNoStagedFile() {
-#if !defined(Q_OS_UNIX)
-        QSKIP(
-            "Windows has no signals to send to another process; its Ctrl-C reaches only the "
-            "programs of one console, which a test's child has not");
-#else
         QFETCH(int, signal);
+#if defined(Q_OS_WIN)
+        ConsoleOfOurOwn console;
+        QVERIFY(console.made);
+#endif
         for (int attempt = 0; attempt < 3; ++attempt) {
             QProcess process;
+#if defined(Q_OS_WIN)
+            ShareConsole(&process);
+#endif
             Start(&process, {"--seed", "1", "--count", "1000000", "--preview", "p.bmp", "g.bmp"});
             const int written = 200 * (attempt + 1);
             QVERIFY(WaitFor([&] { return Files().size() > written; }));
+#if defined(Q_OS_WIN)
+            QVERIFY(GenerateConsoleCtrlEvent(DWORD(signal), 0));
+            QVERIFY(process.waitForFinished(20000));
+            // Wine ends it with 0 where Windows says STATUS_CONTROL_C_EXIT: either is not a
+            // batch that ran to its end, which the missing last file shows.
+            QVERIFY(!QFile::exists(In(QStringLiteral("g1000000.bmp"))));
+#else
             QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
             QVERIFY(process.waitForFinished(20000));
             QCOMPARE(process.exitStatus(), QProcess::CrashExit);
             QCOMPARE(process.exitCode(), signal);
+#endif
             const QStringList staged = Files().filter(QRegularExpression(QStringLiteral("^\\.")));
             QVERIFY2(staged.isEmpty(), qPrintable(staged.join(u' ')));
             cleanup();
         }
-#endif
     }
 
     /// Two runs that write the same set at once leave one whole set: the renames wait for the
@@ -713,6 +786,60 @@ class TestGrassTile : public QObject {
         QCOMPARE(outcome.err, QString());
         const QString mismatch = reference::Mismatch(reference, FileBytes(written));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    }
+
+    /// A standard stream whose reader has gone fails the run with exit 1 and one line on
+    /// standard error (none when standard error is the stream), and a picture meant for it
+    /// leaves nothing behind. On Linux, /dev/full shows the same in test_grass_tile_streams.
+    void streamThatCannotBeWritten_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<ClosedStream>("closed");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("mentions");   // a pattern; empty: standard error stays empty
+        QTest::addColumn<QStringList>("files");  // what the directory holds afterwards
+        const ClosedStream out = ClosedStream::Output;
+        const ClosedStream err = ClosedStream::Error;
+        const QString output = QStringLiteral("^grass-tile: Could not write to standard output: ");
+        const QString picture = QStringLiteral("^grass-tile: .*picture to standard output: ");
+        QTest::newRow("help") << QStringList{"--help"} << out << 1 << output << QStringList();
+        QTest::newRow("the seed line")
+            << QStringList{"t.bmp"} << out << 1
+            << "^grass-tile: The tiles are made, but their seed [0-9.]+ could not be printed: "
+            << QStringList{"t.bmp"};
+        QTest::newRow("a tile") << QStringList{"--seed", "1", "-"} << out << 1 << picture
+                                << QStringList();
+        QTest::newRow("a preview") << QStringList{"--seed", "1", "-p", "-", "t.bmp"} << out << 1
+                                   << picture << QStringList{"t.bmp"};
+        QTest::newRow("nothing for standard output")
+            << QStringList{"--seed", "1", "t.bmp"} << out << 0 << QString() << QStringList{"t.bmp"};
+        QTest::newRow("the seed line beside a tile on standard output")
+            << QStringList{"-"} << err << 1 << QString() << QStringList();
+        QTest::newRow("nothing for standard error, a tile on standard output")
+            << QStringList{"--seed", "1", "-"} << err << 0 << QString() << QStringList();
+        QTest::newRow("a usage error stays one")
+            << QStringList{"--seed", "1", "-p", "-", "-"} << err << 2 << QString() << QStringList();
+    }
+
+    void streamThatCannotBeWritten() {
+#if !defined(Q_OS_WIN)
+        QSKIP("On Linux test_grass_tile_streams writes to /dev/full instead");
+#else
+        QFETCH(QStringList, arguments);
+        QFETCH(ClosedStream, closed);
+        QFETCH(int, exitCode);
+        QFETCH(QString, mentions);
+        QFETCH(QStringList, files);
+        const Outcome outcome = RunIntoClosedPipe(arguments, closed);
+        QCOMPARE(outcome.exitCode, exitCode);
+        if (mentions.isEmpty()) {
+            QCOMPARE(outcome.err, QString());
+        } else {
+            QVERIFY2(QRegularExpression(mentions).match(outcome.err).hasMatch(),
+                     qPrintable(outcome.err));
+            QCOMPARE(outcome.err.count(u'\n'), 1);
+        }
+        QCOMPARE(Files(), files);
+#endif
     }
 
     /// Files are written as this process writes any new file: 0666 less the umask.

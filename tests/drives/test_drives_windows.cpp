@@ -21,6 +21,7 @@
 #include "drives/current_directory.h"
 #include "drives/current_drives.h"
 #include "drives/drive_directories.h"
+#include "empty_drive_windows.h"
 #include "fixed_drive_table.h"
 
 namespace {
@@ -228,24 +229,51 @@ class TestDrivesWindows : public QObject {
 
     void aDriveThatIsNotThereIsToldInTheProgramsWords_data() {
         QTest::addColumn<QString>("drive");
-        QTest::newRow("a link to a place that has gone") << kGoneDrive;
-        QTest::newRow("a letter that stands for nothing") << "Q:";
+        QTest::addColumn<bool>("empty");  // a drive with no medium in it
+        QTest::addColumn<QString>("message");
+        const QString gone = QStringLiteral(
+            "The drive %1 is not there: it stood for a disk, a share or a folder that has gone.");
+        const QString noDisk = QStringLiteral("There is no disk in the drive %1.");
+        QTest::newRow("a link to a place that has gone") << kGoneDrive << false << gone;
+        QTest::newRow("a letter that stands for nothing") << "Q:" << false << gone;
+        QTest::newRow("a drive with no medium") << kScratchDrive << true << noDisk;
+        QTest::newRow("no medium, the letter in lower case") << "d:" << true << noDisk;
     }
 
     void aDriveThatIsNotThereIsToldInTheProgramsWords() {
         QFETCH(QString, drive);
+        QFETCH(bool, empty);
+        QFETCH(QString, message);
         if (drive == kGoneDrive && !SystemDriveTable().Drives().contains(kGoneDrive)) {
             QSKIP("No drive Y: that links to a place that has gone.");
         }
+        if (empty && !IsDrive(kScratchDrive)) {
+            QSKIP("No drive D: to stand for a drive with no medium.");
+        }
+        std::optional<EmptyDrive> noMedium;
+        if (empty) {
+            noMedium.emplace(drive);
+        }
         QString error;
         QVERIFY(!drives_->MakeCurrent(drive, &error));
-        QCOMPARE(error, QStringLiteral("The drive %1 is not there: it stood for a disk, a share or "
-                                       "a folder that has gone.")
-                            .arg(drive));
+        QCOMPARE(error, message.arg(drive));
         QCOMPARE(QDir::currentPath(), home_);
         QCOMPARE(drives_->CurrentDrive(), homeDrive_);
         // Nothing was kept for the drive that was not left.
         QCOMPARE(DriveVariable(homeDrive_), QString());
+    }
+
+    /// Only a drive that is not ready is refused: a volume that answers with another failure
+    /// (a share that refuses its label, say) still holds files, and the drive is entered.
+    void aVolumeThatAnswersOtherwiseIsEntered() {
+        NeedScratchDrive();
+        const VolumeQuery previous =
+            ReplaceVolumeQuery([](const wchar_t*) -> unsigned long { return ERROR_ACCESS_DENIED; });
+        QString error;
+        const bool entered = drives_->MakeCurrent(kScratchDrive, &error);
+        ReplaceVolumeQuery(previous);
+        QVERIFY2(entered, qPrintable(error));
+        QCOMPARE(drives_->CurrentDrive(), kScratchDrive);
     }
 
     void settingTheCurrentDirectory() {

@@ -6,12 +6,14 @@
 // place that has gone) are the test run's own; without D: the cases are skipped.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <windows.h>
 
 #include <QTemporaryDir>
 
+#include "empty_drive_windows.h"
 #include "fixed_drive_table.h"
 #include "save_test_support.h"
 
@@ -127,23 +129,41 @@ class TestFrmSaveWindows : public QObject {
         }));
     }
 
+    void aDriveThatIsNotThereIsToldAndTheListStays_data() {
+        QTest::addColumn<QString>("drive");
+        QTest::addColumn<bool>("empty");  // a drive with no medium in it
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a link to a place that has gone")
+            << kGoneDrive << false
+            << "The drive Y: is not there: it stood for a disk, a share or a folder that has gone.";
+        QTest::newRow("a drive with no medium")
+            << kScratchDrive << true << "There is no disk in the drive D:.";
+    }
+
     void aDriveThatIsNotThereIsToldAndTheListStays() {
-        if (!SystemDriveTable().Drives().contains(kGoneDrive)) {
+        QFETCH(QString, drive);
+        QFETCH(bool, empty);
+        QFETCH(QString, message);
+        if (drive == kGoneDrive && !SystemDriveTable().Drives().contains(kGoneDrive)) {
             QSKIP("No drive Y: that links to a place that has gone.");
         }
+        std::optional<EmptyDrive> noMedium;
+        if (empty) {
+            noMedium.emplace(drive);
+        }
         CurrentDrives drives(
-            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("C:"), kGoneDrive}));
+            std::make_shared<FixedDriveTable>(QStringList{QStringLiteral("C:"), drive}));
         SystemClipboard clipboard;
         frmSave dialog(drives, clipboard);
         MessageCatcher messages;
         VERIFY_NO_PROBLEM(Run(dialog, [&](frmSave* shown) {
             const SaveControls c(shown);
+            const QString listed = c.dirList->path();
             c.drvList->setFocus();
             QTest::keyClick(c.drvList, Qt::Key_Down);
-            QCOMPARE(messages.texts,
-                     QStringList{QStringLiteral("The drive Y: is not there: it stood for a disk, a "
-                                                "share or a folder that has gone.")});
+            QCOMPARE(messages.texts, QStringList{message});
             QCOMPARE(c.drvList->drive(), QStringLiteral("C:"));
+            QCOMPARE(c.dirList->path(), listed);
             QCOMPARE(QDir::currentPath().compare(home_, Qt::CaseInsensitive), 0);
             c.cmdCancel->click();
         }));

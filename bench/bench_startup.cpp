@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Each window from the start of its process to its window mapped, against a bare Qt Widgets
-// window started the same way.
+// Each window from the start of its process to its window mapped, against two bare Qt Widgets
+// windows started the same way: an empty one, and one with a single line of text in the default
+// font (the least any window with a caption does, which loads a font).
 //
 // The benchmark starts a private Xvfb (it picks its own display) and, without a window manager
 // there, watches the root window for the MapNotify of each program's top-level window: the
@@ -206,6 +207,9 @@ void Measure(benchmark::State& state, const char* program) {
 void BM_BareWindow(benchmark::State& state) {
     Measure(state, GRASS_BARE_WINDOW);
 }
+void BM_BareTextWindow(benchmark::State& state) {
+    Measure(state, GRASS_BARE_TEXT_WINDOW);
+}
 void BM_DrawGrass(benchmark::State& state) {
     Measure(state, GRASS_DRAW_GRASS);
 }
@@ -224,15 +228,21 @@ void Repeated(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BM_BareWindow)->Apply(Repeated);
+BENCHMARK(BM_BareTextWindow)->Apply(Repeated);
 BENCHMARK(BM_DrawGrass)->Apply(Repeated);
 BENCHMARK(BM_GrassSets)->Apply(Repeated);
 
 int main(int argc, char** argv) {
     // One start of each first, so that every measured start finds the files in the page cache.
-    for (const char* program : {GRASS_BARE_WINDOW, GRASS_DRAW_GRASS, GRASS_SETS}) {
+    for (const char* program :
+         {GRASS_BARE_WINDOW, GRASS_BARE_TEXT_WINDOW, GRASS_DRAW_GRASS, GRASS_SETS}) {
         StartToMapped(program);
     }
-    RatioReporter reporter("BM_BareWindow", {"BM_DrawGrass", "BM_GrassSets"});
+    PairedRatioReporter reporter({{"BM_DrawGrass", "BM_BareWindow"},
+                                  {"BM_DrawGrass", "BM_BareTextWindow"},
+                                  {"BM_GrassSets", "BM_BareWindow"},
+                                  {"BM_GrassSets", "BM_BareTextWindow"},
+                                  {"BM_BareTextWindow", "BM_BareWindow"}});
     reporter.SetUnit(benchmark::kMillisecond);
     return RunInterleaved(argc, argv, reporter);
 }

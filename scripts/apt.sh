@@ -23,3 +23,17 @@ installed_packages() {
     dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package} ${Version}\n' |
         awk '$1 == "ii" { print $2, $3 }' | LC_ALL=C sort
 }
+
+# install_missing PACKAGE... installs those of the packages that are not installed yet, and
+# nothing when all are there.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        is_installed "$package" || missing+=("$package")
+    done
+    if ((${#missing[@]} > 0)); then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}

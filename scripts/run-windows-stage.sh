@@ -22,31 +22,15 @@ export GRASS_REQUIRE_TOOLS=yes
 cd "$(dirname "$0")/.."
 source scripts/apt.sh
 
-# What the stage itself uses beside what scripts/build-windows.sh installs: the Linux build of
-# grass-tile, the X server and the tools that drive and look at the windows, and unzip.
-packages=(
-    g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev
-    xvfb xauth xdotool imagemagick x11-utils unzip
-)
+# What the stage itself uses beside what scripts/build-windows.sh installs: the X server, the
+# tools that drive and look at the windows, and unzip.
+packages=(xvfb xauth xdotool imagemagick x11-utils unzip)
 
-install_missing_packages() {
-    local missing=() package
-    for package in "${packages[@]}"; do
-        is_installed "$package" || missing+=("$package")
-    done
-    if ((${#missing[@]} > 0)); then
-        echo "Installing: ${missing[*]}"
-        as_root apt-get update -qq
-        as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    fi
-}
-
-# The Linux grass-tile, built into build/ unless it is there already (the test command's earlier
-# stages have built it).
+# The Linux grass-tile that the zip's is compared with: scripts/setup.sh installs what it needs
+# and builds build/, unless the test command's earlier stages have built it.
 linux_grass_tile() {
-    if [ ! -x build/grass-tile ]; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-        cmake --build build --target grass-tile
+    if [ ! -x build/app/grass-tile ]; then
+        scripts/setup.sh
     fi
 }
 
@@ -72,7 +56,7 @@ finish_sub_stage() {
 }
 
 sub_stage "the packages, and the Linux grass-tile to compare with"
-install_missing_packages
+install_missing "${packages[@]}"
 linux_grass_tile
 
 sub_stage "the cross-build (the Qt from its cache)"

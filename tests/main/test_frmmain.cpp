@@ -17,6 +17,7 @@
 #include "reference_file.h"
 #include "system_facts.h"
 #include "ui/controls/grassicon.h"
+#include "ui/controls/window_metrics.h"
 #include "ui/main/introduction.h"
 #include "window_test_support.h"
 
@@ -436,7 +437,9 @@ void TestFrmMain::stacking() {
 void TestFrmMain::captionLines_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
-    QTest::newRow("Random Grass, narrowed onto one line") << "cmdRandom" << 1;
+    // A font that cannot be narrowed ("MS Sans Serif" on Windows) breaks it at its blank.
+    QTest::newRow("Random Grass, narrowed onto one line")
+        << "cmdRandom" << (ControlFontNarrows() ? 1 : 2);
     QTest::newRow("Exit") << "cmdExit" << 1;
     QTest::newRow("Clear Intro") << "cmdClear" << 1;
     QTest::newRow("Save (1X1 @ 100%), broken at a blank") << "cmdSave" << 2;

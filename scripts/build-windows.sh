@@ -9,8 +9,8 @@
 #
 # The Qt is built once and kept under ${XDG_CACHE_HOME:-~/.cache}/draw-grass/qt-mingw/, keyed by
 # the pinned SHA-256 of the source's .dsc, the MinGW compiler's version, the options in
-# scripts/windows/qtbase-options.txt and the toolchain file: it is built again only when that
-# key's prefix is missing. Only the installed prefix is kept; the source and build trees go.
+# scripts/windows/qtbase-options.txt, the patches scripts/windows/qtbase-*.patch (applied over
+# Debian's) and the toolchain file: it is built again only when that key's prefix is missing. Only the installed prefix is kept; the source and build trees go.
 # The source is fetched with a private apt sources list, lists and cache: the machine's own apt
 # configuration is left as it is.
 set -euo pipefail
@@ -21,10 +21,11 @@ source scripts/apt.sh
 packages=(
     cmake ninja-build qt6-base-dev dpkg-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools
-    wine nsis fonts-wine
+    wine nsis fonts-wine patch
 )
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 options_file=$repo/scripts/windows/qtbase-options.txt
+qt_patches=("$repo"/scripts/windows/qtbase-*.patch)
 mingw_cxx=x86_64-w64-mingw32-g++-posix
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/draw-grass/qt-mingw
 build_dir=$repo/build-windows
@@ -62,8 +63,22 @@ cache_key_text() {
     echo "compiler: $($mingw_cxx --version | head -n 1)" \
         "($(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix))"
     echo "toolchain file: $(sha256sum < "$toolchain" | cut -d' ' -f1)"
+    echo "patches:"
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        echo "$(basename "$patch") $(sha256sum < "$patch" | cut -d' ' -f1)"
+    done
     echo "options:"
     read_options
+}
+
+# Our own patches to the unpacked ./qtbase, after Debian's.
+apply_qt_patches() {
+    local patch
+    for patch in "${qt_patches[@]}"; do
+        echo "Applying $(basename "$patch")"
+        patch -d qtbase -p1 --quiet --forward < "$patch"
+    done
 }
 
 # Sets key_text, qt_prefix and key_file once the compiler is installed.
@@ -98,6 +113,7 @@ build_and_publish_qt() {
     cd "$work"
     fetch_qt_source
     unpack_qt_source
+    apply_qt_patches
     TIMEFORMAT="Qt built in %0R s (CPU: %0U s user, %0S s system)"
     time build_qt
     echo "$key_text" > "staging$key_file"

@@ -132,6 +132,14 @@ fetch_qt_attributions() {
     rm -rf "$work"
 }
 
+# Our patches over Debian's, by name and SHA-256, one an indented line.
+patch_list() {
+    local patch
+    for patch in "$repo"/scripts/windows/qtbase-*.patch; do
+        echo "    $(basename "$patch")  SHA-256 $(sha256sum < "$patch" | cut -d' ' -f1)"
+    done
+}
+
 # Where Qt's source comes from and how it was built: what the LGPL asks to be told.
 write_qt_source() {
     local options
@@ -151,7 +159,10 @@ qt6-base with Debian's own patches applied:
 The same files are kept at
     https://snapshot.debian.org/package/qt6-base/${dsc_version//+/%2B}/
 and on Debian 12, "apt-get source qt6-base=$dsc_version" fetches them; "dpkg-source -x
-$dsc_name" unpacks them with the patches.
+$dsc_name" unpacks them with the patches. Then draw-grass's own patches, kept beside this
+file, were applied with "patch -p1" in the unpacked source:
+
+$(patch_list)
 
 They were configured with the toolchain file mingw-w64-x86_64.cmake beside this file and
 
@@ -197,7 +208,7 @@ copy_documents() {
     cp /usr/share/common-licenses/GPL-3 "$folder/licenses/qt/LICENSE.GPL3.txt"
     write_qt_source > "$folder/licenses/qt/QT-SOURCE.txt"
     cp "$repo/cmake/mingw-w64-x86_64.cmake" "$repo/scripts/windows/qtbase-options.txt" \
-        "$folder/licenses/qt/"
+        "$repo"/scripts/windows/qtbase-*.patch "$folder/licenses/qt/"
     notices=$(qt_attributions)
     cp -r "$notices/qt-attributions" "$notices/qt6-base-debian-copyright.txt" "$folder/licenses/qt/"
     copy_runtime_notices

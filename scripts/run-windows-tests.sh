@@ -4,6 +4,8 @@
 # cross-built unit and window tests under Wine through CTest, in the private prefix
 # build-windows/wine-prefix (made once by scripts/windows/make-wine-prefix.sh). The script tests
 # (end-to-end, install, layout) run on the build machine and are left to scripts/run-tests.sh.
+# GRASS_WINDOWS_PLATFORM_PASS=yes runs the window tests again on a private Xvfb, on the
+# windows platform.
 # Extra arguments go to ctest, e.g. -R test_frmmain; --built first skips the build, for a caller
 # that has just made it (scripts/run-windows-stage.sh).
 set -euo pipefail
@@ -37,3 +39,16 @@ echo "=== The tests that run under Wine:"
 "${tests[@]}" -N "$@" | sed -n 's/^ *Test *#[0-9]*: /  /p'
 echo "=== Running them"
 "${tests[@]}" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+
+# With GRASS_WINDOWS_PLATFORM_PASS=yes, the window tests once more on Windows' own platform,
+# which sets text through GDI in the prefix's fonts as draw-grass.exe does, on a private X
+# server for Wine to draw on: one at a time, since they share its screen and keyboard focus.
+# Not yet part of the test command: GDI's bold captions come out wider than their labels, and
+# a window test takes about 2 s there.
+if [ "${GRASS_WINDOWS_PLATFORM_PASS:-}" = yes ]; then
+    source scripts/xvfb.sh
+    echo "=== The window tests on the windows platform"
+    start_private_xvfb
+    trap stop_private_xvfb EXIT
+    GRASS_TEST_DISPLAY=$DISPLAY "${tests[@]}" -L window --output-on-failure -j 1 "$@"
+fi

@@ -3,7 +3,9 @@
 // the introduction text, the icon and closing.
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -15,6 +17,7 @@
 #include "reference_file.h"
 #include "system_facts.h"
 #include "ui/controls/grassicon.h"
+#include "ui/controls/window_metrics.h"
 #include "ui/main/introduction.h"
 #include "window_test_support.h"
 
@@ -165,6 +168,32 @@ QRect CaptionRect(const QWidget& control) {
     return metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button.text());
 }
 
+/// The pixels that `text` inks when drawn in `font` with its baseline at the origin, found by
+/// drawing it: a bitmap font (Windows' "MS Sans Serif") tells no glyph outlines, so its
+/// tightBoundingRect is the whole cell, internal leading and all.
+QRect DrawnInk(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height();
+    const QPoint baseline(margin, margin + metrics.ascent());
+    QImage image(metrics.horizontalAdvance(text) + 2 * margin, 3 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(baseline, text);
+    }
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink.translated(-baseline);
+}
+
 /// The pixels the caption inks: a one-line label's glyphs, which may reach past their advances;
 /// wrapped text, its lines as laid out.
 QRect CaptionInk(const QWidget& control, const QRect& laidOut) {
@@ -174,7 +203,7 @@ QRect CaptionInk(const QWidget& control, const QRect& laidOut) {
     }
     const QFontMetrics metrics(control.font());
     const QPoint baseline(laidOut.left(), laidOut.top() + metrics.ascent());
-    return metrics.tightBoundingRect(label->text()).translated(baseline);
+    return DrawnInk(control.font(), label->text()).translated(baseline);
 }
 
 /// What a failed fit says: the control, the font it asked for and the font drawn, and both
@@ -408,7 +437,9 @@ void TestFrmMain::stacking() {
 void TestFrmMain::captionLines_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
-    QTest::newRow("Random Grass, narrowed onto one line") << "cmdRandom" << 1;
+    // A font that cannot be narrowed ("MS Sans Serif" on Windows) breaks it at its blank.
+    QTest::newRow("Random Grass, narrowed onto one line")
+        << "cmdRandom" << (ControlFontNarrows() ? 1 : 2);
     QTest::newRow("Exit") << "cmdExit" << 1;
     QTest::newRow("Clear Intro") << "cmdClear" << 1;
     QTest::newRow("Save (1X1 @ 100%), broken at a blank") << "cmdSave" << 2;

@@ -5,6 +5,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ui/controls/window_metrics.h"
+
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     // No button of the window is a default or cancel button: Enter acts only on the focused
@@ -46,7 +48,7 @@ QFont CommandButton::CaptionFont(const QString& caption, int width) const {
     QFont narrowed = font();
     const int room = width - 2 * kCaptionPadding;
     const int oneLine = fontMetrics().horizontalAdvance(caption);
-    if (oneLine > room && room > 0) {
+    if (oneLine > room && room > 0 && ControlFontNarrows()) {
         const int stretch = 100 * room / oneLine;
         if (stretch >= kNarrowestStretch) {
             narrowed.setStretch(stretch);

@@ -8,3 +8,7 @@ QFont ControlFont(int pixelSize, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+bool ControlFontNarrows() {
+    return GRASS_CONTROL_FONT_NARROWS;
+}

@@ -22,6 +22,11 @@ inline QRect Twips(int left, int top, int width, int height) {
 /// 13 px, 12 pt is 16 px.
 QFont ControlFont(int pixelSize, bool bold);
 
+/// Whether the controls' font can be set a little narrower (QFont::setStretch). Windows'
+/// "MS Sans Serif" is a bitmap font, which GDI cannot narrow, only distort; its strikes fit
+/// without it.
+bool ControlFontNarrows();
+
 /// 8.25 pt regular, the font of every control that names none.
 inline QFont DefaultFont() {
     return ControlFont(11, false);

@@ -228,9 +228,11 @@ void frmMain::CreateControls() {
     SetColor(lblWarning1, QPalette::WindowText, red);
     // The hint must wrap to three lines in its 39 pixels; Liberation Sans is a little wide
     // for that, so the label's font is narrowed slightly.
-    QFont hintFont = DefaultFont();
-    hintFont.setStretch(94);
-    lblWarning1->setFont(hintFont);
+    if (ControlFontNarrows()) {
+        QFont hintFont = DefaultFont();
+        hintFont.setStretch(94);
+        lblWarning1->setFont(hintFont);
+    }
     lblWarning1->hide();
     lblSetOK = label("lblSetOK", tr("Set:"), Twips(300, 3660, 420, 240), BoldFont(),
                      Caption::SizedToCaption, false);

@@ -38,18 +38,6 @@ case "${1:-}" in
     ;;
 esac
 
-install_missing_packages() {
-    local missing=() package
-    for package in "${packages[@]}"; do
-        is_installed "$package" || missing+=("$package")
-    done
-    if ((${#missing[@]} > 0)); then
-        echo "Installing: ${missing[*]}"
-        as_root apt-get update -qq
-        as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
-    fi
-}
-
 source scripts/windows/qt-source.sh
 
 # The options, one argument a line, without comments and blank lines.
@@ -178,7 +166,7 @@ build_project() {
     fi
 }
 
-install_missing_packages
+install_missing "${packages[@]}"
 choose_qt_prefix
 ensure_qt
 case "$stage" in

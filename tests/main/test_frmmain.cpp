@@ -16,6 +16,7 @@
 #include "dark_palette.h"
 #include "reference_file.h"
 #include "system_facts.h"
+#include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
 #include "ui/controls/window_metrics.h"
 #include "ui/main/introduction.h"
@@ -437,9 +438,16 @@ void TestFrmMain::stacking() {
 void TestFrmMain::captionLines_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
-    // A font that cannot be narrowed ("MS Sans Serif" on Windows) breaks it at its blank.
+    // "Random Grass" is a little wide for its button: a font that can be narrowed takes it on
+    // one line; one that cannot ("MS Sans Serif" on Windows, a bitmap font) breaks it at its
+    // blank, unless the face drawn fits it as it is.
+    frmMain window;
+    const auto* random = Widget(window, "cmdRandom");
+    const bool fitsAsItIs =
+        random->fontMetrics().horizontalAdvance(QStringLiteral("Random Grass")) <=
+        random->width() - 2 * CommandButton::kCaptionPadding;
     QTest::newRow("Random Grass, narrowed onto one line")
-        << "cmdRandom" << (ControlFontNarrows() ? 1 : 2);
+        << "cmdRandom" << (ControlFontNarrows() || fitsAsItIs ? 1 : 2);
     QTest::newRow("Exit") << "cmdExit" << 1;
     QTest::newRow("Clear Intro") << "cmdClear" << 1;
     QTest::newRow("Save (1X1 @ 100%), broken at a blank") << "cmdSave" << 2;

@@ -8,22 +8,7 @@ set -euo pipefail
 program=$(realpath "$1")
 source "$(dirname "$0")/../support/skip_without.sh"
 skip_without Xvfb xdpyinfo xdotool import convert compare
-source "$(dirname "$0")/../../scripts/xvfb.sh"
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    stop_private_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/session.sh"
 
 # Waits until the program's current directory is the directory $1: the save dialog makes the
 # directory it opens the process's current one.

@@ -12,25 +12,10 @@ program=$(realpath "$1")
 grass_tile=$(realpath "$2")
 source "$(dirname "$0")/../support/skip_without.sh"
 skip_without Xvfb xdpyinfo xdotool import convert perl tiled tmxrasterizer
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+source "$(dirname "$0")/session.sh"
 
 # A colour that no default layer has, so that seeing it on the map means the change was made.
 colour="#d81b60"
-
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
-    stop_private_xvfb
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # The share (0 to 1) of the pixels of picture $1 that are exactly the colour $2.
 share_of_colour() {

@@ -33,14 +33,5 @@ QString DriveRoot(const QString& drive);
 /// the user. Linux lists only what is mounted, so every listed drive is there.
 bool DriveIsThere(const QString& drive, QString* error);
 
-#if defined(Q_OS_WIN)
-/// Asks the volume whose root is `root` ("D:\\") whether it answers: 0 when it does, else the
-/// system's error code, such as ERROR_NOT_READY for a drive with no medium in it. Tests put
-/// their own in its place (ReplaceVolumeQuery), since Wine answers for every drive.
-using VolumeQuery = unsigned long (*)(const wchar_t* root);
-/// Puts `query` in place of the one DriveIsThere asks, and returns the one it replaces.
-VolumeQuery ReplaceVolumeQuery(VolumeQuery query);
-#endif
-
 /// How this system compares the names of files: exactly on Linux, ignoring case on Windows.
 Qt::CaseSensitivity FileNameCase();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "drives/drive_directories.h"
+#include "drives/volume_query_windows.h"
 
 #include <string>
 #include <utility>

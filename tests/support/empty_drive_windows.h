@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "drives/drive_directories.h"
+#include "drives/volume_query_windows.h"
 
 /// While it lives, the drive it names answers as a card reader or disc drive with no medium in
 /// it (ERROR_NOT_READY) when the drives ask for its volume; the other drives answer as they do.

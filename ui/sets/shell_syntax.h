@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+/// What differs between the shells a command is written for: sh on Linux, cmd on Windows.
+
+/// `word`, which holds a character the shell would change, quoted so that the shell passes it
+/// to the program as it is.
+QString QuotedForShell(const QString& word);
+
+/// The sentence for a command whose quote is not closed, the same on every system.
+QString UnclosedQuote();

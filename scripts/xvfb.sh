@@ -3,7 +3,30 @@
 # that it picks itself, waits until it answers and exports DISPLAY; stop_private_xvfb stops it.
 # The window helpers print what went wrong and return 1 when what they wait for does not come.
 start_private_xvfb() {
-    local ready
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        try_private_xvfb && return 0
+        stop_private_xvfb
+    done
+    echo "Xvfb did not start." >&2
+    return 1
+}
+
+# Whether process $1 listens on display $2's socket. With -displayfd Xvfb keeps no lock file, so
+# this is how a server that answers is known to be this one and not another's.
+listens_on_display() {
+    local inodes
+    inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+    [ -n "$inodes" ] && awk -v path="/tmp/.X11-unix/X$2" -v inodes="$inodes" '
+        BEGIN { n = split(inodes, list, "\n"); for (i = 1; i <= n; i++) ours[list[i]] = 1 }
+        ($8 == path || $8 == "@" path) && ($7 in ours) { found = 1 }
+        END { exit !found }' /proc/net/unix
+}
+
+# One try of start_private_xvfb. Another Xvfb that starts at the same moment may take the
+# display this one was offered, so the server that answers must be this one.
+try_private_xvfb() {
+    local ready display
     ready=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
     xvfb_pid=$!
@@ -13,14 +36,12 @@ start_private_xvfb() {
         fi
         sleep 0.1
     done
-    local display
-    display=":$(head -n 1 "$ready")"
+    display=$(head -n 1 "$ready")
     rm -f "$ready"
-    if ! xdpyinfo -display "$display" > /dev/null 2>&1; then
-        echo "Xvfb did not start." >&2
-        return 1
-    fi
-    export DISPLAY="$display"
+    [ -n "$display" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
+        listens_on_display "$xvfb_pid" "$display" &&
+        xdpyinfo -display ":$display" > /dev/null 2>&1 || return 1
+    export DISPLAY=":$display"
 }
 
 stop_private_xvfb() {

@@ -44,7 +44,7 @@ echo "=== Running them"
 # which sets text through GDI in the prefix's fonts as draw-grass.exe does, on a private X
 # server for Wine to draw on: one at a time, since they share its screen and keyboard focus.
 # Not yet part of the test command: GDI's bold captions come out wider than their labels, and
-# a window test takes about 2 s there.
+# the save dialog's focus and the sets window's hover tests fail there.
 if [ "${GRASS_WINDOWS_PLATFORM_PASS:-}" = yes ]; then
     source scripts/xvfb.sh
     echo "=== The window tests on the windows platform"

@@ -190,6 +190,94 @@ class TestGrassTile : public QObject {
             start->flags &= ~DWORD(CREATE_NO_WINDOW | CREATE_NEW_CONSOLE | DETACHED_PROCESS);
         });
     }
+
+    /// A console without a window, which the test attaches to so that it can read its screen:
+    /// Wine's AllocConsole makes a console that dies at once without a display to open its window
+    /// on. It is the console of a cmd.exe started without a window, kept waiting on its input.
+    struct WindowlessConsole {
+        QProcess keeper;
+        bool made = false;
+        WindowlessConsole() {
+            keeper.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* start) {
+                start->flags = (start->flags & ~DWORD(CREATE_NEW_CONSOLE | DETACHED_PROCESS)) |
+                               CREATE_NO_WINDOW;
+            });
+            keeper.start(QStringLiteral("cmd.exe"), {QStringLiteral("/d"), QStringLiteral("/q")});
+            if (!keeper.waitForStarted()) {
+                return;
+            }
+            FreeConsole();
+            // Its console is made as cmd.exe starts, a moment after the process exists.
+            made = WaitFor([this] { return AttachConsole(DWORD(keeper.processId())) != FALSE; });
+        }
+        ~WindowlessConsole() {
+            FreeConsole();
+            keeper.closeWriteChannel();
+            if (!keeper.waitForFinished(20000)) {
+                keeper.kill();
+                keeper.waitForFinished();
+            }
+        }
+    };
+
+    /// Rows wider than any message, so that a row of the screen is a line of text.
+    static constexpr SHORT kScreenWidth = 1000;
+
+    /// Runs grass-tile in the test's console (a WindowlessConsole) with its standard error that
+    /// console's screen, and reads back what the run left there: the lines from where the
+    /// cursor stood before it to where it stands after, each ended with "\n" but the last.
+    Outcome RunIntoConsole(const QStringList& arguments) const {
+        SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const HANDLE screen =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+        CONSOLE_SCREEN_BUFFER_INFO before{};
+        if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &before) ||
+            !SetConsoleScreenBufferSize(screen, COORD{kScreenWidth, before.dwSize.Y}) ||
+            !GetConsoleScreenBufferInfo(screen, &before)) {
+            return {-1, {}, QStringLiteral("(no screen: error %1)").arg(GetLastError())};
+        }
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.setCreateProcessArgumentsModifier([&](QProcess::CreateProcessArguments* start) {
+            start->flags &= ~DWORD(CREATE_NO_WINDOW | CREATE_NEW_CONSOLE | DETACHED_PROCESS);
+            start->inheritHandles = TRUE;
+            start->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+            start->startupInfo->hStdError = screen;
+        });
+        process.start(QStringLiteral(GRASS_TILE), arguments);
+        process.waitForFinished(60000);
+        CONSOLE_SCREEN_BUFFER_INFO after{};
+        const QString shown =
+            GetConsoleScreenBufferInfo(screen, &after)
+                ? ScreenText(screen, before.dwCursorPosition, after.dwCursorPosition)
+                : QStringLiteral("(the screen could not be read)");
+        CloseHandle(screen);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()), shown};
+    }
+
+    /// The characters of `screen` from `from` up to `to`, each row's trailing blanks dropped.
+    static QString ScreenText(HANDLE screen, COORD from, COORD to) {
+        QStringList lines;
+        for (SHORT row = from.Y; row <= to.Y; ++row) {
+            const SHORT first = row == from.Y ? from.X : 0;
+            const SHORT end = row == to.Y ? to.X : kScreenWidth;
+            std::wstring cells(std::size_t(std::max(0, end - first)), L' ');
+            DWORD read = 0;
+            if (!cells.empty() &&
+                !ReadConsoleOutputCharacterW(screen, cells.data(), DWORD(cells.size()),
+                                             COORD{first, row}, &read)) {
+                return QStringLiteral("(row %1 could not be read)").arg(row);
+            }
+            QString line = QString::fromWCharArray(cells.data(), qsizetype(read));
+            while (row < to.Y && line.endsWith(u' ')) {
+                line.chop(1);
+            }
+            lines << line;
+        }
+        return lines.join(u'\n');
+    }
 #endif
 
     /// Every entry of the test's directory, by name, hidden ones included (a staged file that
@@ -499,6 +587,48 @@ class TestGrassTile : public QObject {
         QVERIFY2(outcome.err.contains(mentions), qPrintable(outcome.err));
         QCOMPARE(outcome.out, QString());
         QCOMPARE(Files(), QStringList());
+    }
+
+    /// A message on a console is the sentence itself, character for character, whatever the
+    /// console's code page: a "×", quotes and letters of other scripts in a name it repeats.
+    void aMessageReachesAConsoleIntact_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const auto noDirectory = [](const char* name) {
+            return QStringLiteral(
+                       "grass-tile: Could not write \"missing/%1\": there is no "
+                       "directory \"missing\"; create it first, or name another one. "
+                       "(variant 1 of 1, seed 1)\n")
+                .arg(QString::fromUtf8(name));
+        };
+        QTest::newRow("a multiplication sign and quotes")
+            << QStringList{"--seed", "1", "missing/é×.bmp"} << 1 << noDirectory("é×.bmp");
+        QTest::newRow("Greek and Chinese in a usage error")
+            << QStringList{"--tileset", "Ώ草.xml"} << 2
+            << QStringLiteral(
+                   "grass-tile: --tileset needs a name that ends in .tsx, such as "
+                   "Grass.tsx, not \"Ώ草.xml\".\n");
+        QTest::newRow("a character beyond 16 bits")
+            << QStringList{"--seed", "1", "missing/\U0001F331.bmp"} << 1
+            << noDirectory("\U0001F331.bmp");
+    }
+
+    void aMessageReachesAConsoleIntact() {
+#if !defined(Q_OS_WIN)
+        QSKIP("Linux writes a terminal the bytes it writes a pipe, which refusesWithOneLine reads");
+#else
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        WindowlessConsole console;
+        QVERIFY(console.made);
+        const Outcome outcome = RunIntoConsole(arguments);
+        QCOMPARE(outcome.err, message);
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(outcome.out, QString());
+        QCOMPARE(Files(), QStringList());
+#endif
     }
 
     /// A tileset's files are written as a set: a failure before the renames replaces nothing.

@@ -234,8 +234,11 @@ int CreateTemporaryBeside(const QByteArray& path, NewFileMode, QByteArray* tempo
     const std::lock_guard lock(live.mutex);
     for (;;) {
         *temporary = TemporaryName(path);
-        const HANDLE handle = CreateFileW(Wide(*temporary).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Delete sharing, so that Ctrl-C's clean-up can remove a temporary that a worker is
+        // still writing: it goes once the process's handle to it is closed, as the process ends.
+        const HANDLE handle = CreateFileW(Wide(*temporary).c_str(), GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
             live.names.insert(*temporary);
             *file = reinterpret_cast<Handle>(handle);

@@ -374,12 +374,20 @@ class TestGrassTile : public QObject {
     }
 
     void cleanup() {
+        // On Windows a program that has just ended may hold its output a moment longer, and a
+        // file held so cannot be removed yet: try again until the directory is empty.
+        QTRY_VERIFY_WITH_TIMEOUT(EmptiedDirectory(), 10000);
+    }
+
+    /// Removes everything in the test's directory; true once nothing is left there.
+    bool EmptiedDirectory() const {
         // QDir cannot remove a name that is not UTF-8.
         for (const QByteArray& name : RawFiles()) {
             ::unlink(QFile::encodeName(dir_.path()) + '/' + name);
         }
         QDir(dir_.path()).removeRecursively();
         QDir().mkpath(dir_.path());
+        return RawFiles().empty();
     }
 
     void helpAndVersion() {

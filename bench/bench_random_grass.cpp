@@ -7,7 +7,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <iomanip>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -244,9 +243,8 @@ class TurnRatioReporter : public benchmark::ConsoleReporter {
         out << "\nRuns against the dot-by-dot floor, medians of " << kRepetitions
             << " repetitions:\n";
         for (const Median& median : medians_) {
-            out << "  " << std::left << std::setw(22) << median.name << std::right << std::fixed
-                << std::setprecision(2) << std::setw(5) << median.ratio << " x the floor  (run "
-                << std::lround(median.runMicroseconds) << " us, floor "
+            WriteRatio(out, median.name, 22, median.ratio);
+            out << " x the floor  (run " << std::lround(median.runMicroseconds) << " us, floor "
                 << std::lround(median.floorMicroseconds) << " us)\n";
         }
         out.flush();

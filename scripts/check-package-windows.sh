@@ -209,35 +209,13 @@ grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
 grep -A12 "^\[$key\]" "$WINEPREFIX/system.reg" | grep -q "\"DisplayVersion\"=\"$version\"" ||
     fail "the installed programs' list does not give version $version"
 
-# Prints the window titled $1 of the process $2 once it shows; a program's first start in a
-# fresh prefix can take longer than the helper's ten seconds on a slow machine.
-wait_long_for_window() {
-    local _
-    for _ in 1 2 3; do
-        wait_for_window "$1" "$2" 2> /dev/null && return 0
-        kill -0 "$2" 2> /dev/null || return 1
-    done
-    return 1
-}
-
-# Waits up to $2 tenths of a second for the process $1 to end; its status in `status`.
-wait_for_end() {
-    local _
-    for _ in $(seq "$2"); do
-        kill -0 "$1" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$1" 2> /dev/null && return 1
-    status=0
-    wait "$1" || status=$?
-}
-
-# The installed programs run from where they were installed, with nothing else on the path.
+# The installed programs run from where they were installed, with nothing else on the path. A
+# program's first start in a fresh prefix can take longer than ten seconds on a slow machine.
 start_private_xvfb
 if [ -f "$installed/draw-grass.exe" ]; then
     wine "$installed/draw-grass.exe" 2> "$scratch/draw-grass.log" &
     program=$!
-    if ! wait_long_for_window "Draw Grass Randomly" "$program" > /dev/null; then
+    if ! wait_for_window "Draw Grass Randomly" "$program" 30 > /dev/null; then
         cat "$scratch/draw-grass.log" >&2
         fail "the installed draw-grass.exe opened no window"
     fi
@@ -252,7 +230,7 @@ wine reg add "$sets_key" /v folder /d 'C:\art' /f > /dev/null
 if [ -f "$installed/grass-sets.exe" ]; then
     wine "$installed/grass-sets.exe" 2> "$scratch/grass-sets.log" &
     program=$!
-    if ! window=$(wait_long_for_window "Grass sets" "$program"); then
+    if ! window=$(wait_for_window "Grass sets" "$program" 30); then
         fail "the installed grass-sets.exe opened no window: $(cat "$scratch/grass-sets.log")"
     elif ! focus_window "$window" || ! xdotool key alt+f q ||
         ! wait_for_end "$program" 300 || [ "$status" -ne 0 ]; then

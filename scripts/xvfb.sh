@@ -48,10 +48,10 @@ stop_private_xvfb() {
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 
-# Prints the id of the visible window titled exactly $1 once it appears; gives up after ten
-# seconds, or as soon as the process $2 (when given) has ended.
+# Prints the id of the visible window titled exactly $1 once it appears; gives up after $3
+# seconds (ten unless given), or as soon as the process $2 (when given) has ended.
 wait_for_window() {
-    for _ in $(seq 100); do
+    for _ in $(seq $((${3:-10} * 10))); do
         local id
         id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true)
         if [ -n "$id" ]; then
@@ -68,6 +68,19 @@ wait_for_window() {
     return 1
 }
 
+# Waits up to $2 tenths of a second for the process $1, a child of this shell, to end; its exit
+# status in `status`. Returns 1 when it is still running.
+wait_for_end() {
+    local _
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2> /dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$1" 2> /dev/null && return 1
+    status=0
+    wait "$1" || status=$?
+}
+
 # Gives window $1 the keyboard focus and waits until the X server says it has it.
 focus_window() {
     for _ in $(seq 50); do
@@ -77,6 +90,13 @@ focus_window() {
     done
     echo "window $1 did not get the keyboard focus" >&2
     return 1
+}
+
+# Clicks the middle of a control given by its place and size in pixels within window $1 (under
+# Wine, the window's inside: the frame is the window manager's).
+click_control() {
+    local window=$1 left=$2 top=$3 width=$4 height=$5
+    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
 }
 
 # Waits until window $1 shows a drawn preview: at (302, 42), inside its border, more than one

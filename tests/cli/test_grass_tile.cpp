@@ -33,7 +33,9 @@
 #include "files/file_system.h"
 #include "files/system_name.h"
 #include "picture.h"
+#include "problem.h"
 #include "reference_picture.h"
+#include "stream_failure.h"
 
 namespace {
 
@@ -968,15 +970,8 @@ class TestGrassTile : public QObject {
         QFETCH(QString, mentions);
         QFETCH(QStringList, files);
         const Outcome outcome = RunIntoClosedPipe(arguments, closed);
-        QCOMPARE(outcome.exitCode, exitCode);
-        if (mentions.isEmpty()) {
-            QCOMPARE(outcome.err, QString());
-        } else {
-            QVERIFY2(QRegularExpression(mentions).match(outcome.err).hasMatch(),
-                     qPrintable(outcome.err));
-            QCOMPARE(outcome.err.count(u'\n'), 1);
-        }
-        QCOMPARE(Files(), files);
+        VERIFY_NO_PROBLEM(StreamFailureProblem(outcome.exitCode, outcome.err, Files(),
+                                               {exitCode, mentions, files}));
 #endif
     }
 

@@ -29,7 +29,9 @@
 #include "core/random_source.h"
 #include "file_bytes.h"
 #include "picture.h"
+#include "problem.h"
 #include "scratch_directory.h"
+#include "stream_failure.h"
 #include "tile/progress_line.h"
 
 namespace {
@@ -457,15 +459,8 @@ class TestGrassTileStreams : public QObject {
         const QString deviceFull = QStringLiteral("/dev/full");
         const Outcome outcome = full == FullStream::Output ? Run(arguments, deviceFull)
                                                            : Run(arguments, {}, deviceFull);
-        QCOMPARE(outcome.exitCode, exitCode);
-        if (mentions.isEmpty()) {
-            QCOMPARE(outcome.err, QString());
-        } else {
-            QVERIFY2(QRegularExpression(mentions).match(outcome.err).hasMatch(),
-                     qPrintable(outcome.err));
-            QCOMPARE(outcome.err.count(u'\n'), 1);
-        }
-        QCOMPARE(Files(), files);
+        VERIFY_NO_PROBLEM(StreamFailureProblem(outcome.exitCode, outcome.err, Files(),
+                                               {exitCode, mentions, files}));
     }
 
     /// The progress line of a batch that takes more than a second shows where standard error is

@@ -20,17 +20,6 @@ wait_for_current_directory() {
     fail "the save dialog did not open $1"
 }
 
-# Clicks the middle of a control given by its place and size in pixels within the window.
-click_control() {
-    local window=$1 left=$2 top=$3 width=$4 height=$5
-    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
-}
-
-# A little-endian whole number of `2` or `4` bytes at `offset` in a file.
-read_le() {
-    od -An -t "u$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '
-}
-
 start_private_xvfb || fail "no X server could be started"
 mkdir -p "$work/start/target"
 target=$(realpath "$work/start/target")
@@ -68,13 +57,4 @@ wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
-bitmap="$target/tile.bmp"
-[ "$(head -c 2 "$bitmap")" = "BM" ] || fail "not a BMP file"
-[ "$(read_le "$bitmap" 18 4)" -eq 32 ] || fail "width is not 32"
-[ "$(read_le "$bitmap" 22 4)" -eq 32 ] || fail "height is not 32"
-[ "$(read_le "$bitmap" 28 2)" -eq 24 ] || fail "not 24 bits per pixel"
-
-# The preview's inside starts 2 pixels into its sunken border at (300, 40).
-convert "$work/window.png" -crop 32x32+302+42 +repage "$work/preview-tile.png"
-different=$(compare -metric AE "$work/preview-tile.png" "$bitmap" null: 2>&1 || true)
-[ "$different" = "0" ] || fail "$different pixels of the saved tile differ from the preview"
+check_saved_tile "$target/tile.bmp"

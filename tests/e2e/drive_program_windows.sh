@@ -24,12 +24,7 @@ fi
 build_dir=$(realpath "${1:-$here/../../build-windows}")
 source "$here/../support/skip_without.sh"
 skip_without wine Xvfb xdpyinfo xdotool import convert compare
-source "$here/../../scripts/xvfb.sh"
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$here/session.sh"
 
 # The runner and its arguments as CTest runs the tests: wine-run.sh --prefix P --dlls D.
 emulator_line=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
@@ -45,13 +40,11 @@ done
     fail "no Wine prefix in $prefix: make it with scripts/windows/make-wine-prefix.sh"
 scratch_drive=$(realpath "$prefix/dosdevices/d:") || fail "the Wine prefix has no drive D:"
 
-work=$(mktemp -d)
 target_parent=$(mktemp -d "$scratch_drive/drive-test-XXXXXX")
+leftovers+=("$target_parent")
 folder=$(basename "$target_parent")
 mkdir "$target_parent/target"
 target=$target_parent/target
-xvfb_pid=""
-program_pid=""
 # The runner makes its copy of the prefix under TMPDIR: here, so that its wineserver can be
 # stopped, which ends the program and lets the runner clean up after itself.
 stop_program() {
@@ -61,35 +54,6 @@ stop_program() {
     done
     [ -n "$program_pid" ] && wait "$program_pid" 2> /dev/null
     program_pid=""
-}
-cleanup() {
-    stop_program || true
-    stop_private_xvfb
-    rm -rf "$work" "$target_parent"
-}
-trap cleanup EXIT
-
-# Clicks the middle of a control given by its place and size in pixels within the window's
-# inside (Wine's X window holds only the inside: the frame is the window manager's).
-click_control() {
-    local window=$1 left=$2 top=$3 width=$4 height=$5
-    xdotool mousemove --window "$window" $((left + width / 2)) $((top + height / 2)) click 1
-}
-
-# A little-endian whole number of `2` or `4` bytes at `offset` in a file.
-read_le() {
-    od -An -t "u$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '
-}
-
-# Waits up to $2 tenths of a second for the process $1 to end; its status in `status`.
-wait_for_end() {
-    for _ in $(seq "$2"); do
-        kill -0 "$1" 2> /dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$1" 2> /dev/null && return 1
-    status=0
-    wait "$1" || status=$?
 }
 
 start_private_xvfb || fail "no X server could be started"
@@ -102,12 +66,9 @@ cd "$work/start"
     exec "${runner[@]}" "$program") > "$work/program.log" 2>&1 &
 program_pid=$!
 
-# Wine's first start in a prefix takes a few seconds; the window helpers wait ten.
-main=""
-for _ in 1 2 3; do
-    main=$(wait_for_window "Draw Grass Randomly" "$program_pid" 2> /dev/null) && break
-done
-[ -n "$main" ] || fail "the window did not open: $(cat "$work/program.log")"
+# Wine's first start in a prefix takes a few seconds.
+main=$(wait_for_window "Draw Grass Randomly" "$program_pid" 30) ||
+    fail "the window did not open: $(cat "$work/program.log")"
 focus_window "$main" || fail "the main window has no focus"
 xdotool key Return  # "Random Grass" has the focus at start
 wait_for_preview "$main" "$work" || fail "Enter did not start a run"
@@ -152,13 +113,5 @@ wait_for_end "$program_pid" 200 || fail "the program did not end on Exit"
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
 
-[ "$(head -c 2 "$bitmap")" = "BM" ] || fail "not a BMP file"
-[ "$(read_le "$bitmap" 18 4)" -eq 32 ] || fail "width is not 32"
-[ "$(read_le "$bitmap" 22 4)" -eq 32 ] || fail "height is not 32"
-[ "$(read_le "$bitmap" 28 2)" -eq 24 ] || fail "not 24 bits per pixel"
-
-# The preview's inside starts 2 pixels into its sunken border at (300, 40).
-convert "$work/window.png" -crop 32x32+302+42 +repage "$work/preview-tile.png"
-different=$(compare -metric AE "$work/preview-tile.png" "$bitmap" null: 2>&1 || true)
-[ "$different" = "0" ] || fail "$different pixels of the saved tile differ from the preview"
+check_saved_tile "$bitmap"
 echo "The tile was saved through the dialog into D:\\$folder\\target\\tile.bmp."

@@ -135,3 +135,29 @@ class ScratchSettings {
   private:
     QTemporaryDir folder_;
 };
+
+/// Forgets the remembered settings when it is made: a first base, so that it comes before the
+/// window that reads them.
+struct ForgetSettingsFirst {
+    ForgetSettingsFirst() { ScratchSettings::Forget(); }
+};
+
+/// A sets window that starts afresh, made over no remembered settings: what an earlier window
+/// (an earlier row of a table) remembered cannot reach it.
+class FreshSetsWindow : private ForgetSettingsFirst, public SetsWindow {
+  public:
+    using SetsWindow::SetsWindow;
+};
+
+/// Waits for the window's first set and, for `kind` 0, chooses a tileset and waits for that;
+/// whether it was shown in time.
+inline bool ShownAsKind(SetsWindow& window, int kind) {
+    if (!WaitShown(window)) {
+        return false;
+    }
+    if (kind == 0) {
+        ChooseKind(window, 0);
+        return WaitShown(window);
+    }
+    return true;
+}

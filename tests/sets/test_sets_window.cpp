@@ -177,12 +177,8 @@ class TestSetsWindow : public QObject {
              [](SetsWindow& window) { Click(window, "seedFromClock"); }, "--seed "},
         };
         for (const Row& row : rows) {
-            ScratchSettings::Forget();  // each window starts afresh
-            SetsWindow window;
-            QVERIFY(WaitShown(window));
-            if (row.kind == 0) {
-                ChooseKind(window, 0);
-            }
+            FreshSetsWindow window;
+            QVERIFY(ShownAsKind(window, row.kind));
             const SetJob before = window.Job();
             row.change(window);
             QVERIFY2(window.Job() != before, row.name);
@@ -246,13 +242,8 @@ class TestSetsWindow : public QObject {
 #endif
         };
         for (const Row& row : rows) {
-            ScratchSettings::Forget();  // each window starts afresh
-            SetsWindow window;
-            QVERIFY(WaitShown(window));
-            if (row.kind == 0) {
-                ChooseKind(window, 0);
-                QVERIFY(WaitShown(window));
-            }
+            FreshSetsWindow window;
+            QVERIFY(ShownAsKind(window, row.kind));
             std::optional<SetJob> kept;
             const QMetaObject::Connection watch =
                 connect(Control<QLineEdit>(&window, "command"), &QLineEdit::textChanged, &window,
@@ -371,12 +362,10 @@ class TestSetsWindow : public QObject {
         QVERIFY(QDir().mkpath(scratch_.In("saved")));
         QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
         for (int kind : {1, 0}) {
-            ScratchSettings::Forget();  // each window starts afresh
-            SetsWindow window(MakeSetInMemory, answer.Asker());
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
             QVERIFY(ShowActive(window));
-            QVERIFY(WaitShown(window));
+            QVERIFY(ShownAsKind(window, kind));
             if (kind == 0) {
-                ChooseKind(window, 0);
                 Enter(window, "count", "4");
                 Enter(window, "weights", "2,1,1,1");
             }
@@ -538,14 +527,10 @@ class TestSetsWindow : public QObject {
                  views},
         };
         for (const Row& row : rows) {
-            ScratchSettings::Forget();  // each window starts afresh
-            SetsWindow window;
+            FreshSetsWindow window;
             QVERIFY(ShowActive(window));
-            QVERIFY(WaitShown(window));
-            if (row.kind == 0) {
-                ChooseKind(window, 0);
-                QVERIFY(WaitShown(window));  // Cancel stands in the walk only while a set is made
-            }
+            // Cancel stands in the walk only while a set is made.
+            QVERIFY(ShownAsKind(window, row.kind));
             auto* kind = Control<QComboBox>(&window, "kind");
             kind->setFocus();
             QStringList walked;

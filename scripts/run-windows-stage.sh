@@ -5,7 +5,8 @@
 #   scripts/run-windows-stage.sh
 #
 # 1. builds the programs and the tests for Windows into build-windows/ (the Qt from its cache);
-# 2. runs the cross-built unit and window tests under Wine (scripts/run-windows-tests.sh);
+# 2. runs the cross-built unit and window tests under Wine (scripts/run-windows-tests.sh), the
+#    window tests twice: offscreen, then on Windows' own platform on a private Xvfb;
 # 3. drives the real window under Wine on a private Xvfb (tests/e2e/drive_program_windows.sh);
 # 4. makes the zip and the installer (scripts/package-windows.sh);
 # 5. checks them in a fresh Wine prefix (scripts/check-package-windows.sh): the zip's grass-tile.exe
@@ -62,7 +63,7 @@ linux_grass_tile
 sub_stage "the cross-build (the Qt from its cache)"
 scripts/build-windows.sh
 
-sub_stage "the unit and window tests under Wine"
+sub_stage "the unit and window tests under Wine, offscreen and on the windows platform"
 # Tiled here is a Linux program, which a Windows test cannot start: the tests that need it skip
 # under Wine, as they do on a Windows machine without Tiled, instead of failing as required.
 env -u GRASS_REQUIRE_TOOLS scripts/run-windows-tests.sh --built

@@ -4,8 +4,7 @@
 # cross-built unit and window tests under Wine through CTest, in the private prefix
 # build-windows/wine-prefix (made once by scripts/windows/make-wine-prefix.sh). The script tests
 # (end-to-end, install, layout) run on the build machine and are left to scripts/run-tests.sh.
-# GRASS_WINDOWS_PLATFORM_PASS=yes runs the window tests again on a private Xvfb, on the
-# windows platform.
+# The window tests then run once more on Windows' own platform, on a private Xvfb.
 # Extra arguments go to ctest, e.g. -R test_frmmain; --built first skips the build, for a caller
 # that has just made it (scripts/run-windows-stage.sh).
 set -euo pipefail
@@ -40,15 +39,12 @@ echo "=== The tests that run under Wine:"
 echo "=== Running them"
 "${tests[@]}" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
 
-# With GRASS_WINDOWS_PLATFORM_PASS=yes, the window tests once more on Windows' own platform,
-# which sets text through GDI in the prefix's fonts as draw-grass.exe does, on a private X
-# server for Wine to draw on: one at a time, since they share its screen and keyboard focus.
-# Not yet part of the test command: GDI's bold captions come out wider than their labels, and
-# the save dialog's focus and the sets window's hover tests fail there.
-if [ "${GRASS_WINDOWS_PLATFORM_PASS:-}" = yes ]; then
-    source scripts/xvfb.sh
-    echo "=== The window tests on the windows platform"
-    start_private_xvfb
-    trap stop_private_xvfb EXIT
-    GRASS_TEST_DISPLAY=$DISPLAY "${tests[@]}" -L window --output-on-failure -j 1 "$@"
-fi
+# The window tests once more on Windows' own platform, which sets text through GDI in the
+# prefix's fonts and hands out activation and pointer moves as draw-grass.exe has them, on a
+# private X server for Wine to draw on: one at a time, since they share its screen, its pointer
+# and the keyboard focus.
+source scripts/xvfb.sh
+echo "=== The window tests on the windows platform"
+start_private_xvfb
+trap stop_private_xvfb EXIT
+GRASS_TEST_DISPLAY=$DISPLAY "${tests[@]}" -L window --output-on-failure -j 1 "$@"

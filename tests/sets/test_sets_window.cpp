@@ -668,9 +668,9 @@ class TestSetsWindow : public QObject {
         QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
         auto* hover = Control<QLabel>(&window, "hover");
         const int side = result.tileSide * 2;
-        QTest::mouseMove(map->viewport(), QPoint(side + side / 2, side / 2));
+        QVERIFY(MovePointer(map->viewport(), QPoint(side + side / 2, side / 2)));
         QCOMPARE(hover->text(), QStringLiteral("Tile %1").arg(result.mapCells[1]));
-        QTest::mouseMove(map->viewport(), QPoint(side / 2, side + side / 2));
+        QVERIFY(MovePointer(map->viewport(), QPoint(side / 2, side + side / 2)));
         QCOMPARE(hover->text(),
                  QStringLiteral("Tile %1").arg(result.mapCells[std::size_t(result.mapWidth)]));
 

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
-/// Runs an action on a modal widget while the call that shows it waits: once a visible, active
-/// widget of type T is the application's active modal widget, a timer runs the action inside
-/// that widget's modal loop. When the action has ended and the widget is still shown, it is
-/// closed (through its frame, as it were), so that a failed check inside the action never
+/// Runs an action on a modal widget while the call that shows it waits: once a visible widget
+/// of type T is the application's active modal widget and its active window, a timer runs the
+/// action inside that widget's modal loop. When the action has ended and the widget is still shown,
+/// it is closed (through its frame, as it were), so that a failed check inside the action never
 /// leaves the test hanging. The timer lives exactly as long as this object, so nothing the
 /// action refers to is used after its caller has returned: keep the object for as long as the
 /// widget can appear, then assert that Problem() is empty.
@@ -49,7 +49,11 @@ class [[nodiscard]] ModalAction {
 
     void Poll() {
         auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (widget == nullptr || !widget->isVisible() || !widget->isActiveWindow()) {
+        // The active window as Qt has it, which has handed the focus to the widget's focus
+        // child: isActiveWindow() also asks the system, and Windows makes a new window the
+        // foreground one before Qt hears of it, while no widget has the focus yet.
+        if (widget == nullptr || !widget->isVisible() ||
+            QApplication::activeWindow() != widget->window()) {
             if (clock_.elapsed() > timeoutMs_) {
                 timer_.stop();
             }

@@ -2,11 +2,14 @@
 #pragma once
 
 // What the window tests of every unit share: finding controls by name, acting on a modal
-// window while the call that shows it waits, catching message boxes, and the test's main().
+// window while the call that shows it waits, catching message boxes, moving the pointer, and
+// the test's main().
 
 #include <QApplication>
+#include <QCursor>
 #include <QList>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -59,6 +62,44 @@ class MessageCatcher {
     QTimer timer_;
     QList<QPointer<QMessageBox>> handled_;
 };
+
+/// Moves the real pointer to `pos` in `widget`, as a user's mouse would, and waits until the
+/// widget has had that move: the system sends it later (Windows posts it; X sends it once the
+/// server has moved the pointer), so one round of events is not always enough. False when no
+/// move to `pos` reached the widget within `timeoutMs`.
+inline bool MovePointer(QWidget* widget, const QPoint& pos, int timeoutMs = 5000) {
+    const QPoint global = widget->mapToGlobal(pos);
+    if (QCursor::pos() == global) {
+        // A pointer put where it already is sends no move: step beside the point first.
+        const QPoint beside = pos + QPoint(pos.x() > 0 ? -1 : 1, 0);
+        if (!MovePointer(widget, beside, timeoutMs)) {
+            return false;
+        }
+    }
+    class MoveWatch : public QObject {
+      public:
+        explicit MoveWatch(const QPoint& target) : target_(target) {}
+        bool arrived = false;
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::MouseMove &&
+                static_cast<QMouseEvent*>(event)->position().toPoint() == target_) {
+                arrived = true;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+      private:
+        QPoint target_;
+    };
+    MoveWatch watch(pos);
+    widget->installEventFilter(&watch);
+    QCursor::setPos(global);
+    const bool arrived = QTest::qWaitFor([&watch] { return watch.arrived; }, timeoutMs);
+    widget->removeEventFilter(&watch);
+    return arrived;
+}
 
 /// The offscreen platform, whatever QT_QPA_PLATFORM and DISPLAY say, so that a plain `ctest` on
 /// a desktop never takes over its display and clipboard; a real X server only when the run asks

@@ -254,6 +254,8 @@ class TestFrmMain : public QObject {
     void captionsFit();
     void captionLines_data();
     void captionLines();
+    void captions_data();
+    void captions();
     void labelColors_data();
     void labelColors();
     void fixedColorsHoldUnderADarkTheme_data();
@@ -580,6 +582,43 @@ void TestFrmMain::captionsFit() {
                      qPrintable(why + ", under " + other->objectName()));
         }
     }
+}
+
+void TestFrmMain::captions_data() {
+    QTest::addColumn<QString>("caption");
+    const QList<std::pair<const char*, const char*>> captions = {
+        {"cmdClear", "Clear Intro"},
+        {"cmdSetOK0", "OK"},
+        {"cmdSetOK4", "OK"},
+        {"cmdReset0", "Re- set"},
+        {"cmdReset4", "Re- set"},
+        {"cmdExit", "Exit"},
+        {"cmdRandom", "Random Grass"},
+        {"cmdSave", "Save (1X1 @ 100%)"},
+        {"lblCol1", "Col. 1"},
+        {"lblCol4", "Col. 4"},
+        {"lblBackground", "Background"},
+        {"lblWarning2", "(Takes time.)"},
+        {"lblSetOK", "Set:"},
+        {"lblDefault", "Back to Default:"},
+        {"lblLevel", "Percent. (0-100):"},
+        {"lblBlue", "Blue (0-255):"},
+        {"lblGreen", "Green (0-255):"},
+        {"lblRed", "Red (0-255):"},
+        {"lblColor", "Color:"},
+        {"lblAuthor", "Quillby"},
+        {"lblResult", "The result is like this (8x8 @ 100%):"},
+        {"lblSetColor", "Set the Color Components here:"},
+    };
+    for (const auto& [name, caption] : captions) {
+        QTest::newRow(name) << QString::fromUtf8(caption);
+    }
+}
+
+void TestFrmMain::captions() {
+    QFETCH(QString, caption);
+    frmMain window;
+    QCOMPARE(Widget(window, QTest::currentDataTag())->property("text").toString(), caption);
 }
 
 void TestFrmMain::labelColors_data() {

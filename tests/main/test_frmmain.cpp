@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window as laid out: its two views, places and sizes, stacking, focus order, keys,
 // the introduction text, the icon and closing.
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -16,6 +17,7 @@
 #include "dark_palette.h"
 #include "reference_file.h"
 #include "system_facts.h"
+#include "ui/controls/caption_ink.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
 #include "ui/controls/window_metrics.h"
@@ -156,33 +158,22 @@ QRect CaptionArea(const QWidget& control) {
     return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
 }
 
-/// The rectangle the caption's lines take when laid out in the control's font, as the control
-/// lays them out: advances across, line heights down.
-QRect CaptionRect(const QWidget& control) {
-    const QFontMetrics metrics(control.font());
-    const QRect area = CaptionArea(control);
-    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        return metrics.boundingRect(area, flags, label->text());
-    }
-    const auto& button = static_cast<const QPushButton&>(control);
-    return metrics.boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button.text());
-}
-
-/// The pixels that `text` inks when drawn in `font` with its baseline at the origin, found by
-/// drawing it: a bitmap font (Windows' "MS Sans Serif") tells no glyph outlines, so its
-/// tightBoundingRect is the whole cell, internal leading and all.
-QRect DrawnInk(const QFont& font, const QString& text) {
+/// The pixels that `text` inks when drawn in `font` within `area` as QPainter lays it out with
+/// `flags`, not clipped to `area`, found by drawing it: a bitmap font (Windows' "MS Sans Serif")
+/// tells no glyph outlines, so its tightBoundingRect is the whole cell, blank columns, internal
+/// leading and all.
+QRect DrawnInk(const QFont& font, const QRect& area, int flags, const QString& text) {
     const QFontMetrics metrics(font);
-    const int margin = metrics.height();
-    const QPoint baseline(margin, margin + metrics.ascent());
-    QImage image(metrics.horizontalAdvance(text) + 2 * margin, 3 * margin, QImage::Format_RGB32);
+    const int margin = metrics.height() + metrics.horizontalAdvance(text);
+    const QRect canvas = area.adjusted(-margin, -margin, margin, margin);
+    QImage image(canvas.size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
+        painter.translate(-canvas.topLeft());
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(baseline, text);
+        painter.drawText(area, flags | Qt::TextDontClip, text);
     }
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
@@ -192,30 +183,49 @@ QRect DrawnInk(const QFont& font, const QString& text) {
             }
         }
     }
-    return ink.translated(-baseline);
+    return ink.translated(canvas.topLeft());
 }
 
-/// The pixels the caption inks: a one-line label's glyphs, which may reach past their advances;
-/// wrapped text, its lines as laid out.
-QRect CaptionInk(const QWidget& control, const QRect& laidOut) {
-    const auto* label = qobject_cast<const QLabel*>(&control);
-    if (label == nullptr || label->wordWrap()) {
-        return laidOut;
+/// The bands of rows that hold dark text pixels in a button's picture: its caption's lines.
+int TextBands(const QImage& image) {
+    const int border = 4;  // the bevel and focus frame stay out of the count
+    int bands = 0;
+    bool inText = false;
+    for (int y = border; y < image.height() - border; ++y) {
+        bool dark = false;
+        for (int x = border; x < image.width() - border && !dark; ++x) {
+            dark = qGray(image.pixel(x, y)) < 96;
+        }
+        bands += dark && !inText ? 1 : 0;
+        inText = dark;
     }
-    const QFontMetrics metrics(control.font());
-    const QPoint baseline(laidOut.left(), laidOut.top() + metrics.ascent());
-    return DrawnInk(control.font(), label->text()).translated(baseline);
+    return bands;
 }
 
-/// What a failed fit says: the control, the font it asked for and the font drawn, and both
-/// rectangles.
-QString CaptionReport(const QWidget& control, const QRect& area, const QRect& text) {
+/// The pixels a control's caption inks, unclipped, as it lays the caption out: a label in its
+/// font, aligned and wrapped as it says; a button in the font it draws the caption in, on one
+/// line or broken at blanks as its picture shows.
+QRect CaptionInk(QWidget& control) {
+    const QRect area = CaptionArea(control);
+    if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        return DrawnInk(label->font(), area, flags, label->text());
+    }
+    auto& button = static_cast<CommandButton&>(control);
+    const bool broken = TextBands(button.grab().toImage()) > 1;
+    return DrawnInk(button.CaptionFont(button.text(), area.width()), area,
+                    Qt::AlignCenter | (broken ? Qt::TextWordWrap : 0), button.text());
+}
+
+/// What a failed fit says: the control, the font it asked for and the font drawn, the ink and
+/// the area it must lie in.
+QString CaptionReport(const QWidget& control, const QRect& area, const QRect& ink) {
     const QFontInfo drawn(control.font());
     const auto rect = [](const QRect& r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    return QStringLiteral("%1: \"%2\" needs %3 in %4; asked %5 %6 px, drawn %7 %8 px")
-        .arg(control.objectName(), control.property("text").toString(), rect(text), rect(area),
+    return QStringLiteral("%1: \"%2\" inks %3 in %4; asked %5 %6 px, drawn %7 %8 px")
+        .arg(control.objectName(), control.property("text").toString(), rect(ink), rect(area),
              control.font().family())
         .arg(control.font().pixelSize())
         .arg(drawn.family())
@@ -236,12 +246,16 @@ class TestFrmMain : public QObject {
     void labelsSizedToCaption_data();
     void labelsSizedToCaption();
     void hintCoversTheCreditButItsBottomRow();
+    void wrappedLabelWidensForAWholeWord_data();
+    void wrappedLabelWidensForAWholeWord();
     void stacking_data();
     void stacking();
     void captionsFit_data();
     void captionsFit();
     void captionLines_data();
     void captionLines();
+    void captions_data();
+    void captions();
     void labelColors_data();
     void labelColors();
     void fixedColorsHoldUnderADarkTheme_data();
@@ -321,7 +335,11 @@ void TestFrmMain::geometry_data() {
     QTest::newRow("picGrass") << QRect(300, 40, 260, 260);
     QTest::newRow("Line1") << QRect(237, 40, 1, 281);
     QTest::newRow("lblWarning1") << QRect(20, 325, 238, 39);
+    // The wrapped captions' widest words ink within them, so none widens.
     QTest::newRow("lblRed") << QRect(20, 77, 51, 32);
+    QTest::newRow("lblGreen") << QRect(20, 117, 50, 32);
+    QTest::newRow("lblBlue") << QRect(20, 157, 50, 32);
+    QTest::newRow("lblLevel") << QRect(20, 196, 56, 32);
     QTest::newRow("lblDefault") << QRect(20, 284, 57, 32);
 }
 
@@ -403,6 +421,49 @@ void TestFrmMain::hintCoversTheCreditButItsBottomRow() {
     }
 }
 
+void TestFrmMain::wrappedLabelWidensForAWholeWord_data() {
+    // Widths about the one at which the word's ink first fits, on both sides of it.
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("slack");  // pixels beyond the word's ink width; negative: too narrow
+    for (const int slack : {-9, -3, -2, -1, 0, 1, 2}) {
+        QTest::addRow("Percent., %d", slack) << "Percent." << slack;
+        QTest::addRow("Percent. (0-100):, %d", slack) << "Percent. (0-100):" << slack;
+    }
+    // So narrow that each letter would stand alone, were it not one word.
+    QTest::newRow("Percent., 8 px") << "Percent." << -1000;
+}
+
+void TestFrmMain::wrappedLabelWidensForAWholeWord() {
+    // A centred, wrapping label shows each word whole: where a word's ink is wider than its
+    // place, the place widens about its centre, the same on both sides, just enough for it.
+    QFETCH(QString, caption);
+    QFETCH(int, slack);
+    const QFont font = BoldFont();
+    const int flags = Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap;
+    const int wordInk = DrawnInk(font, QRect(0, 0, 1000, 100), flags, "Percent.").width();
+    const int width = std::max(8, wordInk + slack);
+    const QRect place(40, 30, width, 32);
+    const auto inksWithin = [&](const QRect& area) {
+        return area.contains(DrawnInk(font, area, flags, caption));
+    };
+
+    const QRect widened = PlaceForWholeWords(font, caption, place);
+    const QString why = QStringLiteral("ink %1 wide, place %2 wide, widened to %3 at %4")
+                            .arg(wordInk)
+                            .arg(width)
+                            .arg(widened.width())
+                            .arg(widened.left());
+    QVERIFY2(inksWithin(widened), qPrintable(why));
+    QCOMPARE(widened.top(), place.top());
+    QCOMPARE(widened.height(), place.height());
+    QCOMPARE(widened.left() + widened.right(), place.left() + place.right());  // the centre
+    if (inksWithin(place)) {
+        QCOMPARE(widened, place);
+    } else {
+        QVERIFY2(!inksWithin(widened.adjusted(1, 0, -1, 0)), qPrintable(why));  // just enough
+    }
+}
+
 void TestFrmMain::stacking_data() {
     QTest::addColumn<QString>("upper");
     QTest::addColumn<QString>("lower");
@@ -436,18 +497,19 @@ void TestFrmMain::stacking() {
 }
 
 void TestFrmMain::captionLines_data() {
+    // As the font drawn shows them. "Random Grass" is a little wide for its button: an outline
+    // face takes it on one line (Liberation Sans narrowed; Wine's outline MS Sans Serif as it
+    // is); a bitmap face cannot be narrowed (MS Sans Serif through GDI) and breaks it at its
+    // blank. "Clear Intro" fits on one line in each: in MS Sans Serif its advances are 2 px
+    // wider than its ink, and wider than the button's contents.
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("lines");
-    // "Random Grass" is a little wide for its button: a font that can be narrowed takes it on
-    // one line; one that cannot ("MS Sans Serif" on Windows, a bitmap font) breaks it at its
-    // blank, unless the face drawn fits it as it is.
     frmMain window;
-    const auto* random = Widget(window, "cmdRandom");
-    const bool fitsAsItIs =
-        random->fontMetrics().horizontalAdvance(QStringLiteral("Random Grass")) <=
-        random->width() - 2 * CommandButton::kCaptionPadding;
-    QTest::newRow("Random Grass, narrowed onto one line")
-        << "cmdRandom" << (ControlFontNarrows() || fitsAsItIs ? 1 : 2);
+    const QFontInfo drawn(Widget(window, "cmdRandom")->font());
+    const bool outline = QFontDatabase::isSmoothlyScalable(drawn.family(), drawn.styleName());
+    QTest::newRow(outline ? "Random Grass, on one line in an outline face"
+                          : "Random Grass, broken at its blank in a bitmap face")
+        << "cmdRandom" << (outline ? 1 : 2);
     QTest::newRow("Exit") << "cmdExit" << 1;
     QTest::newRow("Clear Intro") << "cmdClear" << 1;
     QTest::newRow("Save (1X1 @ 100%), broken at a blank") << "cmdSave" << 2;
@@ -461,19 +523,7 @@ void TestFrmMain::captionLines() {
     frmMain window;
     QVERIFY(ShowActive(window));
     Click(window, "cmdClear");
-    const QImage image = Widget(window, button)->grab().toImage();
-    const int border = 4;  // the bevel and focus frame stay out of the count
-    int bands = 0;
-    bool inText = false;
-    for (int y = border; y < image.height() - border; ++y) {
-        bool dark = false;
-        for (int x = border; x < image.width() - border && !dark; ++x) {
-            dark = qGray(image.pixel(x, y)) < 96;
-        }
-        bands += dark && !inText ? 1 : 0;
-        inText = dark;
-    }
-    QCOMPARE(bands, lines);
+    QCOMPARE(TextBands(Widget(window, button)->grab().toImage()), lines);
 }
 
 void TestFrmMain::captionsFit_data() {
@@ -514,12 +564,11 @@ void TestFrmMain::captionsFit() {
     if (settings) {
         Click(window, "cmdClear");
     }
-    const QWidget* widget = Widget(window, control);
+    QWidget* widget = Widget(window, control);
     const QRect area = CaptionArea(*widget);
-    const QRect text = CaptionRect(*widget);
-    const QRect ink = CaptionInk(*widget, text);
-    const QString why = CaptionReport(*widget, area, text | ink);
-    QVERIFY2(area.contains(text), qPrintable(why));
+    const QRect ink = CaptionInk(*widget);
+    const QString why = CaptionReport(*widget, area, ink);
+    QVERIFY2(area.contains(ink), qPrintable(why));
 
     // What shows of the ink: the control clips it to its own rectangle.
     const QRect inWindow = (ink & widget->rect()).translated(widget->pos());
@@ -533,6 +582,43 @@ void TestFrmMain::captionsFit() {
                      qPrintable(why + ", under " + other->objectName()));
         }
     }
+}
+
+void TestFrmMain::captions_data() {
+    QTest::addColumn<QString>("caption");
+    const QList<std::pair<const char*, const char*>> captions = {
+        {"cmdClear", "Clear Intro"},
+        {"cmdSetOK0", "OK"},
+        {"cmdSetOK4", "OK"},
+        {"cmdReset0", "Re- set"},
+        {"cmdReset4", "Re- set"},
+        {"cmdExit", "Exit"},
+        {"cmdRandom", "Random Grass"},
+        {"cmdSave", "Save (1X1 @ 100%)"},
+        {"lblCol1", "Col. 1"},
+        {"lblCol4", "Col. 4"},
+        {"lblBackground", "Background"},
+        {"lblWarning2", "(Takes time.)"},
+        {"lblSetOK", "Set:"},
+        {"lblDefault", "Back to Default:"},
+        {"lblLevel", "Percent. (0-100):"},
+        {"lblBlue", "Blue (0-255):"},
+        {"lblGreen", "Green (0-255):"},
+        {"lblRed", "Red (0-255):"},
+        {"lblColor", "Color:"},
+        {"lblAuthor", "Quillby"},
+        {"lblResult", "The result is like this (8x8 @ 100%):"},
+        {"lblSetColor", "Set the Color Components here:"},
+    };
+    for (const auto& [name, caption] : captions) {
+        QTest::newRow(name) << QString::fromUtf8(caption);
+    }
+}
+
+void TestFrmMain::captions() {
+    QFETCH(QString, caption);
+    frmMain window;
+    QCOMPARE(Widget(window, QTest::currentDataTag())->property("text").toString(), caption);
 }
 
 void TestFrmMain::labelColors_data() {

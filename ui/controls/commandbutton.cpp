@@ -5,6 +5,7 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "ui/controls/caption_ink.h"
 #include "ui/controls/window_metrics.h"
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent)
@@ -74,6 +75,10 @@ void CommandButton::paintEvent(QPaintEvent* /*event*/) {
     }
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.setFont(CaptionFont(caption, area.width()));
-    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    const QFont captionFont = CaptionFont(caption, area.width());
+    painter.setFont(captionFont);
+    // The caption breaks only when its ink would not fit on one line: a bitmap font's advances
+    // count the blank columns of its glyphs' cells ("Clear Intro" in MS Sans Serif).
+    const int wraps = FitsOnOneLine(captionFont, area, caption) ? 0 : Qt::TextWordWrap;
+    painter.drawText(area, Qt::AlignCenter | wraps, caption);
 }

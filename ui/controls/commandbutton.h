@@ -26,9 +26,10 @@ class CommandButton : public QPushButton {
     static CommandButton* Create(QWidget* parent, const QString& name, const QString& caption,
                                  const QRect& place, const QFont& font);
 
-  protected:
-    void keyPressEvent(QKeyEvent* event) override;
     /// The font the caption is drawn in within `width` pixels.
     QFont CaptionFont(const QString& caption, int width) const;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };

@@ -15,6 +15,7 @@
 
 #include "core/time_of_day.h"
 #include "ui/controls/button_face.h"
+#include "ui/controls/caption_ink.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
 #include "ui/controls/lineshape.h"
@@ -120,6 +121,9 @@ void frmMain::CreateControls() {
             // The size given at design time is the caption's in another font: the label takes
             // its caption's size in ours.
             control->setGeometry(QRect(place.topLeft(), control->sizeHint()));
+        } else if (kind == Caption::WrapsCentered) {
+            // A word wider than the label would be cut off at its sides.
+            control->setGeometry(PlaceForWholeWords(font, caption, place));
         } else {
             control->setGeometry(place);
         }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -86,6 +89,67 @@ class HeldMaker {
 struct ReleaseAtEnd {
     HeldMaker& held;
     ~ReleaseAtEnd() { held.ReleaseAll(); }
+};
+
+/// A maker whose run reports the progress that the test asks for, each burst of reports as fast
+/// as it can, and makes its set once the test lets it finish.
+class ReportingMaker {
+  public:
+    SetMaker Maker() {
+        return [this](const SetJob& job, const RunControl& control, SetResult* result,
+                      QString* error) {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                asked_.wait(lock, [&]() { return !bursts_.empty() || finish_; });
+                if (bursts_.empty()) {
+                    break;
+                }
+                const Burst burst = bursts_.front();
+                bursts_.pop_front();
+                lock.unlock();
+                for (int done = burst.from; done <= burst.to; ++done) {
+                    control(done, burst.total);
+                }
+                lock.lock();
+            }
+            lock.unlock();
+            return MakeSetInMemory(job, control, result, error);
+        };
+    }
+
+    /// Has the run report from/total to to/total, one after another.
+    void Report(int from, int to, int total) {
+        {
+            std::lock_guard lock(mutex_);
+            bursts_.push_back({from, to, total});
+        }
+        asked_.notify_all();
+    }
+
+    void Finish() {
+        {
+            std::lock_guard lock(mutex_);
+            finish_ = true;
+        }
+        asked_.notify_all();
+    }
+
+  private:
+    struct Burst {
+        int from;
+        int to;
+        int total;
+    };
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::deque<Burst> bursts_;
+    bool finish_ = false;
+};
+
+/// Lets the reporting run finish when it goes, before the window it is declared after waits.
+struct FinishAtEnd {
+    ReportingMaker& maker;
+    ~FinishAtEnd() { maker.Finish(); }
 };
 
 /// The map that the job's set gives, made here without the window.
@@ -362,6 +426,48 @@ class TestSetsWindow : public QObject {
         QVERIFY(held.Stopped(0));
         QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
         QVERIFY(MessageOf(window, "status").contains(QStringLiteral("Cancelled")));
+    }
+
+    /// Reports made faster than the bar may change move it at most once per 50 ms, counted from
+    /// the run's start, and the latest report always shows, though the run then reports nothing.
+    void progressShowsAtMostEvery50MsAndTheLatest() {
+        using Clock = std::chrono::steady_clock;
+        constexpr std::chrono::milliseconds kInterval(50);
+        ReportingMaker reporting;
+        const Clock::time_point started = Clock::now();
+        SetsWindow window(reporting.Maker());
+        const FinishAtEnd finish{reporting};
+        auto* bar = Control<QProgressBar>(&window, "progress");
+        std::vector<std::pair<Clock::time_point, int>> shown;
+        connect(bar, &QProgressBar::valueChanged, &window,
+                [&](int value) { shown.emplace_back(Clock::now(), value); });
+        struct Burst {
+            int from;
+            int to;
+        };
+        // The first burst comes at the start, each later one as soon as the one before shows.
+        const std::vector<Burst> bursts = {{1, 40}, {41, 41}, {42, 97}, {98, 99}, {100, 100}};
+        for (const Burst& burst : bursts) {
+            reporting.Report(burst.from, burst.to, 100);
+            QTRY_COMPARE_WITH_TIMEOUT(bar->value(), burst.to, 5000);
+        }
+        QCOMPARE(bar->maximum(), 100);
+        Clock::time_point last = started;
+        int before = 0;
+        for (const auto& [at, value] : shown) {
+            QVERIFY2(value > before,
+                     qPrintable(QStringLiteral("%1 after %2").arg(value).arg(before)));
+            before = value;
+            const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(at - last);
+            QVERIFY2(
+                gap >= kInterval,
+                qPrintable(
+                    QStringLiteral("%1 shown %2 µs after the last").arg(value).arg(gap.count())));
+            last = at;
+        }
+        reporting.Finish();
+        QVERIFY(WaitShown(window));
+        QVERIFY(!bar->isVisibleTo(&window));
     }
 
     /// Save for Tiled writes, off the user-interface thread, the very files that the shown

@@ -438,19 +438,24 @@ class TestSetsWindow : public QObject {
         SetsWindow window(reporting.Maker());
         const FinishAtEnd finish{reporting};
         auto* bar = Control<QProgressBar>(&window, "progress");
-        std::vector<std::pair<Clock::time_point, int>> shown;
-        connect(bar, &QProgressBar::valueChanged, &window,
-                [&](int value) { shown.emplace_back(Clock::now(), value); });
         struct Burst {
             int from;
             int to;
         };
         // The first burst comes at the start, each later one as soon as the one before shows.
         const std::vector<Burst> bursts = {{1, 40}, {41, 41}, {42, 97}, {98, 99}, {100, 100}};
-        for (const Burst& burst : bursts) {
-            reporting.Report(burst.from, burst.to, 100);
-            QTRY_COMPARE_WITH_TIMEOUT(bar->value(), burst.to, 5000);
-        }
+        std::size_t next = 1;  // the burst that the showing of the one before asks for
+        std::vector<std::pair<Clock::time_point, int>> shown;
+        connect(bar, &QProgressBar::valueChanged, &window, [&](int value) {
+            shown.emplace_back(Clock::now(), value);
+            if (next < bursts.size() && value == bursts[next - 1].to) {
+                reporting.Report(bursts[next].from, bursts[next].to, 100);
+                ++next;
+            }
+        });
+        reporting.Report(bursts[0].from, bursts[0].to, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 100, 10000);
+        QCOMPARE(next, bursts.size());
         QCOMPARE(bar->maximum(), 100);
         Clock::time_point last = started;
         int before = 0;

@@ -861,6 +861,66 @@ class TestSetsWindow : public QObject {
         }
     }
 
+    /// A map smaller than the view, shown after a larger one: the view and its picture hold
+    /// the new cells, each pixel from its tile (black for an id the sheet lacks), and the view
+    /// shows its background beyond them, nothing of the map before.
+    void aSmallerMapAfterALargerOneLeavesNothingBehind() {
+        // Two tiles of 2 × 2 pixels side by side: red and blue.
+        QImage sheet(4, 2, QImage::Format_RGB32);
+        sheet.fill(Qt::red);
+        for (int y = 0; y < 2; ++y) {
+            sheet.setPixel(2, y, qRgb(0, 0, 255));
+            sheet.setPixel(3, y, qRgb(0, 0, 255));
+        }
+        struct Row {
+            const char* name;
+            int zoom;
+            int columns;
+            std::vector<int> ids;
+        };
+        const std::vector<Row> rows = {
+            {"one cell at 1×", 1, 1, {1}},
+            {"a row of three at 3×, one id past the sheet", 3, 3, {0, 2, 1}},
+            {"two rows at 4×", 4, 2, {1, 0, 0, 1}},
+        };
+        for (const Row& row : rows) {
+            TileView view;
+            view.resize(120, 90);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            view.SetZoom(row.zoom);
+            view.SetTiles(sheet, 2, 2, 20, std::vector<int>(20 * 15, 1));  // larger than the view
+            view.viewport()->repaint();
+            view.SetTiles(sheet, 2, 2, row.columns, row.ids);
+            const QImage painted = view.Painted();
+            const int side = 2 * row.zoom;
+            const int lines = int(row.ids.size()) / row.columns;
+            QCOMPARE(painted.size(), QSize(row.columns * side, lines * side));
+            const QImage shown =
+                view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb background = view.palette().color(QPalette::Window).rgb();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    QRgb expected = background;
+                    if (x < painted.width() && y < painted.height()) {
+                        const int id = row.ids[std::size_t(y / side * row.columns + x / side)];
+                        expected = id == 0   ? qRgb(255, 0, 0)
+                                   : id == 1 ? qRgb(0, 0, 255)
+                                             : qRgb(0, 0, 0);
+                        QVERIFY2(painted.pixel(x, y) == expected,
+                                 qPrintable(QStringLiteral("%1: picture (%2, %3)")
+                                                .arg(row.name)
+                                                .arg(x)
+                                                .arg(y)));
+                    }
+                    QVERIFY2(shown.pixel(x, y) == expected,
+                             qPrintable(
+                                 QStringLiteral("%1: view (%2, %3)").arg(row.name).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
   private:
     ScratchSettings settings_;
     ScratchDirectory scratch_;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -86,6 +89,67 @@ class HeldMaker {
 struct ReleaseAtEnd {
     HeldMaker& held;
     ~ReleaseAtEnd() { held.ReleaseAll(); }
+};
+
+/// A maker whose run reports the progress that the test asks for, each burst of reports as fast
+/// as it can, and makes its set once the test lets it finish.
+class ReportingMaker {
+  public:
+    SetMaker Maker() {
+        return [this](const SetJob& job, const RunControl& control, SetResult* result,
+                      QString* error) {
+            std::unique_lock lock(mutex_);
+            for (;;) {
+                asked_.wait(lock, [&]() { return !bursts_.empty() || finish_; });
+                if (bursts_.empty()) {
+                    break;
+                }
+                const Burst burst = bursts_.front();
+                bursts_.pop_front();
+                lock.unlock();
+                for (int done = burst.from; done <= burst.to; ++done) {
+                    control(done, burst.total);
+                }
+                lock.lock();
+            }
+            lock.unlock();
+            return MakeSetInMemory(job, control, result, error);
+        };
+    }
+
+    /// Has the run report from/total to to/total, one after another.
+    void Report(int from, int to, int total) {
+        {
+            std::lock_guard lock(mutex_);
+            bursts_.push_back({from, to, total});
+        }
+        asked_.notify_all();
+    }
+
+    void Finish() {
+        {
+            std::lock_guard lock(mutex_);
+            finish_ = true;
+        }
+        asked_.notify_all();
+    }
+
+  private:
+    struct Burst {
+        int from;
+        int to;
+        int total;
+    };
+    std::mutex mutex_;
+    std::condition_variable asked_;
+    std::deque<Burst> bursts_;
+    bool finish_ = false;
+};
+
+/// Lets the reporting run finish when it goes, before the window it is declared after waits.
+struct FinishAtEnd {
+    ReportingMaker& maker;
+    ~FinishAtEnd() { maker.Finish(); }
 };
 
 /// The map that the job's set gives, made here without the window.
@@ -353,6 +417,53 @@ class TestSetsWindow : public QObject {
         QVERIFY(held.Stopped(0));
         QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
         QVERIFY(MessageOf(window, "status").contains(QStringLiteral("Cancelled")));
+    }
+
+    /// Reports made faster than the bar may change move it at most once per 50 ms, counted from
+    /// the run's start, and the latest report always shows, though the run then reports nothing.
+    void progressShowsAtMostEvery50MsAndTheLatest() {
+        using Clock = std::chrono::steady_clock;
+        constexpr std::chrono::milliseconds kInterval(50);
+        ReportingMaker reporting;
+        const Clock::time_point started = Clock::now();
+        SetsWindow window(reporting.Maker());
+        const FinishAtEnd finish{reporting};
+        auto* bar = Control<QProgressBar>(&window, "progress");
+        struct Burst {
+            int from;
+            int to;
+        };
+        // The first burst comes at the start, each later one as soon as the one before shows.
+        const std::vector<Burst> bursts = {{1, 40}, {41, 41}, {42, 97}, {98, 99}, {100, 100}};
+        std::size_t next = 1;  // the burst that the showing of the one before asks for
+        std::vector<std::pair<Clock::time_point, int>> shown;
+        connect(bar, &QProgressBar::valueChanged, &window, [&](int value) {
+            shown.emplace_back(Clock::now(), value);
+            if (next < bursts.size() && value == bursts[next - 1].to) {
+                reporting.Report(bursts[next].from, bursts[next].to, 100);
+                ++next;
+            }
+        });
+        reporting.Report(bursts[0].from, bursts[0].to, 100);
+        QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 100, 10000);
+        QCOMPARE(next, bursts.size());
+        QCOMPARE(bar->maximum(), 100);
+        Clock::time_point last = started;
+        int before = 0;
+        for (const auto& [at, value] : shown) {
+            QVERIFY2(value > before,
+                     qPrintable(QStringLiteral("%1 after %2").arg(value).arg(before)));
+            before = value;
+            const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(at - last);
+            QVERIFY2(
+                gap >= kInterval,
+                qPrintable(
+                    QStringLiteral("%1 shown %2 µs after the last").arg(value).arg(gap.count())));
+            last = at;
+        }
+        reporting.Finish();
+        QVERIFY(WaitShown(window));
+        QVERIFY(!bar->isVisibleTo(&window));
     }
 
     /// Save for Tiled writes, off the user-interface thread, the very files that the shown
@@ -730,6 +841,66 @@ class TestSetsWindow : public QObject {
                                                  .arg(y)));
                         }
                     }
+                }
+            }
+        }
+    }
+
+    /// A map smaller than the view, shown after a larger one: the view and its picture hold
+    /// the new cells, each pixel from its tile (black for an id the sheet lacks), and the view
+    /// shows its background beyond them, nothing of the map before.
+    void aSmallerMapAfterALargerOneLeavesNothingBehind() {
+        // Two tiles of 2 × 2 pixels side by side: red and blue.
+        QImage sheet(4, 2, QImage::Format_RGB32);
+        sheet.fill(Qt::red);
+        for (int y = 0; y < 2; ++y) {
+            sheet.setPixel(2, y, qRgb(0, 0, 255));
+            sheet.setPixel(3, y, qRgb(0, 0, 255));
+        }
+        struct Row {
+            const char* name;
+            int zoom;
+            int columns;
+            std::vector<int> ids;
+        };
+        const std::vector<Row> rows = {
+            {"one cell at 1×", 1, 1, {1}},
+            {"a row of three at 3×, one id past the sheet", 3, 3, {0, 2, 1}},
+            {"two rows at 4×", 4, 2, {1, 0, 0, 1}},
+        };
+        for (const Row& row : rows) {
+            TileView view;
+            view.resize(120, 90);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            view.SetZoom(row.zoom);
+            view.SetTiles(sheet, 2, 2, 20, std::vector<int>(20 * 15, 1));  // larger than the view
+            view.viewport()->repaint();
+            view.SetTiles(sheet, 2, 2, row.columns, row.ids);
+            const QImage painted = view.Painted();
+            const int side = 2 * row.zoom;
+            const int lines = int(row.ids.size()) / row.columns;
+            QCOMPARE(painted.size(), QSize(row.columns * side, lines * side));
+            const QImage shown =
+                view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QRgb background = view.palette().color(QPalette::Window).rgb();
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    QRgb expected = background;
+                    if (x < painted.width() && y < painted.height()) {
+                        const int id = row.ids[std::size_t(y / side * row.columns + x / side)];
+                        expected = id == 0   ? qRgb(255, 0, 0)
+                                   : id == 1 ? qRgb(0, 0, 255)
+                                             : qRgb(0, 0, 0);
+                        QVERIFY2(painted.pixel(x, y) == expected,
+                                 qPrintable(QStringLiteral("%1: picture (%2, %3)")
+                                                .arg(row.name)
+                                                .arg(x)
+                                                .arg(y)));
+                    }
+                    QVERIFY2(shown.pixel(x, y) == expected,
+                             qPrintable(
+                                 QStringLiteral("%1: view (%2, %3)").arg(row.name).arg(x).arg(y)));
                 }
             }
         }

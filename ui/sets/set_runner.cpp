@@ -11,8 +11,11 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kProgressInterval(50);
 constexpr int kMostThreads = 64;
+
+quint64 PackedProgress(int done, int total) {
+    return (quint64(quint32(total)) << 32) | quint32(done);
+}
 
 }  // namespace
 
@@ -40,6 +43,10 @@ SetRunner::SetRunner(SetMaker maker, QObject* parent) : QObject(parent), maker_(
     // map takes to paint. A superseded run may still be stopping, so there is room for several.
     pool_.setMaxThreadCount(kMostThreads);
     pool_.setExpiryTimeout(-1);
+    // Precise: a coarse timer may run out up to a twentieth early.
+    progressDue_.setSingleShot(true);
+    progressDue_.setTimerType(Qt::PreciseTimer);
+    connect(&progressDue_, &QTimer::timeout, this, &SetRunner::ShowLatestProgress);
 }
 
 SetRunner::~SetRunner() {
@@ -58,22 +65,16 @@ void SetRunner::Start(const SetJob& job) {
     auto stop = run.stop;
     auto finished = run.finished;
     runs_.push_back(std::move(run));
-    pool_.start([this, job, generation, stop, finished]() {
-        int lastPercent = -1;
-        auto lastReport = std::chrono::steady_clock::now();
-        const RunControl control = [this, generation, stop, &lastPercent, &lastReport](int done,
-                                                                                       int total) {
-            // A report when the percent has changed, and no sooner than kProgressInterval after
-            // the start or the last report: the bar repaints at once on each, which would cost
-            // a quick run more than the run itself.
-            const int percent = total > 0 ? static_cast<int>(qint64(done) * 100 / total) : 100;
-            const auto now = std::chrono::steady_clock::now();
-            if (percent != lastPercent && now - lastReport >= kProgressInterval) {
-                lastPercent = percent;
-                lastReport = now;
+    progress_ = std::make_shared<Progress>();
+    lastProgress_ = Clock::now();
+    pool_.start([this, job, generation, stop, finished, progress = progress_]() {
+        // Each report is kept; a notice goes only when none is on its way, so that a run that
+        // reports often costs the user-interface thread one notice per report it shows.
+        const RunControl control = [this, generation, stop, progress](int done, int total) {
+            progress->latest.store(PackedProgress(done, total));
+            if (!progress->posted.exchange(true)) {
                 QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, done, total]() { ReportProgress(generation, done, total); },
+                    this, [this, generation]() { OnProgressPosted(generation); },
                     Qt::QueuedConnection);
             }
             return !stop->load();
@@ -103,6 +104,7 @@ void SetRunner::StopCurrent() {
         runs_.back().stop->store(true);
     }
     running_ = false;
+    progressDue_.stop();
 }
 
 void SetRunner::ForgetFinishedRuns() {
@@ -115,6 +117,7 @@ void SetRunner::Report(quint64 generation, bool made, const SetResult& result,
         return;
     }
     running_ = false;
+    progressDue_.stop();
     if (made) {
         emit Made(result);
     } else {
@@ -122,8 +125,30 @@ void SetRunner::Report(quint64 generation, bool made, const SetResult& result,
     }
 }
 
-void SetRunner::ReportProgress(quint64 generation, int done, int total) {
-    if (generation == generation_ && running_) {
-        emit Progressed(done, total);
+void SetRunner::OnProgressPosted(quint64 generation) {
+    if (generation != generation_ || !running_) {
+        return;
     }
+    // The bar repaints at once on each report, which would cost a quick run more than the run
+    // itself: a report goes no sooner than kProgressInterval after the last one or the start.
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        lastProgress_ + kProgressInterval - Clock::now());
+    if (wait.count() > 0) {
+        progressDue_.start(wait);
+        return;
+    }
+    ShowLatestProgress();
+}
+
+void SetRunner::ShowLatestProgress() {
+    if (Clock::now() < lastProgress_ + kProgressInterval) {
+        OnProgressPosted(generation_);
+        return;
+    }
+    // Cleared before the latest is read: a report made after this sends a notice of its own.
+    progress_->posted.store(false);
+    const quint64 latest = progress_->latest.load();
+    emit Progressed(int(quint32(latest)), int(quint32(latest >> 32)));
+    // Taken after the report is shown, so that the next one is shown at least an interval later.
+    lastProgress_ = Clock::now();
 }

@@ -397,7 +397,11 @@ QLabel* SetsWindow::AddMessage(const QString& option, const QString& name) {
     auto* message = new QLabel;
     message->setObjectName(name);
     message->setWordWrap(true);
-    message->setStyleSheet(QStringLiteral("color: #b00020"));
+    // A palette, not a style sheet: a widget with a style sheet of its own is styled and
+    // polished through a style made for it.
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, QColor(0xb0, 0x00, 0x20));
+    message->setPalette(palette);
     message->hide();
     if (!option.isEmpty()) {
         messages_[option] = message;

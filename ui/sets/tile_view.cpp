@@ -63,7 +63,9 @@ QImage TileView::Painted() const {
     if (!HasPicture()) {
         return {};
     }
+    // Filled first, as the view's own paint is: the picture is defined wherever no tile lands.
     QImage painted(ContentSize(), QImage::Format_RGB32);
+    painted.fill(palette().color(QPalette::Window));
     QPainter painter(&painted);
     PaintArea(painter, painted.rect());
     return painted;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -840,8 +841,17 @@ void TestFrmMain::icon() {
         QVERIFY(colors.size() >= 4);
         QVERIFY(colors.size() <= 16);
     }
+    {
+        // Without an application icon (as here) the window builds its own.
+        frmMain window;
+        QCOMPARE(window.windowIcon().availableSizes().size(), 3);
+    }
+    // The program sets the application's icon first: the window shows that one and builds no
+    // second copy of it.
+    QApplication::setWindowIcon(GrassIcon());
+    const auto noApplicationIcon = qScopeGuard([] { QApplication::setWindowIcon(QIcon()); });
     frmMain window;
-    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void TestFrmMain::closing_data() {

@@ -102,8 +102,8 @@ frmMain::~frmMain() {
 void frmMain::CreateControls() {
     const auto textBox = [this](const QString& name, const QString& text, const QRect& place,
                                 int maxLength, const QColor* textColor) {
-        // The text goes in after the settings: a box made with its text shapes it again for
-        // each setting that follows, twenty boxes over.
+        // Made empty and filled last, a box shapes its text once; made with it, three times as
+        // it is made and again when given its length.
         auto* control = new QLineEdit(this);
         control->setObjectName(name);
         control->setGeometry(place);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -20,6 +21,9 @@
 #include "ui/controls/caption_ink.h"
 #include "ui/controls/commandbutton.h"
 #include "ui/controls/grassicon.h"
+#include "ui/controls/icons/grass_icon_16.xpm"
+#include "ui/controls/icons/grass_icon_32.xpm"
+#include "ui/controls/icons/grass_icon_48.xpm"
 #include "ui/controls/window_metrics.h"
 #include "ui/main/introduction.h"
 #include "window_test_support.h"
@@ -910,11 +914,16 @@ void TestFrmMain::pictureBoxStaysSharpWhenScaled() {
 
 void TestFrmMain::icon() {
     const QIcon icon = GrassIcon();
-    for (const int size : {16, 32, 48}) {
+    const std::pair<int, const char* const*> drawings[] = {
+        {16, grass_icon_16_xpm}, {32, grass_icon_32_xpm}, {48, grass_icon_48_xpm}};
+    for (const auto& [size, xpm] : drawings) {
         QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
                  qPrintable(QString::number(size)));
         const QImage image = icon.pixmap(QSize(size, size)).toImage();
         QCOMPARE(image.size(), QSize(size, size));
+        // Every pixel as Qt's own XPM reader reads the drawing, transparency included.
+        QCOMPARE(image.convertToFormat(QImage::Format_ARGB32),
+                 QImage(xpm).convertToFormat(QImage::Format_ARGB32));
         QSet<QRgb> colors;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
@@ -926,8 +935,17 @@ void TestFrmMain::icon() {
         QVERIFY(colors.size() >= 4);
         QVERIFY(colors.size() <= 16);
     }
+    {
+        // Without an application icon (as here) the window builds its own.
+        frmMain window;
+        QCOMPARE(window.windowIcon().availableSizes().size(), 3);
+    }
+    // The program sets the application's icon first: the window shows that one and builds no
+    // second copy of it.
+    QApplication::setWindowIcon(GrassIcon());
+    const auto noApplicationIcon = qScopeGuard([] { QApplication::setWindowIcon(QIcon()); });
     frmMain window;
-    QVERIFY(!window.windowIcon().isNull());
+    QCOMPARE(window.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
 }
 
 void TestFrmMain::closing_data() {

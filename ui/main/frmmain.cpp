@@ -69,7 +69,10 @@ enum class Caption { SizedToCaption, Wraps, WrapsCentered };
 frmMain::frmMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(tr("Draw Grass Randomly"));
-    setWindowIcon(GrassIcon());
+    // The application's icon is the window's too; only without one does the window build it.
+    if (QApplication::windowIcon().isNull()) {
+        setWindowIcon(GrassIcon());
+    }
     // The window's background is the system's button face; its font the "default" one.
     UseButtonFaceBackground(this);
     setFont(DefaultFont());
@@ -100,11 +103,14 @@ frmMain::~frmMain() {
 void frmMain::CreateControls() {
     const auto textBox = [this](const QString& name, const QString& text, const QRect& place,
                                 int maxLength, const QColor* textColor) {
-        auto* control = new QLineEdit(text, this);
+        // Made empty and filled last, a box shapes its text once; made with it, three times as
+        // it is made and again when given its length.
+        auto* control = new QLineEdit(this);
         control->setObjectName(name);
         control->setGeometry(place);
         control->setAlignment(Qt::AlignCenter);
         control->setMaxLength(maxLength);
+        control->setText(text);
         if (textColor != nullptr) {
             SetColor(control, QPalette::Text, *textColor);
         }

@@ -43,6 +43,8 @@ echo "=== Running them"
 # prefix's fonts and hands out activation and pointer moves as draw-grass.exe has them, on a
 # private X server for Wine to draw on: one at a time, since they share its screen, its pointer
 # and the keyboard focus.
+source scripts/apt.sh
+install_missing xvfb xauth x11-utils
 source scripts/xvfb.sh
 echo "=== The window tests on the windows platform"
 start_private_xvfb

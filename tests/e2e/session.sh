@@ -16,7 +16,7 @@ stop_program() {
 end_session() {
     stop_program || true
     stop_private_xvfb
-    rm -rf "$work" "${leftovers[@]}"
+    rm -rf "$work" ${leftovers[@]+"${leftovers[@]}"}
 }
 trap end_session EXIT
 

@@ -165,7 +165,8 @@ QRect CaptionArea(const QWidget& control) {
 /// The pixels that `text` inks when drawn in `font` within `area` as QPainter lays it out with
 /// `flags`, not clipped to `area`, found by drawing it: a bitmap font (Windows' "MS Sans Serif")
 /// tells no glyph outlines, so its tightBoundingRect is the whole cell, blank columns, internal
-/// leading and all.
+/// leading and all. Kept apart from the window's own measure, so that a fault there cannot
+/// hide itself here.
 QRect DrawnInk(const QFont& font, const QRect& area, int flags, const QString& text) {
     const QFontMetrics metrics(font);
     const int margin = metrics.height() + metrics.horizontalAdvance(text);

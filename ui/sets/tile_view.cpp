@@ -11,6 +11,9 @@
 
 TileView::TileView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
+    // The paint covers every pixel of the viewport, so Qt need not fill it first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -71,13 +74,13 @@ QImage TileView::Painted() const {
 
 void TileView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    if (!HasPicture()) {
-        return;
-    }
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect content(QPoint(0, 0), ContentSize());
-    const QRect area = event->rect().translated(offset).intersected(content);
+    const QRect content(-offset, ContentSize());
+    // Only what the cells leave uncovered gets the background: each pixel is painted once.
+    for (const QRect& rest : QRegion(event->rect()) - content) {
+        painter.fillRect(rest, palette().color(QPalette::Window));
+    }
+    const QRect area = event->rect().intersected(content).translated(offset);
     if (area.isEmpty()) {
         return;
     }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QCheckBox>
@@ -39,7 +41,13 @@ class HeldMaker {
                 *error = QStringLiteral("stopped");
                 return false;
             }
-            return MakeSetInMemory(job, control, result, error);
+            const bool made = MakeSetInMemory(job, control, result, error);
+            {
+                std::lock_guard returnedLock(mutex_);
+                run->returned = true;
+            }
+            returned_.notify_all();
+            return made;
         };
     }
 
@@ -66,6 +74,19 @@ class HeldMaker {
         }
     }
 
+    /// Waits, without running the event loop, until the run has made its set and the runner has
+    /// had time to send it on: the set then waits in the window's queue of events.
+    bool WaitUntilMade(int run) {
+        std::unique_lock lock(mutex_);
+        if (!returned_.wait_for(lock, std::chrono::seconds(5),
+                                [&]() { return runs_[std::size_t(run)]->returned; })) {
+            return false;
+        }
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return true;
+    }
+
     bool Stopped(int run) {
         std::lock_guard lock(mutex_);
         return runs_[std::size_t(run)]->stopped;
@@ -74,10 +95,12 @@ class HeldMaker {
   private:
     struct Run {
         bool released = false;
+        bool returned = false;
         std::atomic<bool> stopped = false;
     };
     std::mutex mutex_;
     std::condition_variable released_;
+    std::condition_variable returned_;
     std::vector<std::shared_ptr<Run>> runs_;
 };
 
@@ -330,6 +353,22 @@ class TestSetsWindow : public QObject {
         QVERIFY(WaitShown(window));
         QVERIFY(!held.Stopped(3));
         QVERIFY(ShownMap(window) == MapOf(thirteen));
+
+        // A run that has made its set, which is on its way to the window when a newer change
+        // comes: that set is never shown.
+        Enter(window, "seed", "14");
+        QVERIFY(held.WaitForRuns(5));
+        held.Release(4);
+        QVERIFY(held.WaitUntilMade(4));
+        Enter(window, "seed", "15");
+        QVERIFY(held.WaitForRuns(6));
+        const SetJob fifteen = window.Job();
+        QTest::qWait(100);
+        QVERIFY(window.Busy());
+        QVERIFY(ShownMap(window) == MapOf(thirteen));
+        held.Release(5);
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(fifteen));
     }
 
     /// A run that lasts shows its progress and Cancel, which stops it and shows no map of it;

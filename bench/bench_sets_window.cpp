@@ -155,6 +155,8 @@ void WindowChangeToMap(benchmark::State& state, const QStringList& arguments) {
     for (auto _ : state) {
         seed->selectAll();
         QTest::keyClicks(seed, QString::number(++next));
+        // The typed seed is painted as it is typed, before the key that makes the set.
+        QCoreApplication::processEvents();
         watch.Arm();
         const auto start = Clock::now();
         QTest::keyClick(seed, Qt::Key_Return);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QCheckBox>
@@ -42,7 +43,13 @@ class HeldMaker {
                 *error = QStringLiteral("stopped");
                 return false;
             }
-            return MakeSetInMemory(job, control, result, error);
+            const bool made = MakeSetInMemory(job, control, result, error);
+            {
+                std::lock_guard returnedLock(mutex_);
+                run->returned = true;
+            }
+            returned_.notify_all();
+            return made;
         };
     }
 
@@ -69,6 +76,19 @@ class HeldMaker {
         }
     }
 
+    /// Waits, without running the event loop, until the run has made its set and the runner has
+    /// had time to send it on: the set then waits in the window's queue of events.
+    bool WaitUntilMade(int run) {
+        std::unique_lock lock(mutex_);
+        if (!returned_.wait_for(lock, std::chrono::seconds(5),
+                                [&]() { return runs_[std::size_t(run)]->returned; })) {
+            return false;
+        }
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return true;
+    }
+
     bool Stopped(int run) {
         std::lock_guard lock(mutex_);
         return runs_[std::size_t(run)]->stopped;
@@ -77,10 +97,12 @@ class HeldMaker {
   private:
     struct Run {
         bool released = false;
+        bool returned = false;
         std::atomic<bool> stopped = false;
     };
     std::mutex mutex_;
     std::condition_variable released_;
+    std::condition_variable returned_;
     std::vector<std::shared_ptr<Run>> runs_;
 };
 
@@ -394,6 +416,22 @@ class TestSetsWindow : public QObject {
         QVERIFY(WaitShown(window));
         QVERIFY(!held.Stopped(3));
         QVERIFY(ShownMap(window) == MapOf(thirteen));
+
+        // A run that has made its set, which is on its way to the window when a newer change
+        // comes: that set is never shown.
+        Enter(window, "seed", "14");
+        QVERIFY(held.WaitForRuns(5));
+        held.Release(4);
+        QVERIFY(held.WaitUntilMade(4));
+        Enter(window, "seed", "15");
+        QVERIFY(held.WaitForRuns(6));
+        const SetJob fifteen = window.Job();
+        QTest::qWait(100);
+        QVERIFY(window.Busy());
+        QVERIFY(ShownMap(window) == MapOf(thirteen));
+        held.Release(5);
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(fifteen));
     }
 
     /// A run that lasts shows its progress and Cancel, which stops it and shows no map of it;
@@ -791,6 +829,68 @@ class TestSetsWindow : public QObject {
         QVERIFY(gridded != two);
         QVERIFY(gridded.pixel(side + 1, 1) == two.pixel(side + 1, 1));
         QVERIFY(gridded.pixel(side, 1) != two.pixel(side, 1));
+    }
+
+    /// What the map view puts on the screen, for the whole viewport or a part of it, scrolled
+    /// or not: the cells as the view's picture has them, and the window's colour where the map
+    /// ends, with no pixel left unpainted.
+    void theMapViewPaintsEachPixelOfItsViewport() {
+        SetsWindow window;
+        window.resize(1280, 720);
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        auto* view = Control<TileView>(&window, "mapView");
+        QWidget* viewport = view->viewport();
+        const QRgb background = view->palette().color(QPalette::Window).rgb();
+        struct Case {
+            const char* name;
+            int zoom;
+            bool scrolledToTheEnd;
+            bool aroundTheCorner;  // a part across the map's lower right corner, or all of it
+        };
+        const std::vector<Case> cases = {
+            {"1x, the map smaller than the view", 1, false, false},
+            {"1x, a part across the map's corner", 1, false, true},
+            {"4x, scrolled to the far end", 4, true, false},
+            {"4x, a part at the corner, scrolled", 4, true, true},
+        };
+        for (const Case& row : cases) {
+            view->SetZoom(row.zoom);
+            const QImage picture = view->Painted();
+            // At 1x the window's colour shows beside and below the map; at 4x the map is
+            // larger than the view.
+            const QSize room = viewport->size();
+            QVERIFY2(row.zoom == 1
+                         ? picture.width() < room.width() && picture.height() < room.height()
+                         : picture.width() > room.width() && picture.height() > room.height(),
+                     row.name);
+            QScrollBar* across = view->horizontalScrollBar();
+            QScrollBar* down = view->verticalScrollBar();
+            across->setValue(row.scrolledToTheEnd ? across->maximum() : 0);
+            down->setValue(row.scrolledToTheEnd ? down->maximum() : 0);
+            QVERIFY2(!row.scrolledToTheEnd || (across->value() > 0 && down->value() > 0), row.name);
+            const QPoint offset(across->value(), down->value());
+            const QPoint corner = QPoint(picture.width(), picture.height()) - offset;
+            const QRect part =
+                row.aroundTheCorner
+                    ? QRect(corner - QPoint(37, 29), QSize(90, 61)).intersected(viewport->rect())
+                    : viewport->rect();
+            // Marked first, so that a pixel the paint leaves alone shows.
+            QImage shown(part.size(), QImage::Format_RGB32);
+            shown.fill(qRgb(255, 0, 255));
+            viewport->render(&shown, QPoint(), QRegion(part));
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QPoint at = part.topLeft() + QPoint(x, y) + offset;
+                    const QRgb expected =
+                        picture.rect().contains(at) ? picture.pixel(at) : background;
+                    if (shown.pixel(x, y) != expected) {
+                        QFAIL(qPrintable(
+                            QStringLiteral("%1: pixel (%2, %3)").arg(row.name).arg(x).arg(y)));
+                    }
+                }
+            }
+        }
     }
 
     /// A map whose whole picture would be larger than the largest sheet is shown all the same:

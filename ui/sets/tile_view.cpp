@@ -11,6 +11,9 @@
 
 TileView::TileView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
+    // The paint covers every pixel of the viewport, so Qt need not fill it first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -73,13 +76,13 @@ QImage TileView::Painted() const {
 
 void TileView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    if (!HasPicture()) {
-        return;
-    }
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRect content(QPoint(0, 0), ContentSize());
-    const QRect area = event->rect().translated(offset).intersected(content);
+    const QRect content(-offset, ContentSize());
+    // Only what the cells leave uncovered gets the background: each pixel is painted once.
+    for (const QRect& rest : QRegion(event->rect()) - content) {
+        painter.fillRect(rest, palette().color(QPalette::Window));
+    }
+    const QRect area = event->rect().intersected(content).translated(offset);
     if (area.isEmpty()) {
         return;
     }
@@ -132,14 +135,31 @@ QImage TileView::Enlarged(const QRect& area) const {
     return part;
 }
 
+/// At 1× a cell is its tile's pixels as they are: each is copied from the sheet straight to the
+/// painter, with no picture in between.
+void TileView::CopyCells(QPainter& painter, const QRect& area) const {
+    const int sheetTiles = (sheet_.width() / tileSide_) * (sheet_.height() / tileSide_);
+    for (int row = area.top() / tileSide_; row <= area.bottom() / tileSide_; ++row) {
+        for (int column = area.left() / tileSide_; column <= area.right() / tileSide_; ++column) {
+            const QPoint corner(column * tileSide_, row * tileSide_);
+            const QRect cell = QRect(corner, QSize(tileSide_, tileSide_)).intersected(area);
+            const int tile = ids_[std::size_t(row) * std::size_t(columns_) + std::size_t(column)];
+            if (tile < 0 || tile >= sheetTiles) {
+                painter.fillRect(cell, QColor(0, 0, 0));
+                continue;
+            }
+            const QPoint inSheet((tile % sheetColumns_) * tileSide_,
+                                 (tile / sheetColumns_) * tileSide_);
+            painter.drawImage(cell.topLeft(), sheet_, cell.translated(inSheet - corner));
+        }
+    }
+}
+
 void TileView::PaintArea(QPainter& painter, const QRect& area) const {
-    // Band by band: a band's picture is small enough to be taken from the heap's free memory
-    // each time, where one of the whole area would be mapped afresh for every paint.
-    constexpr int kBandRows = 16;
-    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
-        const QRect band(area.left(), top, area.width(),
-                         std::min(kBandRows, area.bottom() + 1 - top));
-        painter.drawImage(band.topLeft(), Enlarged(band));
+    if (zoom_ == 1) {
+        CopyCells(painter, area);
+    } else {
+        PaintEnlarged(painter, area);
     }
     if (!gridShown_) {
         return;
@@ -151,6 +171,17 @@ void TileView::PaintArea(QPainter& painter, const QRect& area) const {
     }
     for (int y = (area.top() / step) * step; y <= area.bottom(); y += step) {
         painter.drawLine(area.left(), y, area.right(), y);
+    }
+}
+
+void TileView::PaintEnlarged(QPainter& painter, const QRect& area) const {
+    // Band by band: a band's picture is small enough to be taken from the heap's free memory
+    // each time, where one of the whole area would be mapped afresh for every paint.
+    constexpr int kBandRows = 16;
+    for (int top = area.top(); top <= area.bottom(); top += kBandRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(kBandRows, area.bottom() + 1 - top));
+        painter.drawImage(band.topLeft(), Enlarged(band));
     }
 }
 

@@ -49,6 +49,8 @@ class TileView : public QAbstractScrollArea {
     QSize ContentSize() const;
     QImage Enlarged(const QRect& area) const;
     void PaintArea(QPainter& painter, const QRect& area) const;
+    void CopyCells(QPainter& painter, const QRect& area) const;
+    void PaintEnlarged(QPainter& painter, const QRect& area) const;
     void UpdateScrollBars();
     int IdAt(const QPoint& viewPoint) const;
 

@@ -4,10 +4,13 @@
 // What the sets window's tests share: driving its controls, waiting for its set, reading its
 // command back and running it through the shell.
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -69,6 +72,20 @@ inline QString ShownCommand(const QWidget& window) {
 
 inline QString MessageOf(const QWidget& window, const QString& name) {
     return Control<QLabel>(&window, name)->text();
+}
+
+/// Whether a message label's text is drawn in the messages' dark red, #b00020: some pixel of
+/// its picture has that colour, where a text in the window's own colour has none.
+inline bool DrawsInMessageColour(QLabel& label) {
+    const QImage picture = label.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb red = qRgb(0xb0, 0x00, 0x20);
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (std::find(row, row + picture.width(), red) != row + picture.width()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// The job that grass-tile's reader makes of the shown command; none when it refuses it.

@@ -343,6 +343,7 @@ class TestSetsWindow : public QObject {
             const QString message = MessageOf(window, row.message);
             QVERIFY2(message.contains(row.words), qPrintable(row.name + (": " + message)));
             QVERIFY2(Control<QLabel>(&window, row.message)->isVisibleTo(&window), row.name);
+            QVERIFY2(DrawsInMessageColour(*Control<QLabel>(&window, row.message)), row.name);
         }
     }
 

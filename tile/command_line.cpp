@@ -18,121 +18,130 @@
 
 namespace {
 
+/// An option by its names that takes a value; the value's name shows only in the help.
+QCommandLineOption ValueOption(const QStringList& names) {
+    return QCommandLineOption(names, QString(), QStringLiteral("VALUE"));
+}
+
+/// grass-tile's options by name; each takes a value. Reading needs only the names, so their
+/// help text is given by DescribeOptions only when the help is asked for.
 struct Options {
-    QCommandLineOption column{
-        {"c", "column"},
+    QCommandLineOption column = ValueOption({"c", "column"});
+    QCommandLineOption seed = ValueOption({"s", "seed"});
+    QCommandLineOption count = ValueOption({"n", "count"});
+    QCommandLineOption sheet = ValueOption({"sheet"});
+    QCommandLineOption preview = ValueOption({"p", "preview"});
+    QCommandLineOption scale = ValueOption({"scale"});
+    QCommandLineOption format = ValueOption({"format"});
+    QCommandLineOption tileset = ValueOption({"tileset"});
+    QCommandLineOption weights = ValueOption({"weights"});
+    QCommandLineOption map = ValueOption({"map"});
+    QCommandLineOption terrain = ValueOption({"terrain"});
+    QCommandLineOption groundColumn = ValueOption({"ground-column"});
+    QCommandLineOption groundCount = ValueOption({"ground-count"});
+    QCommandLineOption transitionCount = ValueOption({"transition-count"});
+    QCommandLineOption mapSize = ValueOption({"map-size"});
+};
+
+/// Each option's help text and value name, translated in the language of the moment.
+void DescribeOptions(Options* known) {
+    known->column.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Sets column I (0-4; 4 is the background) to red R, green G, "
                                     "blue B (0-255) and percentage P (0-100). May be repeated; "
-                                    "unset columns keep the window's defaults."),
-        QCoreApplication::translate("grass-tile", "I=R,G,B,P")};
-    QCommandLineOption seed{
-        {"s", "seed"},
+                                    "unset columns keep the window's defaults."));
+    known->column.setValueName(QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
+    known->seed.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Seeds the random source with S, so that the same seed and "
                                     "columns give the same file: a number from -%1 to "
                                     "%1 that single precision holds exactly. Without it the "
                                     "time of day seeds it, and the seed used is printed.")
-            .arg(kMostSeed),
-        QCoreApplication::translate("grass-tile", "S")};
-    QCommandLineOption count{
-        {"n", "count"},
+            .arg(kMostSeed));
+    known->seed.setValueName(QCoreApplication::translate("grass-tile", "S"));
+    known->count.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Makes N variants (%1-%2), variant k seeded with S + k - 1, "
                                     "and numbers the file names: Grass.bmp gives Grass01.bmp, "
                                     "Grass02.bmp, ...")
             .arg(kLeastCount)
-            .arg(kMostCount),
-        QCoreApplication::translate("grass-tile", "N")};
-    QCommandLineOption sheet{
-        "sheet",
+            .arg(kMostCount));
+    known->count.setValueName(QCoreApplication::translate("grass-tile", "N"));
+    known->sheet.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Packs the variants into one tileset image of C columns, "
-                                    "left to right and top to bottom, instead of one file each."),
-        QCoreApplication::translate("grass-tile", "C")};
-    QCommandLineOption preview{
-        {"p", "preview"},
+                                    "left to right and top to bottom, instead of one file each."));
+    known->sheet.setValueName(QCoreApplication::translate("grass-tile", "C"));
+    known->preview.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Also writes the 256 x 256 preview, the tile repeated 8 x 8, "
-                                    "named and packed like the tiles."),
-        QCoreApplication::translate("grass-tile", "FILE")};
-    QCommandLineOption scale{
-        "scale",
+                                    "named and packed like the tiles."));
+    known->preview.setValueName(QCoreApplication::translate("grass-tile", "FILE"));
+    known->scale.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "Enlarges every written image K times (1-%1), each pixel a "
                                     "K x K block.")
-            .arg(kMostScale),
-        QCoreApplication::translate("grass-tile", "K")};
-    QCommandLineOption format{
-        "format",
+            .arg(kMostScale));
+    known->scale.setValueName(QCoreApplication::translate("grass-tile", "K"));
+    known->format.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "The format of a picture written to standard output, named "
                                     "-: bmp (the default) or png. A file's name decides its own "
-                                    "format."),
-        QCoreApplication::translate("grass-tile", "FORMAT")};
-    QCommandLineOption tileset{
-        "tileset",
-        QCoreApplication::translate(
-            "grass-tile",
-            "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
-            "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
-            "cells: --sheet must divide --count, and by default is the smallest divisor of the "
-            "count at or above its square root."),
-        QCoreApplication::translate("grass-tile", "NAME.tsx")};
-    QCommandLineOption weights{
-        "weights",
+                                    "format."));
+    known->format.setValueName(QCoreApplication::translate("grass-tile", "FORMAT"));
+    known->tileset.setDescription(QCoreApplication::translate(
+        "grass-tile",
+        "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
+        "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
+        "cells: --sheet must divide --count, and by default is the smallest divisor of the "
+        "count at or above its square root."));
+    known->tileset.setValueName(QCoreApplication::translate("grass-tile", "NAME.tsx"));
+    known->weights.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "With --tileset: the variants' probabilities in Tiled's "
                                     "random mode, one positive number each, such as 4,1,1 "
-                                    "(default: all equal)."),
-        QCoreApplication::translate("grass-tile", "W1,W2,...")};
-    QCommandLineOption map{
-        "map",
+                                    "(default: all equal)."));
+    known->weights.setValueName(QCoreApplication::translate("grass-tile", "W1,W2,..."));
+    known->map.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "With --tileset: also writes a sample map NAME.tmx that "
                                     "uses the tileset, its cells drawn from the variants in "
-                                    "proportion to their probabilities, from the same seed."),
-        QCoreApplication::translate("grass-tile", "NAME.tmx")};
-    QCommandLineOption terrain{
-        "terrain",
-        QCoreApplication::translate(
-            "grass-tile",
-            "Writes a terrain set NAME.tsx for Tiled's terrain brush: the 16 tiles of grass and "
-            "ground in every corner, whose seams fit exactly, and their fill variants, with the "
-            "sheet image as for --tileset. --count gives the all-grass tiles (default 1)."),
-        QCoreApplication::translate("grass-tile", "NAME.tsx")};
-    QCommandLineOption groundColumn{
-        "ground-column",
+                                    "proportion to their probabilities, from the same seed."));
+    known->map.setValueName(QCoreApplication::translate("grass-tile", "NAME.tmx"));
+    known->terrain.setDescription(QCoreApplication::translate(
+        "grass-tile",
+        "Writes a terrain set NAME.tsx for Tiled's terrain brush: the 16 tiles of grass and "
+        "ground in every corner, whose seams fit exactly, and their fill variants, with the "
+        "sheet image as for --tileset. --count gives the all-grass tiles (default 1)."));
+    known->terrain.setValueName(QCoreApplication::translate("grass-tile", "NAME.tsx"));
+    known->groundColumn.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "With --terrain: sets column I of the ground layer, as "
                                     "--column does for the grass. Unset columns keep the dry "
                                     "earth defaults 140,110,74,25; 176,146,104,15; 118,90,60,10; "
-                                    "186,170,146,3 and the background 158,127,88,47."),
-        QCoreApplication::translate("grass-tile", "I=R,G,B,P")};
-    QCommandLineOption groundCount{
-        "ground-count",
+                                    "186,170,146,3 and the background 158,127,88,47."));
+    known->groundColumn.setValueName(QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
+    known->groundCount.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "With --terrain: the all-ground tiles, 1-%1 (default 1).")
-            .arg(kMostTerrainVariants),
-        QCoreApplication::translate("grass-tile", "M")};
-    QCommandLineOption transitionCount{
-        "transition-count",
+            .arg(kMostTerrainVariants));
+    known->groundCount.setValueName(QCoreApplication::translate("grass-tile", "M"));
+    known->transitionCount.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "With --terrain: the variants of each of the 14 tiles where "
                                     "grass meets ground, 1-%1 (default 1), each with a boundary "
                                     "of its own.")
-            .arg(kMostTerrainVariants),
-        QCoreApplication::translate("grass-tile", "T")};
-    QCommandLineOption mapSize{
-        "map-size",
+            .arg(kMostTerrainVariants));
+    known->transitionCount.setValueName(QCoreApplication::translate("grass-tile", "T"));
+    known->mapSize.setDescription(
         QCoreApplication::translate("grass-tile",
                                     "The sample map's size in cells, W x H (default %1x%2, at "
                                     "most %3x%3).")
             .arg(kDefaultMapWidth)
             .arg(kDefaultMapHeight)
-            .arg(kMostMapSide),
-        QCoreApplication::translate("grass-tile", "WxH")};
-};
+            .arg(kMostMapSide));
+    known->mapSize.setValueName(QCoreApplication::translate("grass-tile", "WxH"));
+}
 
 bool Refuse(const QString& reason, QString* error) {
     *error = reason;
@@ -391,12 +400,32 @@ bool CheckImageName(const QString& option, const QString& path, bool single, QSt
     return true;
 }
 
+/// The name by which QFileInfo::absoluteFilePath knows `name`, with the current folder looked up
+/// once by the caller for all the names of a check. On Unix Qt joins a relative name to the
+/// current folder and cleans the whole: joined here first, it needs no lookup of its own. A name
+/// that starts with ':' is a resource's, and Windows has drives of its own: those Qt reads alone.
+QString AbsoluteName(const QString& name, const QString& currentFolder) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(currentFolder);
+    return QFileInfo(name).absoluteFilePath();
+#else
+    if (name.startsWith(u'/') || name.startsWith(u':')) {
+        return QFileInfo(name).absoluteFilePath();
+    }
+    return QFileInfo(currentFolder + u'/' + name).absoluteFilePath();
+#endif
+}
+
 /// No two of the files would be written to one name.
 bool CheckDistinctFiles(const QStringList& names, QString* error) {
+    const QString currentFolder = QDir::currentPath();
+    QStringList absolute;
+    for (const QString& name : names) {
+        absolute << (name.isEmpty() ? QString() : AbsoluteName(name, currentFolder));
+    }
     for (qsizetype i = 0; i < names.size(); ++i) {
         for (qsizetype j = i + 1; j < names.size(); ++j) {
-            if (!names[i].isEmpty() && !names[j].isEmpty() &&
-                QFileInfo(names[i]).absoluteFilePath() == QFileInfo(names[j]).absoluteFilePath()) {
+            if (!names[i].isEmpty() && !names[j].isEmpty() && absolute[i] == absolute[j]) {
                 return Refuse(QCoreApplication::translate(
                                   "grass-tile", "Two of the files would both be written to \"%1\".")
                                   .arg(names[j]),
@@ -717,10 +746,33 @@ QStringList ArgumentsOf(const TerrainJob& job) {
     return arguments;
 }
 
-}  // namespace
+/// grass-tile's own options, listed in the order that the help shows them.
+QList<QCommandLineOption> OptionList(const Options& known) {
+    return {known.column,       known.seed,        known.count,          known.sheet,
+            known.preview,      known.scale,       known.format,         known.tileset,
+            known.weights,      known.map,         known.mapSize,        known.terrain,
+            known.groundColumn, known.groundCount, known.transitionCount};
+}
 
-bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
-                          QString* error) {
+/// A parser that knows grass-tile's options by name, made once for each thread that reads
+/// command lines: reading needs no help text, and building the options anew for every line
+/// cost more than reading it.
+struct Reader {
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version = (parser.addOption(help), parser.addVersionOption());
+    Options known;
+
+    Reader() { parser.addOptions(OptionList(known)); }
+};
+
+Reader& ReaderOfThisThread() {
+    thread_local Reader reader;
+    return reader;
+}
+
+/// The help text in the language of the moment: the options described afresh for each request.
+QString HelpText() {
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "grass-tile",
@@ -728,33 +780,39 @@ bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedC
         "or as PNG files when the name ends in .png."));
     // Qt's own help option brings --help-all, whose Qt options a program that parses rather than
     // processes its command line cannot show; grass-tile has none of its own to add anyway.
-    const QCommandLineOption help(
+    parser.addOption(QCommandLineOption(
         {QStringLiteral("h"), QStringLiteral("help")},
-        QCoreApplication::translate("grass-tile", "Displays help on commandline options."));
-    parser.addOption(help);
-    const QCommandLineOption version = parser.addVersionOption();
-    const Options known;
-    parser.addOptions({known.column, known.seed, known.count, known.sheet, known.preview,
-                       known.scale, known.format, known.tileset, known.weights, known.map,
-                       known.mapSize, known.terrain, known.groundColumn, known.groundCount,
-                       known.transitionCount});
+        QCoreApplication::translate("grass-tile", "Displays help on commandline options.")));
+    parser.addVersionOption();
+    Options described;
+    DescribeOptions(&described);
+    parser.addOptions(OptionList(described));
     parser.addPositionalArgument(
         QStringLiteral("OUTPUT"),
         QCoreApplication::translate("grass-tile",
                                     "The file to write: a BMP, or a PNG when it ends in .png; - "
                                     "for standard output. With --tileset, the sheet image."));
+    return parser.helpText();
+}
 
+}  // namespace
+
+bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
+                          QString* error) {
+    Reader& reader = ReaderOfThisThread();
+    QCommandLineParser& parser = reader.parser;
+    const Options& known = reader.known;
     if (!parser.parse(arguments)) {
         *error = QCoreApplication::translate("grass-tile", "%1 Try \"%2 --help\".")
                      .arg(parser.errorText(), QCoreApplication::applicationName());
         return false;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(reader.help)) {
         parsed->action = ParsedCommandLine::Action::ShowHelp;
-        parsed->text = parser.helpText();
+        parsed->text = HelpText();
         return true;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(reader.version)) {
         parsed->action = ParsedCommandLine::Action::ShowVersion;
         parsed->text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                      QCoreApplication::applicationVersion());

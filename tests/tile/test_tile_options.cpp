@@ -587,6 +587,17 @@ class TestTileOptions : public QObject {
         row("a map that is only an extension", {"--terrain", "l.tsx", "--map", ".tmx"},
             "--map \".tmx\" is only an extension");
         row("an image that is only an extension", {".png"}, "OUTPUT \".png\" is only an extension");
+        // One file by two spellings, "@" standing for the directory the names are read in.
+        const char* twice = "Two of the files would both be written to";
+        row("a tile and its preview as a and ./a", {"-p", "./a.bmp", "a.bmp"}, twice);
+        row("a tile and its preview through a folder and back", {"-p", "d/../a.bmp", "a.bmp"},
+            twice);
+        row("a tile and its preview by absolute and relative names", {"-p", "@/a.bmp", "a.bmp"},
+            twice);
+        row("a tile and its preview with a doubled separator", {"-p", "d//a.bmp", "d/a.bmp"},
+            twice);
+        row("two names that differ in case only", {"-p", "A.bmp", "a.bmp"}, "");
+        row("a preview in a folder of the tile's name", {"-p", "a.bmp/a.bmp", "a.bmp"}, "");
         row("a name with blanks and letters beyond ASCII",
             {"--tileset", "Grüne Wiese.tsx", "--map", "Karte für Ünsere.tmx", "Blätter 草.png"},
             "");
@@ -624,7 +635,7 @@ class TestTileOptions : public QObject {
         }
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        const Parsed parsed = Parse(arguments);
+        const Parsed parsed = Parse(arguments.replaceInStrings(QStringLiteral("@"), dir.path()));
         QVERIFY(QDir::setCurrent(previous));
         if (refusal.isEmpty()) {
             QVERIFY2(parsed.ok, qPrintable(parsed.error));

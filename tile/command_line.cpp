@@ -754,9 +754,8 @@ QList<QCommandLineOption> OptionList(const Options& known) {
             known.groundColumn, known.groundCount, known.transitionCount};
 }
 
-/// A parser that knows grass-tile's options by name, made once for each thread that reads
-/// command lines: reading needs no help text, and building the options anew for every line
-/// cost more than reading it.
+/// A parser that knows grass-tile's options by name only: reading needs no help text, and
+/// translating it for every line cost more than reading the line.
 struct Reader {
     QCommandLineParser parser;
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
@@ -765,11 +764,6 @@ struct Reader {
 
     Reader() { parser.addOptions(OptionList(known)); }
 };
-
-Reader& ReaderOfThisThread() {
-    thread_local Reader reader;
-    return reader;
-}
 
 /// The help text in the language of the moment: the options described afresh for each request.
 QString HelpText() {
@@ -799,7 +793,9 @@ QString HelpText() {
 
 bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
                           QString* error) {
-    Reader& reader = ReaderOfThisThread();
+    // Made for each line, not kept per thread: MinGW's emulated thread-local storage may free a
+    // kept one's storage before its destructor runs.
+    Reader reader;
     QCommandLineParser& parser = reader.parser;
     const Options& known = reader.known;
     if (!parser.parse(arguments)) {

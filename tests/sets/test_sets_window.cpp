@@ -749,6 +749,12 @@ class TestSetsWindow : public QObject {
             Control<QAction>(&window, "saveSheet")->trigger();
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
         }
+        // Kept in the tests' own settings folder, never in the user's.
+        const QString file = QSettings().fileName();
+        QVERIFY2(file.startsWith(settings_.Folder() + QLatin1Char('/')), qPrintable(file));
+        const QByteArray written = FileBytes(file);
+        QVERIFY2(written.contains("--seed, 42") && written.contains("folder="),
+                 written.constData());
         SetsWindow next(MakeSetInMemory, answer.Asker());
         QVERIFY(next.Job() == changed);
         QCOMPARE(ShownCommand(next), ShellCommand(WriteCommandLine(AsTileJob(changed))));

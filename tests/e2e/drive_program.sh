@@ -26,12 +26,13 @@ check_first_view() {
         sleep 0.1
     done
     [ "$colours" -gt 2 ] || fail "the introduction was not drawn"
-    local window_colour place colour
+    # Each place as "<number of colours> <first pixel's colour>".
+    local window_colour place seen
     window_colour=$(convert "$shot" -crop 10x10+570+330 +repage -format '%k %[pixel:p{0,0}]' info:)
     for place in 585x24+0+0 90x39+383+321 75x26+20+325; do
-        colour=$(convert "$shot" -crop "$place" +repage -format '%k %[pixel:p{0,0}]' info:)
-        [ "$colour" = "$window_colour" ] ||
-            fail "at $place the first view shows $colour colours, not only the window's ($window_colour)"
+        seen=$(convert "$shot" -crop "$place" +repage -format '%k %[pixel:p{0,0}]' info:)
+        [ "$seen" = "$window_colour" ] ||
+            fail "the first view shows ${seen%% *} colours at $place, not only the window's ${window_colour#* }"
     done
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Drives the real program on its own X server, only with keys and clicks from outside:
+# Drives the real program on its own X server, only with keys and clicks from outside: its
+# first view must show the introduction with no control that belongs to a run;
 # Enter starts a run, "Save (1X1 @ 100%)" opens the dialog, the dialog browses into a fresh
 # directory, a file name is typed and saved, and "Exit" ends the program. Then the file must be
 # a 32 × 32 24-bit BMP whose pixels are the preview's top-left tile as the screen shows it.
@@ -9,6 +10,31 @@ program=$(realpath "$1")
 source "$(dirname "$0")/../support/skip_without.sh"
 skip_without Xvfb xdpyinfo xdotool import convert compare
 source "$(dirname "$0")/session.sh"
+
+# Waits until window $1 has drawn its first view, the introduction's text at (20, 24) and
+# 540 × 297, then fails unless the places of the controls hidden at the start, where they stand
+# outside the introduction, show only the window's colour: the band above the introduction
+# (lblSetColor, picOutput, lblResult), between "Random Grass" and "Exit" (cmdSave), and left of
+# "Clear Intro" above "Quillby" (lblWarning1). The colour is taken right of "Exit", where no
+# control ever stands.
+check_first_view() {
+    local shot=$work/first.png colours=0
+    for _ in $(seq 100); do
+        import -window "$1" "$shot"
+        colours=$(convert "$shot" -crop 538x295+21+25 +repage -format %k info:)
+        [ "$colours" -gt 2 ] && break
+        sleep 0.1
+    done
+    [ "$colours" -gt 2 ] || fail "the introduction was not drawn"
+    # Each place as "<number of colours> <first pixel's colour>".
+    local window_colour place seen
+    window_colour=$(convert "$shot" -crop 10x10+570+330 +repage -format '%k %[pixel:p{0,0}]' info:)
+    for place in 585x24+0+0 90x39+383+321 75x26+20+325; do
+        seen=$(convert "$shot" -crop "$place" +repage -format '%k %[pixel:p{0,0}]' info:)
+        [ "$seen" = "$window_colour" ] ||
+            fail "the first view shows ${seen%% *} colours at $place, not only the window's ${window_colour#* }"
+    done
+}
 
 # Waits until the program's current directory is the directory $1: the save dialog makes the
 # directory it opens the process's current one.
@@ -29,6 +55,7 @@ program_pid=$!
 
 main=$(wait_for_window "Draw Grass Randomly" "$program_pid") ||
     fail "the window did not open: $(cat "$work/program.log")"
+check_first_view "$main"
 focus_window "$main" || fail "the main window has no focus"
 xdotool key Return  # "Random Grass" has the focus at start
 wait_for_preview "$main" "$work" || fail "Enter did not start a run"

@@ -149,6 +149,8 @@ class ScratchSettings {
 
     static void Forget() { QSettings().clear(); }
 
+    QString Folder() const { return folder_.path(); }
+
   private:
     QTemporaryDir folder_;
 };

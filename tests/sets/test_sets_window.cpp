@@ -113,16 +113,23 @@ struct ReleaseAtEnd {
     ~ReleaseAtEnd() { held.ReleaseAll(); }
 };
 
-/// A maker whose run reports the progress that the test asks for, each burst of reports as fast
-/// as it can, and makes its set once the test lets it finish.
+/// A maker whose newest run reports the progress that the test asks for, each burst of reports
+/// as fast as it can, and makes its set once the test lets it finish; a run that a newer one
+/// has superseded ends at once.
 class ReportingMaker {
   public:
     SetMaker Maker() {
         return [this](const SetJob& job, const RunControl& control, SetResult* result,
                       QString* error) {
             std::unique_lock lock(mutex_);
+            const int run = runs_++;
+            asked_.notify_all();
             for (;;) {
-                asked_.wait(lock, [&]() { return !bursts_.empty() || finish_; });
+                asked_.wait(lock, [&]() { return !bursts_.empty() || finish_ || run + 1 < runs_; });
+                if (run + 1 < runs_) {
+                    *error = QStringLiteral("superseded");
+                    return false;
+                }
                 if (bursts_.empty()) {
                     break;
                 }
@@ -156,6 +163,12 @@ class ReportingMaker {
         asked_.notify_all();
     }
 
+    /// Waits, without running the event loop, until the maker has been called `count` times.
+    bool WaitForRuns(int count) {
+        std::unique_lock lock(mutex_);
+        return asked_.wait_for(lock, std::chrono::seconds(5), [&]() { return runs_ >= count; });
+    }
+
   private:
     struct Burst {
         int from;
@@ -166,6 +179,7 @@ class ReportingMaker {
     std::condition_variable asked_;
     std::deque<Burst> bursts_;
     bool finish_ = false;
+    int runs_ = 0;
 };
 
 /// Lets the reporting run finish when it goes, before the window it is declared after waits.
@@ -464,10 +478,15 @@ class TestSetsWindow : public QObject {
         using Clock = std::chrono::steady_clock;
         constexpr std::chrono::milliseconds kInterval(50);
         ReportingMaker reporting;
-        const Clock::time_point started = Clock::now();
         SetsWindow window(reporting.Maker());
         const FinishAtEnd finish{reporting};
         auto* bar = Control<QProgressBar>(&window, "progress");
+        // The run measured is started by a change, the clock read just before it: building the
+        // window takes long enough on a slow machine to hide a first report shown at once.
+        QVERIFY(reporting.WaitForRuns(1));
+        const Clock::time_point started = Clock::now();
+        ChooseKind(window, 0);
+        QVERIFY(reporting.WaitForRuns(2));
         struct Burst {
             int from;
             int to;
@@ -730,6 +749,12 @@ class TestSetsWindow : public QObject {
             Control<QAction>(&window, "saveSheet")->trigger();
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
         }
+        // Kept in the tests' own settings folder, never in the user's.
+        const QString file = QSettings().fileName();
+        QVERIFY2(file.startsWith(settings_.Folder() + QLatin1Char('/')), qPrintable(file));
+        const QByteArray written = FileBytes(file);
+        QVERIFY2(written.contains("--seed, 42") && written.contains("folder="),
+                 written.constData());
         SetsWindow next(MakeSetInMemory, answer.Asker());
         QVERIFY(next.Job() == changed);
         QCOMPARE(ShownCommand(next), ShellCommand(WriteCommandLine(AsTileJob(changed))));

@@ -43,104 +43,122 @@ struct Options {
     QCommandLineOption mapSize = ValueOption({"map-size"});
 };
 
+void Describe(QCommandLineOption* option, const QString& description, const QString& valueName) {
+    option->setDescription(description);
+    option->setValueName(valueName);
+}
+
 /// Each option's help text and value name, translated in the language of the moment.
 void DescribeOptions(Options* known) {
-    known->column.setDescription(
+    Describe(
+        &known->column,
         QCoreApplication::translate("grass-tile",
                                     "Sets column I (0-4; 4 is the background) to red R, green G, "
                                     "blue B (0-255) and percentage P (0-100). May be repeated; "
-                                    "unset columns keep the window's defaults."));
-    known->column.setValueName(QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
-    known->seed.setDescription(
+                                    "unset columns keep the window's defaults."),
+        QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
+    Describe(
+        &known->seed,
         QCoreApplication::translate("grass-tile",
                                     "Seeds the random source with S, so that the same seed and "
                                     "columns give the same file: a number from -%1 to "
                                     "%1 that single precision holds exactly. Without it the "
                                     "time of day seeds it, and the seed used is printed.")
-            .arg(kMostSeed));
-    known->seed.setValueName(QCoreApplication::translate("grass-tile", "S"));
-    known->count.setDescription(
+            .arg(kMostSeed),
+        QCoreApplication::translate("grass-tile", "S"));
+    Describe(
+        &known->count,
         QCoreApplication::translate("grass-tile",
                                     "Makes N variants (%1-%2), variant k seeded with S + k - 1, "
                                     "and numbers the file names: Grass.bmp gives Grass01.bmp, "
                                     "Grass02.bmp, ...")
             .arg(kLeastCount)
-            .arg(kMostCount));
-    known->count.setValueName(QCoreApplication::translate("grass-tile", "N"));
-    known->sheet.setDescription(
+            .arg(kMostCount),
+        QCoreApplication::translate("grass-tile", "N"));
+    Describe(
+        &known->sheet,
         QCoreApplication::translate("grass-tile",
                                     "Packs the variants into one tileset image of C columns, "
-                                    "left to right and top to bottom, instead of one file each."));
-    known->sheet.setValueName(QCoreApplication::translate("grass-tile", "C"));
-    known->preview.setDescription(
+                                    "left to right and top to bottom, instead of one file each."),
+        QCoreApplication::translate("grass-tile", "C"));
+    Describe(
+        &known->preview,
         QCoreApplication::translate("grass-tile",
                                     "Also writes the 256 x 256 preview, the tile repeated 8 x 8, "
-                                    "named and packed like the tiles."));
-    known->preview.setValueName(QCoreApplication::translate("grass-tile", "FILE"));
-    known->scale.setDescription(
+                                    "named and packed like the tiles."),
+        QCoreApplication::translate("grass-tile", "FILE"));
+    Describe(
+        &known->scale,
         QCoreApplication::translate("grass-tile",
                                     "Enlarges every written image K times (1-%1), each pixel a "
                                     "K x K block.")
-            .arg(kMostScale));
-    known->scale.setValueName(QCoreApplication::translate("grass-tile", "K"));
-    known->format.setDescription(
+            .arg(kMostScale),
+        QCoreApplication::translate("grass-tile", "K"));
+    Describe(
+        &known->format,
         QCoreApplication::translate("grass-tile",
                                     "The format of a picture written to standard output, named "
                                     "-: bmp (the default) or png. A file's name decides its own "
-                                    "format."));
-    known->format.setValueName(QCoreApplication::translate("grass-tile", "FORMAT"));
-    known->tileset.setDescription(QCoreApplication::translate(
-        "grass-tile",
-        "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
-        "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
-        "cells: --sheet must divide --count, and by default is the smallest divisor of the "
-        "count at or above its square root."));
-    known->tileset.setValueName(QCoreApplication::translate("grass-tile", "NAME.tsx"));
-    known->weights.setDescription(
-        QCoreApplication::translate("grass-tile",
-                                    "With --tileset: the variants' probabilities in Tiled's "
-                                    "random mode, one positive number each, such as 4,1,1 "
-                                    "(default: all equal)."));
-    known->weights.setValueName(QCoreApplication::translate("grass-tile", "W1,W2,..."));
-    known->map.setDescription(
-        QCoreApplication::translate("grass-tile",
-                                    "With --tileset: also writes a sample map NAME.tmx that "
-                                    "uses the tileset, its cells drawn from the variants in "
-                                    "proportion to their probabilities, from the same seed."));
-    known->map.setValueName(QCoreApplication::translate("grass-tile", "NAME.tmx"));
-    known->terrain.setDescription(QCoreApplication::translate(
-        "grass-tile",
-        "Writes a terrain set NAME.tsx for Tiled's terrain brush: the 16 tiles of grass and "
-        "ground in every corner, whose seams fit exactly, and their fill variants, with the "
-        "sheet image as for --tileset. --count gives the all-grass tiles (default 1)."));
-    known->terrain.setValueName(QCoreApplication::translate("grass-tile", "NAME.tsx"));
-    known->groundColumn.setDescription(
+                                    "format."),
+        QCoreApplication::translate("grass-tile", "FORMAT"));
+    Describe(
+        &known->tileset,
+        QCoreApplication::translate(
+            "grass-tile",
+            "Writes the variants as a Tiled tileset NAME.tsx with its sheet image: OUTPUT (a .png "
+            "or .bmp), or NAME.png beside it when OUTPUT is left out. The sheet has no empty "
+            "cells: --sheet must divide --count, and by default is the smallest divisor of the "
+            "count at or above its square root."),
+        QCoreApplication::translate("grass-tile", "NAME.tsx"));
+    Describe(&known->weights,
+             QCoreApplication::translate("grass-tile",
+                                         "With --tileset: the variants' probabilities in Tiled's "
+                                         "random mode, one positive number each, such as 4,1,1 "
+                                         "(default: all equal)."),
+             QCoreApplication::translate("grass-tile", "W1,W2,..."));
+    Describe(&known->map,
+             QCoreApplication::translate("grass-tile",
+                                         "With --tileset: also writes a sample map NAME.tmx that "
+                                         "uses the tileset, its cells drawn from the variants in "
+                                         "proportion to their probabilities, from the same seed."),
+             QCoreApplication::translate("grass-tile", "NAME.tmx"));
+    Describe(
+        &known->terrain,
+        QCoreApplication::translate(
+            "grass-tile",
+            "Writes a terrain set NAME.tsx for Tiled's terrain brush: the 16 tiles of grass and "
+            "ground in every corner, whose seams fit exactly, and their fill variants, with the "
+            "sheet image as for --tileset. --count gives the all-grass tiles (default 1)."),
+        QCoreApplication::translate("grass-tile", "NAME.tsx"));
+    Describe(
+        &known->groundColumn,
         QCoreApplication::translate("grass-tile",
                                     "With --terrain: sets column I of the ground layer, as "
                                     "--column does for the grass. Unset columns keep the dry "
                                     "earth defaults 140,110,74,25; 176,146,104,15; 118,90,60,10; "
-                                    "186,170,146,3 and the background 158,127,88,47."));
-    known->groundColumn.setValueName(QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
-    known->groundCount.setDescription(
-        QCoreApplication::translate("grass-tile",
-                                    "With --terrain: the all-ground tiles, 1-%1 (default 1).")
-            .arg(kMostTerrainVariants));
-    known->groundCount.setValueName(QCoreApplication::translate("grass-tile", "M"));
-    known->transitionCount.setDescription(
+                                    "186,170,146,3 and the background 158,127,88,47."),
+        QCoreApplication::translate("grass-tile", "I=R,G,B,P"));
+    Describe(&known->groundCount,
+             QCoreApplication::translate("grass-tile",
+                                         "With --terrain: the all-ground tiles, 1-%1 (default 1).")
+                 .arg(kMostTerrainVariants),
+             QCoreApplication::translate("grass-tile", "M"));
+    Describe(
+        &known->transitionCount,
         QCoreApplication::translate("grass-tile",
                                     "With --terrain: the variants of each of the 14 tiles where "
                                     "grass meets ground, 1-%1 (default 1), each with a boundary "
                                     "of its own.")
-            .arg(kMostTerrainVariants));
-    known->transitionCount.setValueName(QCoreApplication::translate("grass-tile", "T"));
-    known->mapSize.setDescription(
-        QCoreApplication::translate("grass-tile",
-                                    "The sample map's size in cells, W x H (default %1x%2, at "
-                                    "most %3x%3).")
-            .arg(kDefaultMapWidth)
-            .arg(kDefaultMapHeight)
-            .arg(kMostMapSide));
-    known->mapSize.setValueName(QCoreApplication::translate("grass-tile", "WxH"));
+            .arg(kMostTerrainVariants),
+        QCoreApplication::translate("grass-tile", "T"));
+    Describe(&known->mapSize,
+             QCoreApplication::translate("grass-tile",
+                                         "The sample map's size in cells, W x H (default %1x%2, at "
+                                         "most %3x%3).")
+                 .arg(kDefaultMapWidth)
+                 .arg(kDefaultMapHeight)
+                 .arg(kMostMapSide),
+             QCoreApplication::translate("grass-tile", "WxH"));
 }
 
 bool Refuse(const QString& reason, QString* error) {

@@ -14,12 +14,11 @@ bool IsPlainEnter(const QKeyEvent& event);
 class CommandButton : public QPushButton {
     /// How far, in percent of its width, a caption may be narrowed to stay on one line.
     static constexpr int kNarrowestStretch = 85;
+    /// Pixels kept free on either side of a narrowed caption.
+    static constexpr int kCaptionPadding = 4;
 
     Q_OBJECT
   public:
-    /// Pixels kept free on either side of a caption that must fit on one line.
-    static constexpr int kCaptionPadding = 4;
-
     explicit CommandButton(const QString& caption, QWidget* parent = nullptr);
 
     /// A new button on `parent`, named `name` (its objectName), at `place`, in `font`.

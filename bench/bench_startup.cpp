@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Each window from the start of its process to its window mapped, against two bare Qt Widgets
 // windows started the same way: an empty one, and one with a single line of text in the default
-// font (the least any window with a caption does, which loads a font).
+// font sized to that text before it is shown (the least any window does whose captions are
+// sized to their font: it loads a font and shapes a line before its window is mapped).
 //
 // The benchmark starts a private Xvfb (it picks its own display) and, without a window manager
 // there, watches the root window for the MapNotify of each program's top-level window: the

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the tests ask of the system they run on. Each system has its own source file
 // (system_facts_posix.cpp, system_facts_windows.cpp).
@@ -28,6 +29,9 @@ int DiskFullCode();
 
 /// The memory this process holds resident, in bytes; -1 when the system does not tell.
 std::int64_t ResidentBytes();
+
+/// The file names of the shared libraries this process has loaded, its own program's included.
+std::vector<std::string> LoadedLibraries();
 
 /// Sets the process's time zone (TZ, in the rule form "ABC-3" that both systems read: three
 /// hours east of UTC) for as long as it lives, and restores the one before.

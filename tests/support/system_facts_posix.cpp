@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <link.h>
 #include <unistd.h>
 
 const char* WhyNoUnlistableDirectory() {
@@ -41,6 +42,17 @@ std::int64_t ResidentBytes() {
     std::fclose(statm);
     const long pageSize = sysconf(_SC_PAGESIZE);
     return read && pageSize > 0 ? resident * pageSize : -1;
+}
+
+std::vector<std::string> LoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, std::size_t, void* found) {
+            static_cast<std::vector<std::string>*>(found)->emplace_back(library->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* rule) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "system_facts.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -37,6 +38,23 @@ std::int64_t ResidentBytes() {
         return -1;
     }
     return static_cast<std::int64_t>(counters.WorkingSetSize);
+}
+
+std::vector<std::string> LoadedLibraries() {
+    std::vector<HMODULE> modules(1024);
+    DWORD bytes = 0;
+    const DWORD room = static_cast<DWORD>(modules.size() * sizeof(HMODULE));
+    if (!EnumProcessModules(GetCurrentProcess(), modules.data(), room, &bytes)) {
+        return {};
+    }
+    modules.resize(std::min<std::size_t>(bytes / sizeof(HMODULE), modules.size()));
+    std::vector<std::string> names;
+    for (HMODULE module : modules) {
+        char name[MAX_PATH];
+        const DWORD length = GetModuleFileNameA(module, name, MAX_PATH);
+        names.emplace_back(name, length);
+    }
+    return names;
 }
 
 ScopedTimeZone::ScopedTimeZone(const char* rule) {

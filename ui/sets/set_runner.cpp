@@ -5,7 +5,6 @@
 
 #include <QMetaObject>
 
-#include "image/tile_image.h"
 #include "tile/terrain_maker.h"
 #include "tile/tileset_maker.h"
 
@@ -36,9 +35,6 @@ bool MakeSetInMemory(const SetJob& job, const RunControl& control, SetResult* re
 }
 
 SetRunner::SetRunner(SetMaker maker, QObject* parent) : QObject(parent), maker_(std::move(maker)) {
-    // The runs' threads and the window's save threads may end before the window does: the
-    // user-interface thread, which outlives them, finds the image formats for all of them.
-    FindImageFormats();
     // Runs go to threads kept from earlier runs: starting a thread costs more than a small set's
     // map takes to paint. A superseded run may still be stopping, so there is room for several.
     pool_.setMaxThreadCount(kMostThreads);

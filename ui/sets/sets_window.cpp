@@ -903,6 +903,9 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
     }
     writing_ = true;
     saveMessage_->setText(tr("Saving…"));
+    // The save threads may end before the window does: the user-interface thread, which
+    // outlives them, finds the image formats for them, at the first save rather than at start.
+    FindImageFormats();
     writer_ = std::jthread([this, job, sheetOnly, sheetPath, maker = maker_]() {
         SetResult result;
         QString error;

@@ -143,6 +143,17 @@ class TestDeferredIconStyle : public QObject {
         QCOMPARE(icon.pixmap(size, iconMode).toImage(), expected.pixmap(size, iconMode).toImage());
     }
 
+    void anIconOutlivesItsStyle() {
+        QIcon icon;
+        {
+            DeferredIconStyle style(baseName_);
+            icon = style.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        }
+        const std::unique_ptr<QStyle> base(QStyleFactory::create(baseName_));
+        const QIcon expected = base->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QCOMPARE(icon.pixmap(16).toImage(), expected.pixmap(16).toImage());
+    }
+
     // Last: it puts the base style back.
     void aWindowLooksTheSame() {
         const QPalette deferredPalette = QApplication::palette();

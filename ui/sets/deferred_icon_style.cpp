@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPointer>
@@ -64,11 +65,12 @@ QIcon DeferredIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     if (standardIcon != SP_ToolBarHorizontalExtensionButton || option != nullptr) {
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
-    // The widget may be gone by the time the icon is drawn. The base style lives as long as
-    // this one, the application's style, does.
+    // The widget may be gone by the time the icon is drawn, and the base style too, with this
+    // style, if the application has been given another since.
     const QPointer<QWidget> from = const_cast<QWidget*>(widget);
-    QStyle* base = baseStyle();
+    const QPointer<QStyle> base = baseStyle();
     return QIcon(new DeferredIconEngine([base, standardIcon, from]() {
-        return base->standardIcon(standardIcon, nullptr, from.data());
+        QStyle* style = base ? base.data() : QApplication::style();
+        return style->standardIcon(standardIcon, nullptr, from.data());
     }));
 }

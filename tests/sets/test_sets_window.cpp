@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,8 +13,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -38,7 +41,8 @@ class HeldMaker {
             runs_.push_back(run);
             released_.wait(lock, [&]() { return run->released; });
             lock.unlock();
-            run->stopped = !control(0, 1);
+            // A save's run has no control: nothing stops it.
+            run->stopped = control && !control(0, 1);
             if (run->stopped) {
                 *error = QStringLiteral("stopped");
                 return false;
@@ -399,6 +403,42 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// Colours that a pasted command gives out of the byte range or between two bytes show as
+    /// the generator draws them (rounded half to even, then clamped), so that a later change,
+    /// which reads the colours back from their boxes, keeps the picture.
+    void aPastedColourShowsAsItIsDrawn() {
+        struct Row {
+            const char* column;  // I=R,G,B,P
+            const char* box;
+            const char* shown;
+        };
+        const std::vector<Row> rows = {
+            {"0=300,-5,16.5,30", "grassHex0", "#ff0010"},    // above 255, below 0, half: down
+            {"1=17.5,16.6,255,20", "grassHex1", "#1211ff"},  // half: up, past a half, at 255
+            {"2=0,16.4,254.5,6", "grassHex2", "#0010fe"},    // at 0, short of a half, half: down
+        };
+        QString pasted = QStringLiteral("grass-tile --seed 3");
+        for (const Row& row : rows) {
+            pasted += QStringLiteral(" --column ") + row.column;
+        }
+        pasted += QStringLiteral(" --terrain T.tsx --map T.tmx");
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", pasted);
+        const std::optional<SetJob> read = JobOfCommand(pasted);
+        QVERIFY(read.has_value());
+        QVERIFY(window.Job() == *read);
+        for (const Row& row : rows) {
+            QCOMPARE(Control<QLineEdit>(&window, row.box)->text(), QString::fromLatin1(row.shown));
+        }
+        Enter(window, "seed", "4");
+        SetJob reseeded = *read;
+        std::visit([](auto& kind) { kind.seed = 4; }, reseeded);
+        QCOMPARE(SeedOf(window.Job()), 4.0F);
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(reseeded));
+    }
+
     /// A newer change stops the run still going; the superseded run's map is never shown,
     /// whichever run ends first.
     void aNewerChangeSupersedesTheRunGoing() {
@@ -621,6 +661,32 @@ class TestSetsWindow : public QObject {
                  QStringList{"not a folder"});
     }
 
+    /// A change made while Save for Tiled is writing stays: the command takes the saved files'
+    /// names, and the map shown is the changed job's.
+    void aChangeMadeWhileSavingStays() {
+        HeldMaker held;
+        FixedAnswer answer{scratch_.In("Kept.tsx"), {}};
+        SetsWindow window(held.Maker(), answer.Asker());
+        const ReleaseAtEnd release{held};
+        QVERIFY(held.WaitForRuns(1));
+        held.Release(0);
+        QVERIFY(WaitShown(window));
+        Control<QAction>(&window, "saveForTiled")->trigger();
+        QVERIFY(held.WaitForRuns(2));  // the save's own making of the set
+        Enter(window, "seed", "21");
+        QVERIFY(held.WaitForRuns(3));
+        held.Release(1);
+        QTRY_VERIFY(MessageOf(window, "saveMessage").startsWith(QStringLiteral("Saved")));
+        held.Release(2);
+        QVERIFY(WaitShown(window));
+        QCOMPARE(SeedOf(window.Job()), 21.0F);
+        QCOMPARE(Control<QLineEdit>(&window, "seed")->text(), QStringLiteral("21"));
+        QCOMPARE(PathsOfSet(window.Job()).tsx, answer.path);
+        QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
+        QVERIFY(ShownMap(window) == MapOf(window.Job()));
+        QVERIFY(QFile::exists(scratch_.In("Kept.tmx")));
+    }
+
     /// Undo and redo walk the list of jobs: each step gives back an earlier job exactly, and a
     /// change after an undo drops what could have been redone.
     void undoAndRedoRestoreEarlierJobs() {
@@ -709,6 +775,71 @@ class TestSetsWindow : public QObject {
             }
             QCOMPARE(walked, row.order + QStringList{"kind"});
         }
+    }
+
+    /// Each Alt key of the window's captions, buttons, tabs and menus stands for one of them
+    /// alone, for either kind of set: one pressed once does what it names.
+    void eachAltKeyNamesOneControl() {
+        for (int kind : {1, 0}) {
+            FreshSetsWindow window;
+            QVERIFY(ShowActive(window));
+            QVERIFY(ShownAsKind(window, kind));
+            std::map<QKeySequence, QStringList> named;
+            const auto note = [&](const QString& text) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty()) {
+                    named[key].append(text);
+                }
+            };
+            for (const QWidget* widget : window.findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(&window)) {
+                    continue;
+                }
+                if (const auto* label = qobject_cast<const QLabel*>(widget);
+                    label != nullptr && label->buddy() != nullptr) {
+                    note(label->text());
+                } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+                    note(button->text());
+                } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+                    for (int tab = 0; tab < tabs->count(); ++tab) {
+                        note(tabs->tabText(tab));
+                    }
+                }
+            }
+            for (const QAction* menu : window.menuBar()->actions()) {
+                note(menu->text());
+            }
+            for (const auto& [key, texts] : named) {
+                QVERIFY2(texts.size() == 1, qPrintable(QStringLiteral("%1 (kind %2): %3")
+                                                           .arg(key.toString())
+                                                           .arg(kind)
+                                                           .arg(texts.join(QStringLiteral(", ")))));
+            }
+            QVERIFY(named.size() > 10);
+            // Alt+V opens the View menu at the first press, not only at the second.
+            QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QCOMPARE(window.menuBar()->activeAction()->text(), QStringLiteral("&View"));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+    }
+
+    /// The window as it first opens fits its screen's free area with a window manager's frame
+    /// around it (Windows' at 100 %: 8-pixel borders and a 31-pixel title bar), so that its
+    /// command and status line are not left below a taskbar.
+    void theFirstWindowFitsItsScreen() {
+        FreshSetsWindow window;
+        QVERIFY(ShowActive(window));
+        const QRect free = window.screen()->availableGeometry();
+        const QSize framed = window.size() + QSize(16, 39);
+        QVERIFY2(framed.width() <= free.width() && framed.height() <= free.height(),
+                 qPrintable(QStringLiteral("%1 × %2 framed, on %3 × %4 free")
+                                .arg(framed.width())
+                                .arg(framed.height())
+                                .arg(free.width())
+                                .arg(free.height())));
+        QVERIFY(window.size().expandedTo(window.minimumSizeHint()) == window.size());
     }
 
     /// Every control that takes the keyboard says what it does, and so do the save actions.

@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
@@ -33,6 +34,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/color_column.h"
 #include "core/time_of_day.h"
 #include "image/tile_image.h"
 #include "tile/command_line.h"
@@ -54,9 +56,11 @@ int TileCountOf(const SetJob& job) {
     return TerrainTileCount(std::get<TerrainJob>(job));
 }
 
+/// The colour as the generator draws it: a pasted command may give components such as 16.5
+/// or 300, which it rounds half to even and clamps to 0-255.
 QColor ColorOf(const ColorColumn& column) {
-    return QColor(int(std::lround(column.red)), int(std::lround(column.green)),
-                  int(std::lround(column.blue)));
+    const ColorValue packed = PackColor(column.red, column.green, column.blue);
+    return QColor(int(packed & 0xff), int((packed >> 8) & 0xff), int(packed >> 16));
 }
 
 QIcon Swatch(const QColor& color) {
@@ -122,6 +126,19 @@ SetJob FirstJob() {
     return job;
 }
 
+/// `job` with the files that `named` writes.
+SetJob WithNamesOf(const SetJob& named, SetJob job) {
+    const SetPaths paths = PathsOfSet(named);
+    std::visit(
+        [&](auto& kind) {
+            kind.sheet = paths.sheet;
+            kind.tsx = paths.tsx;
+            kind.map = paths.map;
+        },
+        job);
+    return job;
+}
+
 /// The job with its files named after `tsx`: the sheet NAME.png and the map NAME.tmx beside it.
 SetJob NamedAfter(const QString& tsx, SetJob job) {
     const QString base = tsx.left(tsx.size() - 4);
@@ -150,6 +167,11 @@ const QString kFolderKey = QStringLiteral("folder");
 constexpr std::chrono::milliseconds kRememberDelay(1500);
 // How long a set is being made before its progress shows.
 constexpr std::chrono::milliseconds kProgressDelay(150);
+// The window's first size, with room for the settings and a 16 × 12 map at 2×.
+constexpr QSize kFirstSize(1200, 680);
+// What a window manager adds around the window, which is not known before it is shown: a title
+// bar and borders (on Windows at 100 % 39 pixels high and 16 wide), with room to spare.
+constexpr QSize kFrameRoom(24, 64);
 
 /// The job of the last run; none when there was none or grass-tile's reader refuses it now.
 std::optional<SetJob> RememberedJob() {
@@ -212,7 +234,9 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     connect(&runner_, &SetRunner::Made, this, &SetsWindow::OnMade);
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
-    resize(1200, 680);
+    // The whole window, its frame included, stays within the screen's free area, so that on a
+    // 1280 × 720 screen the status line is not left below the taskbar.
+    resize(kFirstSize.boundedTo(screen()->availableGeometry().size() - kFrameRoom));
     remember_.setSingleShot(true);
     remember_.setInterval(kRememberDelay);
     connect(&remember_, &QTimer::timeout, this, &SetsWindow::RememberJob);
@@ -304,14 +328,14 @@ QWidget* SetsWindow::BuildSettings() {
     };
     count_ = AddSpin(QStringLiteral("count"), kLeastCount, kMostCount,
                      tr("How many grass variants the set has, each from its own seed."));
-    addRow(tr("&Variants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
+    addRow(tr("V&ariants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
     groundCount_ = AddSpin(QStringLiteral("groundCount"), 1, kMostTerrainVariants,
                            tr("How many all-ground tiles the terrain set has."));
     addRow(tr("G&round variants"), groundCount_, QStringLiteral("--ground-count"),
            QStringLiteral("groundCount"), &terrainOnly_);
     transitionCount_ = AddSpin(QStringLiteral("transitionCount"), 1, kMostTerrainVariants,
                                tr("How many variants each tile where grass meets ground has."));
-    addRow(tr("T&ransition variants"), transitionCount_, QStringLiteral("--transition-count"),
+    addRow(tr("Tra&nsition variants"), transitionCount_, QStringLiteral("--transition-count"),
            QStringLiteral("transitionCount"), &terrainOnly_);
     weights_ = new QLineEdit;
     weights_->setObjectName(QStringLiteral("weights"));
@@ -938,9 +962,14 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
         return;
     }
     saveMessage_->setText(message);
-    if (!sheetOnly && job != job_) {
-        // Only the names changed: the map shown is this set's already.
-        AdoptJob(job, true, false);
+    if (sheetOnly) {
+        return;
+    }
+    // The command names the saved files from now on. A change made while the files were being
+    // written stays: only the names are taken, so the map shown is the job's already.
+    const SetJob named = WithNamesOf(job, job_);
+    if (named != job_) {
+        AdoptJob(named, true, false);
     }
 }
 

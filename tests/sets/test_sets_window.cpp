@@ -439,6 +439,21 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(reseeded));
     }
 
+    /// A pasted command that names no map makes the set and says why the map is empty, rather
+    /// than naming a size that the map size's boxes contradict.
+    void aCommandWithNoMapSaysSo() {
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", "grass-tile --seed 1 --terrain T.tsx");
+        QVERIFY(PathsOfSet(window.Job()).map.isEmpty());
+        QTRY_VERIFY(!window.Busy() && Control<TileView>(&window, "sheetView")->HasPicture());
+        QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
+        const QString status = MessageOf(window, "status");
+        QVERIFY2(status.contains(QStringLiteral("no sample map")) &&
+                     status.contains(QStringLiteral("--map")),
+                 qPrintable(status));
+    }
+
     /// A newer change stops the run still going; the superseded run's map is never shown,
     /// whichever run ends first.
     void aNewerChangeSupersedesTheRunGoing() {

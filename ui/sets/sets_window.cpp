@@ -849,6 +849,12 @@ void SetsWindow::OnMade(const SetResult& result) {
         ids[id] = int(id);
     }
     sheetView_->SetTiles(sheet, result.tileSide, columns, columns, std::move(ids));
+    // A pasted command may name no map; the map size's boxes still show a size.
+    if (result.mapCells.empty()) {
+        status_->setText(tr("%1 tiles, and no sample map: the command names no --map NAME.tmx.")
+                             .arg(TileCountOf(job_)));
+        return;
+    }
     status_->setText(tr("%1 tiles, a map of %2 × %3.")
                          .arg(TileCountOf(job_))
                          .arg(result.mapWidth)

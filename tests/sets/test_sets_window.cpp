@@ -745,6 +745,52 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// Ctrl+Z and Ctrl+Shift+Z pressed in the box just entered undo and redo the window's
+    /// change, whatever box it was; in a box still being typed in they undo and redo the typing
+    /// alone.
+    void undoFromTheBoxJustEntered() {
+        struct Row {
+            const char* name;
+            const char* box;
+            QString entry;
+        };
+        const std::vector<Row> rows = {
+            {"the seed", "seed", "5"},
+            {"a colour", "grassHex1", "#445566"},
+            {"a spin box", "count", "3"},
+            {"the command", "command", "grass-tile --seed 8 --terrain T.tsx --map T.tmx"},
+        };
+        for (const Row& row : rows) {
+            FreshSetsWindow window;
+            QVERIFY(ShowActive(window));
+            QVERIFY(WaitShown(window));
+            const SetJob before = window.Job();
+            Enter(window, row.box, row.entry);
+            const SetJob after = window.Job();
+            QVERIFY2(after != before, row.name);
+            QWidget* box = QApplication::focusWidget();
+            QVERIFY2(box == Control<QWidget>(&window, row.box), row.name);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(window.Job() == before, row.name);
+            QVERIFY2(JobOfCommand(ShownCommand(window)) == before, row.name);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(window.Job() == after, row.name);
+            QVERIFY2(JobOfCommand(ShownCommand(window)) == after, row.name);
+        }
+        FreshSetsWindow window;
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        Enter(window, "seed", "5");
+        const SetJob five = window.Job();
+        auto* seed = Control<QLineEdit>(&window, "seed");
+        QTest::keyClicks(seed, "7");
+        QTest::keyClick(seed, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(seed->text(), QStringLiteral("5"));
+        QTest::keyClick(seed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(seed->text(), QStringLiteral("57"));
+        QVERIFY(window.Job() == five);
+    }
+
     /// Tab walks the settings top to bottom, then the views, then the command, and round again.
     void tabWalksTheSettingsTheViewsThenTheCommand() {
         const QStringList layer = {"Color0",   "Hex0",     "Percent0", "Color1",   "Hex1",

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -231,6 +232,7 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     setCentralWidget(central);
     BuildStatus();
     BuildMenus();
+    WatchHistoryKeys();
     connect(&runner_, &SetRunner::Made, this, &SetsWindow::OnMade);
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
@@ -614,6 +616,13 @@ void SetsWindow::ShowJob(const SetJob& job) {
         SetTextIfChanged(weights_, weights.join(u','));
     }
     for (QWidget* control : controls) {
+        // What was typed into a box is the job's now: Undo takes it back, not the box.
+        if (auto* box = qobject_cast<QLineEdit*>(control);
+            box != nullptr && (box->isUndoAvailable() || box->isRedoAvailable())) {
+            const int cursor = box->cursorPosition();
+            box->setText(box->text());
+            box->setCursorPosition(cursor);
+        }
         control->blockSignals(false);
     }
     groundGroup_->setVisible(terrain);
@@ -1000,6 +1009,34 @@ void SetsWindow::Redo() {
 void SetsWindow::UpdateHistoryActions() {
     undo_->setEnabled(at_ > 0);
     redo_->setEnabled(at_ + 1 < history_.size());
+}
+
+void SetsWindow::WatchHistoryKeys() {
+    for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
+    for (QAbstractSpinBox* box : centralWidget()->findChildren<QAbstractSpinBox*>()) {
+        box->installEventFilter(this);
+    }
+}
+
+bool SetsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    const bool undo = keys == undo_->shortcut();
+    if (!undo && keys != redo_->shortcut()) {
+        return false;
+    }
+    // A spin box's text is its line edit's.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr) {
+        box = watched->findChild<QLineEdit*>();
+    }
+    // A box still being typed in undoes and redoes its own typing; one whose entry the job has
+    // taken leaves the keys to the window, as the box's own undo would only set its text back.
+    return box != nullptr && !(undo ? box->isUndoAvailable() : box->isRedoAvailable());
 }
 
 void SetsWindow::ZoomBy(int steps) {

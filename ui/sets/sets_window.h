@@ -47,6 +47,11 @@ class SetsWindow : public QMainWindow {
     /// Whether a set is being made or written.
     bool Busy() const;
 
+  protected:
+    /// Leaves Ctrl+Z and Ctrl+Shift+Z to Undo and Redo in a box with no typing of its own to
+    /// undo or redo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     struct ColumnControls {
         QPushButton* color = nullptr;
@@ -97,6 +102,8 @@ class SetsWindow : public QMainWindow {
     void Undo();
     void Redo();
     void UpdateHistoryActions();
+    /// Lets the boxes' Ctrl+Z and Ctrl+Shift+Z reach Undo and Redo once their entry is taken.
+    void WatchHistoryKeys();
     void ZoomBy(int steps);
     void SetZoom(int zoom);
 

@@ -638,22 +638,39 @@ class TestSetsWindow : public QObject {
         }
     }
 
-    /// Save sheet writes the sheet alone, the same image as the set's.
+    /// Save sheet writes the sheet alone, the same image as the set's, in the format its name
+    /// ends in; a name that ends in neither .png nor .bmp gets .png, as grass-tile writes no other.
     void saveSheetWritesTheSheetAlone() {
-        FixedAnswer answer{scratch_.In("Sheet.png"), {}};
-        SetsWindow window(MakeSetInMemory, answer.Asker());
-        QVERIFY(WaitShown(window));
-        Control<QAction>(&window, "saveSheet")->trigger();
-        QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
-        QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.png")));
-        const QImage sheet(answer.path);
-        QVERIFY(!sheet.isNull());
-        QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), QStringList{"Sheet.png"});
-        SetResult result;
-        QString error;
-        QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
-        QVERIFY(sheet.convertToFormat(QImage::Format_RGB32) ==
-                result.sheet.convertToFormat(QImage::Format_RGB32));
+        struct Row {
+            const char* answer;
+            const char* written;
+            QByteArray start;  // the format's first bytes
+        };
+        const std::vector<Row> rows = {
+            {"Sheet.png", "Sheet.png", "\x89PNG"},
+            {"Sheet.BMP", "Sheet.BMP", "BM"},
+            {"Sheet.jpg", "Sheet.jpg.png", "\x89PNG"},
+            {"Sheet", "Sheet.png", "\x89PNG"},
+        };
+        for (const Row& row : rows) {
+            FixedAnswer answer{scratch_.In(row.answer), {}};
+            SetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveSheet")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.png")));
+            QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), QStringList{row.written});
+            const QString path = scratch_.In(row.written);
+            QVERIFY2(FileBytes(path).startsWith(row.start), row.answer);
+            const QImage sheet(path);
+            QVERIFY(!sheet.isNull());
+            SetResult result;
+            QString error;
+            QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
+            QVERIFY(sheet.convertToFormat(QImage::Format_RGB32) ==
+                    result.sheet.convertToFormat(QImage::Format_RGB32));
+            scratch_.Empty();
+        }
     }
 
     /// A save that fails says why in the window and leaves nothing behind; the job keeps its

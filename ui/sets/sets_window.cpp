@@ -921,11 +921,15 @@ void SetsWindow::SaveSheet() {
     }
     const QString sheet = PathsOfSet(job_).sheet;
     const QString folder = lastFolder_.isEmpty() ? QFileInfo(sheet).absolutePath() : lastFolder_;
-    const QString path =
-        ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
-             tr("Images (*.png *.bmp)"));
+    QString path = ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
+                        tr("Images (*.png *.bmp)"));
     if (path.isEmpty()) {
         return;
+    }
+    // The writer knows the format by the name's end alone and writes no other than these.
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".png");
     }
     RememberFolder(path);
     StartWriting(job_, true, path);

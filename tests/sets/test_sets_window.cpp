@@ -585,8 +585,10 @@ class TestSetsWindow : public QObject {
         FixedAnswer answer{scratch_.In("saved/Meadow field.tsx"), {}};
         QVERIFY(QDir().mkpath(scratch_.In("saved")));
         QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
+        // The second window saves over what the first one's command wrote.
+        const auto replace = [](QWidget*, const QStringList&) { return true; };
         for (int kind : {1, 0}) {
-            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker(), replace);
             QVERIFY(ShowActive(window));
             QVERIFY(ShownAsKind(window, kind));
             if (kind == 0) {
@@ -635,6 +637,62 @@ class TestSetsWindow : public QObject {
                          qPrintable(names[qsizetype(file)] + QString::number(kind) + command));
             }
             QVERIFY(QDir(scratch_.In("elsewhere")).isEmpty());
+        }
+    }
+
+    /// The sheet and the map that Save for Tiled writes beside the TSX, which the file dialog
+    /// does not ask about, are replaced only when the user says so; the files of the window's
+    /// own last save are replaced without a question.
+    void saveForTiledAsksBeforeReplacingOtherFiles() {
+        struct Row {
+            const char* name;
+            QStringList existing;  // of Meadow.png and Meadow.tmx, each holding "mine"
+            bool answer;
+            bool written;
+        };
+        const std::vector<Row> rows = {
+            {"none there", {}, false, true},
+            {"the sheet there, kept", {"Meadow.png"}, false, false},
+            {"the map there, kept", {"Meadow.tmx"}, false, false},
+            {"both there, replaced", {"Meadow.png", "Meadow.tmx"}, true, true},
+        };
+        for (const Row& row : rows) {
+            for (const QString& name : row.existing) {
+                QFile file(scratch_.In(name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("mine");
+            }
+            FixedAnswer answer{scratch_.In("Meadow.tsx"), {}};
+            QStringList asked;
+            const auto replace = [&](QWidget*, const QStringList& existing) {
+                asked = existing;
+                return row.answer;
+            };
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker(), replace);
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveForTiled")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QStringList expected;
+            for (const QString& name : row.existing) {
+                expected.append(QDir::toNativeSeparators(scratch_.In(name)));
+            }
+            QCOMPARE(asked, expected);
+            QVERIFY2(QFile::exists(scratch_.In("Meadow.tsx")) == row.written, row.name);
+            for (const QString& name : row.existing) {
+                QVERIFY2((FileBytes(scratch_.In(name)) == "mine") != row.written, row.name);
+            }
+            if (row.written) {
+                // Saved again over its own files: no question.
+                asked = {QStringLiteral("none")};
+                Control<QAction>(&window, "saveForTiled")->trigger();
+                QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+                QCOMPARE(asked, QStringList{QStringLiteral("none")});
+                QVERIFY2(MessageOf(window, "saveMessage").startsWith(QStringLiteral("Saved")),
+                         row.name);
+            } else {
+                QCOMPARE(MessageOf(window, "saveMessage"), QStringLiteral("Nothing was saved."));
+            }
+            scratch_.Empty();
         }
     }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
@@ -212,8 +213,22 @@ QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
-SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
-    : QMainWindow(parent), maker_(maker), ask_(std::move(ask)), runner_(std::move(maker)) {
+bool AskToReplace(QWidget* parent, const QStringList& existing) {
+    const QString names = existing.join(QStringLiteral(", "));
+    const QString question =
+        existing.size() == 1
+            ? SetsWindow::tr("%1 exists already beside the tileset. Replace it?").arg(names)
+            : SetsWindow::tr("%1 exist already beside the tileset. Replace them?").arg(names);
+    return QMessageBox::question(parent, SetsWindow::tr("Save for Tiled"), question) ==
+           QMessageBox::Yes;
+}
+
+SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, QWidget* parent)
+    : QMainWindow(parent),
+      maker_(maker),
+      ask_(std::move(ask)),
+      replace_(std::move(replace)),
+      runner_(std::move(maker)) {
     setWindowTitle(tr("Grass sets"));
     auto* splitter = new QSplitter(Qt::Horizontal);
     auto* settings = new QScrollArea;
@@ -911,6 +926,10 @@ void SetsWindow::SaveForTiled() {
         saveMessage_->setText(tr("Nothing was saved: %1").arg(error));
         return;
     }
+    if (!MayReplace(named)) {
+        saveMessage_->setText(tr("Nothing was saved."));
+        return;
+    }
     RememberFolder(path);
     StartWriting(named, false, QString());
 }
@@ -933,6 +952,20 @@ void SetsWindow::SaveSheet() {
     }
     RememberFolder(path);
     StartWriting(job_, true, path);
+}
+
+bool SetsWindow::MayReplace(const SetJob& named) {
+    const SetPaths paths = PathsOfSet(named);
+    QStringList existing;
+    for (const auto& [file, lastFile] :
+         {std::pair{paths.sheet, lastSaved_.sheet}, {paths.map, lastSaved_.map}}) {
+        if (!file.isEmpty() && QFileInfo::exists(file) &&
+            (lastFile.isEmpty() ||
+             QFileInfo(file).absoluteFilePath() != QFileInfo(lastFile).absoluteFilePath())) {
+            existing.append(QDir::toNativeSeparators(file));
+        }
+    }
+    return existing.isEmpty() || replace_(this, existing);
 }
 
 void SetsWindow::RememberFolder(const QString& file) {
@@ -984,6 +1017,7 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
     if (sheetOnly) {
         return;
     }
+    lastSaved_ = PathsOfSet(job);
     // The command names the saved files from now on. A change made while the files were being
     // written stays: only the names are taken, so the map shown is the job's already.
     const SetJob named = WithNamesOf(job, job_);

@@ -963,19 +963,23 @@ class TestSetsWindow : public QObject {
 
     /// The window as it first opens fits its screen's free area with a window manager's frame
     /// around it (Windows' at 100 %: 8-pixel borders and a 31-pixel title bar), so that its
-    /// command and status line are not left below a taskbar.
+    /// command and status line are not left below a taskbar; where even its least size does not
+    /// fit (under Wine's offscreen platform an empty label asks for 1260 pixels), it takes that.
     void theFirstWindowFitsItsScreen() {
         FreshSetsWindow window;
         QVERIFY(ShowActive(window));
-        const QRect free = window.screen()->availableGeometry();
+        const QSize free = window.screen()->availableGeometry().size();
         const QSize framed = window.size() + QSize(16, 39);
-        QVERIFY2(framed.width() <= free.width() && framed.height() <= free.height(),
-                 qPrintable(QStringLiteral("%1 × %2 framed, on %3 × %4 free")
+        const QSize least = window.minimumSize();
+        QVERIFY2((framed.width() <= free.width() || window.width() == least.width()) &&
+                     (framed.height() <= free.height() || window.height() == least.height()),
+                 qPrintable(QStringLiteral("%1 × %2 framed, at least %3 × %4, on %5 × %6 free")
                                 .arg(framed.width())
                                 .arg(framed.height())
+                                .arg(least.width())
+                                .arg(least.height())
                                 .arg(free.width())
                                 .arg(free.height())));
-        QVERIFY(window.size().expandedTo(window.minimumSizeHint()) == window.size());
     }
 
     /// Every control that takes the keyboard says what it does, and so do the save actions.

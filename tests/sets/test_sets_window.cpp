@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -12,8 +13,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -38,7 +41,8 @@ class HeldMaker {
             runs_.push_back(run);
             released_.wait(lock, [&]() { return run->released; });
             lock.unlock();
-            run->stopped = !control(0, 1);
+            // A save's run has no control: nothing stops it.
+            run->stopped = control && !control(0, 1);
             if (run->stopped) {
                 *error = QStringLiteral("stopped");
                 return false;
@@ -399,6 +403,57 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// Colours that a pasted command gives out of the byte range or between two bytes show as
+    /// the generator draws them (rounded half to even, then clamped), so that a later change,
+    /// which reads the colours back from their boxes, keeps the picture.
+    void aPastedColourShowsAsItIsDrawn() {
+        struct Row {
+            const char* column;  // I=R,G,B,P
+            const char* box;
+            const char* shown;
+        };
+        const std::vector<Row> rows = {
+            {"0=300,-5,16.5,30", "grassHex0", "#ff0010"},    // above 255, below 0, half: down
+            {"1=17.5,16.6,255,20", "grassHex1", "#1211ff"},  // half: up, past a half, at 255
+            {"2=0,16.4,254.5,6", "grassHex2", "#0010fe"},    // at 0, short of a half, half: down
+        };
+        QString pasted = QStringLiteral("grass-tile --seed 3");
+        for (const Row& row : rows) {
+            pasted += QStringLiteral(" --column ") + row.column;
+        }
+        pasted += QStringLiteral(" --terrain T.tsx --map T.tmx");
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", pasted);
+        const std::optional<SetJob> read = JobOfCommand(pasted);
+        QVERIFY(read.has_value());
+        QVERIFY(window.Job() == *read);
+        for (const Row& row : rows) {
+            QCOMPARE(Control<QLineEdit>(&window, row.box)->text(), QString::fromLatin1(row.shown));
+        }
+        Enter(window, "seed", "4");
+        SetJob reseeded = *read;
+        std::visit([](auto& kind) { kind.seed = 4; }, reseeded);
+        QCOMPARE(SeedOf(window.Job()), 4.0F);
+        QVERIFY(WaitShown(window));
+        QVERIFY(ShownMap(window) == MapOf(reseeded));
+    }
+
+    /// A pasted command that names no map makes the set and says why the map is empty, rather
+    /// than naming a size that the map size's boxes contradict.
+    void aCommandWithNoMapSaysSo() {
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", "grass-tile --seed 1 --terrain T.tsx");
+        QVERIFY(PathsOfSet(window.Job()).map.isEmpty());
+        QTRY_VERIFY(!window.Busy() && Control<TileView>(&window, "sheetView")->HasPicture());
+        QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
+        const QString status = MessageOf(window, "status");
+        QVERIFY2(status.contains(QStringLiteral("no sample map")) &&
+                     status.contains(QStringLiteral("--map")),
+                 qPrintable(status));
+    }
+
     /// A newer change stops the run still going; the superseded run's map is never shown,
     /// whichever run ends first.
     void aNewerChangeSupersedesTheRunGoing() {
@@ -530,8 +585,10 @@ class TestSetsWindow : public QObject {
         FixedAnswer answer{scratch_.In("saved/Meadow field.tsx"), {}};
         QVERIFY(QDir().mkpath(scratch_.In("saved")));
         QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
+        // The second window saves over what the first one's command wrote.
+        const auto replace = [](QWidget*, const QStringList&) { return true; };
         for (int kind : {1, 0}) {
-            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker(), replace);
             QVERIFY(ShowActive(window));
             QVERIFY(ShownAsKind(window, kind));
             if (kind == 0) {
@@ -583,22 +640,95 @@ class TestSetsWindow : public QObject {
         }
     }
 
-    /// Save sheet writes the sheet alone, the same image as the set's.
+    /// The sheet and the map that Save for Tiled writes beside the TSX, which the file dialog
+    /// does not ask about, are replaced only when the user says so; the files of the window's
+    /// own last save are replaced without a question.
+    void saveForTiledAsksBeforeReplacingOtherFiles() {
+        struct Row {
+            const char* name;
+            QStringList existing;  // of Meadow.png and Meadow.tmx, each holding "mine"
+            bool answer;
+            bool written;
+        };
+        const std::vector<Row> rows = {
+            {"none there", {}, false, true},
+            {"the sheet there, kept", {"Meadow.png"}, false, false},
+            {"the map there, kept", {"Meadow.tmx"}, false, false},
+            {"both there, replaced", {"Meadow.png", "Meadow.tmx"}, true, true},
+        };
+        for (const Row& row : rows) {
+            for (const QString& name : row.existing) {
+                QFile file(scratch_.In(name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("mine");
+            }
+            FixedAnswer answer{scratch_.In("Meadow.tsx"), {}};
+            QStringList asked;
+            const auto replace = [&](QWidget*, const QStringList& existing) {
+                asked = existing;
+                return row.answer;
+            };
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker(), replace);
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveForTiled")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QStringList expected;
+            for (const QString& name : row.existing) {
+                expected.append(QDir::toNativeSeparators(scratch_.In(name)));
+            }
+            QCOMPARE(asked, expected);
+            QVERIFY2(QFile::exists(scratch_.In("Meadow.tsx")) == row.written, row.name);
+            for (const QString& name : row.existing) {
+                QVERIFY2((FileBytes(scratch_.In(name)) == "mine") != row.written, row.name);
+            }
+            if (row.written) {
+                // Saved again over its own files: no question.
+                asked = {QStringLiteral("none")};
+                Control<QAction>(&window, "saveForTiled")->trigger();
+                QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+                QCOMPARE(asked, QStringList{QStringLiteral("none")});
+                QVERIFY2(MessageOf(window, "saveMessage").startsWith(QStringLiteral("Saved")),
+                         row.name);
+            } else {
+                QCOMPARE(MessageOf(window, "saveMessage"), QStringLiteral("Nothing was saved."));
+            }
+            scratch_.Empty();
+        }
+    }
+
+    /// Save sheet writes the sheet alone, the same image as the set's, in the format its name
+    /// ends in; a name that ends in neither .png nor .bmp gets .png, as grass-tile writes no other.
     void saveSheetWritesTheSheetAlone() {
-        FixedAnswer answer{scratch_.In("Sheet.png"), {}};
-        SetsWindow window(MakeSetInMemory, answer.Asker());
-        QVERIFY(WaitShown(window));
-        Control<QAction>(&window, "saveSheet")->trigger();
-        QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
-        QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.png")));
-        const QImage sheet(answer.path);
-        QVERIFY(!sheet.isNull());
-        QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), QStringList{"Sheet.png"});
-        SetResult result;
-        QString error;
-        QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
-        QVERIFY(sheet.convertToFormat(QImage::Format_RGB32) ==
-                result.sheet.convertToFormat(QImage::Format_RGB32));
+        struct Row {
+            const char* answer;
+            const char* written;
+            QByteArray start;  // the format's first bytes
+        };
+        const std::vector<Row> rows = {
+            {"Sheet.png", "Sheet.png", "\x89PNG"},
+            {"Sheet.BMP", "Sheet.BMP", "BM"},
+            {"Sheet.jpg", "Sheet.jpg.png", "\x89PNG"},
+            {"Sheet", "Sheet.png", "\x89PNG"},
+        };
+        for (const Row& row : rows) {
+            FixedAnswer answer{scratch_.In(row.answer), {}};
+            SetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveSheet")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QVERIFY(answer.proposed.endsWith(QStringLiteral("Grass.png")));
+            QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files), QStringList{row.written});
+            const QString path = scratch_.In(row.written);
+            QVERIFY2(FileBytes(path).startsWith(row.start), row.answer);
+            const QImage sheet(path);
+            QVERIFY(!sheet.isNull());
+            SetResult result;
+            QString error;
+            QVERIFY(MakeSetInMemory(window.Job(), {}, &result, &error));
+            QVERIFY(sheet.convertToFormat(QImage::Format_RGB32) ==
+                    result.sheet.convertToFormat(QImage::Format_RGB32));
+            scratch_.Empty();
+        }
     }
 
     /// A save that fails says why in the window and leaves nothing behind; the job keeps its
@@ -619,6 +749,32 @@ class TestSetsWindow : public QObject {
         QVERIFY(window.Job() == before);
         QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"not a folder"});
+    }
+
+    /// A change made while Save for Tiled is writing stays: the command takes the saved files'
+    /// names, and the map shown is the changed job's.
+    void aChangeMadeWhileSavingStays() {
+        HeldMaker held;
+        FixedAnswer answer{scratch_.In("Kept.tsx"), {}};
+        SetsWindow window(held.Maker(), answer.Asker());
+        const ReleaseAtEnd release{held};
+        QVERIFY(held.WaitForRuns(1));
+        held.Release(0);
+        QVERIFY(WaitShown(window));
+        Control<QAction>(&window, "saveForTiled")->trigger();
+        QVERIFY(held.WaitForRuns(2));  // the save's own making of the set
+        Enter(window, "seed", "21");
+        QVERIFY(held.WaitForRuns(3));
+        held.Release(1);
+        QTRY_VERIFY(MessageOf(window, "saveMessage").startsWith(QStringLiteral("Saved")));
+        held.Release(2);
+        QVERIFY(WaitShown(window));
+        QCOMPARE(SeedOf(window.Job()), 21.0F);
+        QCOMPARE(Control<QLineEdit>(&window, "seed")->text(), QStringLiteral("21"));
+        QCOMPARE(PathsOfSet(window.Job()).tsx, answer.path);
+        QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
+        QVERIFY(ShownMap(window) == MapOf(window.Job()));
+        QVERIFY(QFile::exists(scratch_.In("Kept.tmx")));
     }
 
     /// Undo and redo walk the list of jobs: each step gives back an earlier job exactly, and a
@@ -662,6 +818,52 @@ class TestSetsWindow : public QObject {
         QCOMPARE(SeedOf(window.Job()), 9.0F);
         QVERIFY(WaitShown(window));
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
+    }
+
+    /// Ctrl+Z and Ctrl+Shift+Z pressed in the box just entered undo and redo the window's
+    /// change, whatever box it was; in a box still being typed in they undo and redo the typing
+    /// alone.
+    void undoFromTheBoxJustEntered() {
+        struct Row {
+            const char* name;
+            const char* box;
+            QString entry;
+        };
+        const std::vector<Row> rows = {
+            {"the seed", "seed", "5"},
+            {"a colour", "grassHex1", "#445566"},
+            {"a spin box", "count", "3"},
+            {"the command", "command", "grass-tile --seed 8 --terrain T.tsx --map T.tmx"},
+        };
+        for (const Row& row : rows) {
+            FreshSetsWindow window;
+            QVERIFY(ShowActive(window));
+            QVERIFY(WaitShown(window));
+            const SetJob before = window.Job();
+            Enter(window, row.box, row.entry);
+            const SetJob after = window.Job();
+            QVERIFY2(after != before, row.name);
+            QWidget* box = QApplication::focusWidget();
+            QVERIFY2(box == Control<QWidget>(&window, row.box), row.name);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(window.Job() == before, row.name);
+            QVERIFY2(JobOfCommand(ShownCommand(window)) == before, row.name);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(window.Job() == after, row.name);
+            QVERIFY2(JobOfCommand(ShownCommand(window)) == after, row.name);
+        }
+        FreshSetsWindow window;
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        Enter(window, "seed", "5");
+        const SetJob five = window.Job();
+        auto* seed = Control<QLineEdit>(&window, "seed");
+        QTest::keyClicks(seed, "7");
+        QTest::keyClick(seed, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(seed->text(), QStringLiteral("5"));
+        QTest::keyClick(seed, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(seed->text(), QStringLiteral("57"));
+        QVERIFY(window.Job() == five);
     }
 
     /// Tab walks the settings top to bottom, then the views, then the command, and round again.
@@ -709,6 +911,75 @@ class TestSetsWindow : public QObject {
             }
             QCOMPARE(walked, row.order + QStringList{"kind"});
         }
+    }
+
+    /// Each Alt key of the window's captions, buttons, tabs and menus stands for one of them
+    /// alone, for either kind of set: one pressed once does what it names.
+    void eachAltKeyNamesOneControl() {
+        for (int kind : {1, 0}) {
+            FreshSetsWindow window;
+            QVERIFY(ShowActive(window));
+            QVERIFY(ShownAsKind(window, kind));
+            std::map<QKeySequence, QStringList> named;
+            const auto note = [&](const QString& text) {
+                const QKeySequence key = QKeySequence::mnemonic(text);
+                if (!key.isEmpty()) {
+                    named[key].append(text);
+                }
+            };
+            for (const QWidget* widget : window.findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(&window)) {
+                    continue;
+                }
+                if (const auto* label = qobject_cast<const QLabel*>(widget);
+                    label != nullptr && label->buddy() != nullptr) {
+                    note(label->text());
+                } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+                    note(button->text());
+                } else if (const auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+                    for (int tab = 0; tab < tabs->count(); ++tab) {
+                        note(tabs->tabText(tab));
+                    }
+                }
+            }
+            for (const QAction* menu : window.menuBar()->actions()) {
+                note(menu->text());
+            }
+            for (const auto& [key, texts] : named) {
+                QVERIFY2(texts.size() == 1, qPrintable(QStringLiteral("%1 (kind %2): %3")
+                                                           .arg(key.toString())
+                                                           .arg(kind)
+                                                           .arg(texts.join(QStringLiteral(", ")))));
+            }
+            QVERIFY(named.size() > 10);
+            // Alt+V opens the View menu at the first press, not only at the second.
+            QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+            QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+            QCOMPARE(window.menuBar()->activeAction()->text(), QStringLiteral("&View"));
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        }
+    }
+
+    /// The window as it first opens fits its screen's free area with a window manager's frame
+    /// around it (Windows' at 100 %: 8-pixel borders and a 31-pixel title bar), so that its
+    /// command and status line are not left below a taskbar; where even its least size does not
+    /// fit (under Wine's offscreen platform an empty label asks for 1260 pixels), it takes that.
+    void theFirstWindowFitsItsScreen() {
+        FreshSetsWindow window;
+        QVERIFY(ShowActive(window));
+        const QSize free = window.screen()->availableGeometry().size();
+        const QSize framed = window.size() + QSize(16, 39);
+        const QSize least = window.minimumSize();
+        QVERIFY2((framed.width() <= free.width() || window.width() == least.width()) &&
+                     (framed.height() <= free.height() || window.height() == least.height()),
+                 qPrintable(QStringLiteral("%1 × %2 framed, at least %3 × %4, on %5 × %6 free")
+                                .arg(framed.width())
+                                .arg(framed.height())
+                                .arg(least.width())
+                                .arg(least.height())
+                                .arg(free.width())
+                                .arg(free.height())));
     }
 
     /// Every control that takes the keyboard says what it does, and so do the save actions.

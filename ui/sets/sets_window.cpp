@@ -18,13 +18,16 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
@@ -33,6 +36,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/color_column.h"
 #include "core/time_of_day.h"
 #include "image/tile_image.h"
 #include "tile/command_line.h"
@@ -54,9 +58,11 @@ int TileCountOf(const SetJob& job) {
     return TerrainTileCount(std::get<TerrainJob>(job));
 }
 
+/// The colour as the generator draws it: a pasted command may give components such as 16.5
+/// or 300, which it rounds half to even and clamps to 0-255.
 QColor ColorOf(const ColorColumn& column) {
-    return QColor(int(std::lround(column.red)), int(std::lround(column.green)),
-                  int(std::lround(column.blue)));
+    const ColorValue packed = PackColor(column.red, column.green, column.blue);
+    return QColor(int(packed & 0xff), int((packed >> 8) & 0xff), int(packed >> 16));
 }
 
 QIcon Swatch(const QColor& color) {
@@ -122,6 +128,19 @@ SetJob FirstJob() {
     return job;
 }
 
+/// `job` with the files that `named` writes.
+SetJob WithNamesOf(const SetJob& named, SetJob job) {
+    const SetPaths paths = PathsOfSet(named);
+    std::visit(
+        [&](auto& kind) {
+            kind.sheet = paths.sheet;
+            kind.tsx = paths.tsx;
+            kind.map = paths.map;
+        },
+        job);
+    return job;
+}
+
 /// The job with its files named after `tsx`: the sheet NAME.png and the map NAME.tmx beside it.
 SetJob NamedAfter(const QString& tsx, SetJob job) {
     const QString base = tsx.left(tsx.size() - 4);
@@ -150,6 +169,11 @@ const QString kFolderKey = QStringLiteral("folder");
 constexpr std::chrono::milliseconds kRememberDelay(1500);
 // How long a set is being made before its progress shows.
 constexpr std::chrono::milliseconds kProgressDelay(150);
+// The window's first size, with room for the settings and a 16 × 12 map at 2×.
+constexpr QSize kFirstSize(1200, 680);
+// What a window manager adds around the window, which is not known before it is shown: a title
+// bar and borders (on Windows at 100 % 39 pixels high and 16 wide), with room to spare.
+constexpr QSize kFrameRoom(24, 64);
 
 /// The job of the last run; none when there was none or grass-tile's reader refuses it now.
 std::optional<SetJob> RememberedJob() {
@@ -189,8 +213,22 @@ QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString
     return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
 }
 
-SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
-    : QMainWindow(parent), maker_(maker), ask_(std::move(ask)), runner_(std::move(maker)) {
+bool AskToReplace(QWidget* parent, const QStringList& existing) {
+    const QString names = existing.join(QStringLiteral(", "));
+    const QString question =
+        existing.size() == 1
+            ? SetsWindow::tr("%1 exists already beside the tileset. Replace it?").arg(names)
+            : SetsWindow::tr("%1 exist already beside the tileset. Replace them?").arg(names);
+    return QMessageBox::question(parent, SetsWindow::tr("Save for Tiled"), question) ==
+           QMessageBox::Yes;
+}
+
+SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, QWidget* parent)
+    : QMainWindow(parent),
+      maker_(maker),
+      ask_(std::move(ask)),
+      replace_(std::move(replace)),
+      runner_(std::move(maker)) {
     setWindowTitle(tr("Grass sets"));
     auto* splitter = new QSplitter(Qt::Horizontal);
     auto* settings = new QScrollArea;
@@ -209,10 +247,13 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, QWidget* parent)
     setCentralWidget(central);
     BuildStatus();
     BuildMenus();
+    WatchHistoryKeys();
     connect(&runner_, &SetRunner::Made, this, &SetsWindow::OnMade);
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
-    resize(1200, 680);
+    // The whole window, its frame included, stays within the screen's free area, so that on a
+    // 1280 × 720 screen the status line is not left below the taskbar.
+    resize(kFirstSize.boundedTo(screen()->availableGeometry().size() - kFrameRoom));
     remember_.setSingleShot(true);
     remember_.setInterval(kRememberDelay);
     connect(&remember_, &QTimer::timeout, this, &SetsWindow::RememberJob);
@@ -304,14 +345,14 @@ QWidget* SetsWindow::BuildSettings() {
     };
     count_ = AddSpin(QStringLiteral("count"), kLeastCount, kMostCount,
                      tr("How many grass variants the set has, each from its own seed."));
-    addRow(tr("&Variants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
+    addRow(tr("V&ariants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
     groundCount_ = AddSpin(QStringLiteral("groundCount"), 1, kMostTerrainVariants,
                            tr("How many all-ground tiles the terrain set has."));
     addRow(tr("G&round variants"), groundCount_, QStringLiteral("--ground-count"),
            QStringLiteral("groundCount"), &terrainOnly_);
     transitionCount_ = AddSpin(QStringLiteral("transitionCount"), 1, kMostTerrainVariants,
                                tr("How many variants each tile where grass meets ground has."));
-    addRow(tr("T&ransition variants"), transitionCount_, QStringLiteral("--transition-count"),
+    addRow(tr("Tra&nsition variants"), transitionCount_, QStringLiteral("--transition-count"),
            QStringLiteral("transitionCount"), &terrainOnly_);
     weights_ = new QLineEdit;
     weights_->setObjectName(QStringLiteral("weights"));
@@ -590,6 +631,13 @@ void SetsWindow::ShowJob(const SetJob& job) {
         SetTextIfChanged(weights_, weights.join(u','));
     }
     for (QWidget* control : controls) {
+        // What was typed into a box is the job's now: Undo takes it back, not the box.
+        if (auto* box = qobject_cast<QLineEdit*>(control);
+            box != nullptr && (box->isUndoAvailable() || box->isRedoAvailable())) {
+            const int cursor = box->cursorPosition();
+            box->setText(box->text());
+            box->setCursorPosition(cursor);
+        }
         control->blockSignals(false);
     }
     groundGroup_->setVisible(terrain);
@@ -825,6 +873,12 @@ void SetsWindow::OnMade(const SetResult& result) {
         ids[id] = int(id);
     }
     sheetView_->SetTiles(sheet, result.tileSide, columns, columns, std::move(ids));
+    // A pasted command may name no map; the map size's boxes still show a size.
+    if (result.mapCells.empty()) {
+        status_->setText(tr("%1 tiles, and no sample map: the command names no --map NAME.tmx.")
+                             .arg(TileCountOf(job_)));
+        return;
+    }
     status_->setText(tr("%1 tiles, a map of %2 × %3.")
                          .arg(TileCountOf(job_))
                          .arg(result.mapWidth)
@@ -872,6 +926,10 @@ void SetsWindow::SaveForTiled() {
         saveMessage_->setText(tr("Nothing was saved: %1").arg(error));
         return;
     }
+    if (!MayReplace(named)) {
+        saveMessage_->setText(tr("Nothing was saved."));
+        return;
+    }
     RememberFolder(path);
     StartWriting(named, false, QString());
 }
@@ -882,14 +940,32 @@ void SetsWindow::SaveSheet() {
     }
     const QString sheet = PathsOfSet(job_).sheet;
     const QString folder = lastFolder_.isEmpty() ? QFileInfo(sheet).absolutePath() : lastFolder_;
-    const QString path =
-        ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
-             tr("Images (*.png *.bmp)"));
+    QString path = ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
+                        tr("Images (*.png *.bmp)"));
     if (path.isEmpty()) {
         return;
     }
+    // The writer knows the format by the name's end alone and writes no other than these.
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) {
+        path += QStringLiteral(".png");
+    }
     RememberFolder(path);
     StartWriting(job_, true, path);
+}
+
+bool SetsWindow::MayReplace(const SetJob& named) {
+    const SetPaths paths = PathsOfSet(named);
+    QStringList existing;
+    for (const auto& [file, lastFile] :
+         {std::pair{paths.sheet, lastSaved_.sheet}, {paths.map, lastSaved_.map}}) {
+        if (!file.isEmpty() && QFileInfo::exists(file) &&
+            (lastFile.isEmpty() ||
+             QFileInfo(file).absoluteFilePath() != QFileInfo(lastFile).absoluteFilePath())) {
+            existing.append(QDir::toNativeSeparators(file));
+        }
+    }
+    return existing.isEmpty() || replace_(this, existing);
 }
 
 void SetsWindow::RememberFolder(const QString& file) {
@@ -938,9 +1014,15 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
         return;
     }
     saveMessage_->setText(message);
-    if (!sheetOnly && job != job_) {
-        // Only the names changed: the map shown is this set's already.
-        AdoptJob(job, true, false);
+    if (sheetOnly) {
+        return;
+    }
+    lastSaved_ = PathsOfSet(job);
+    // The command names the saved files from now on. A change made while the files were being
+    // written stays: only the names are taken, so the map shown is the job's already.
+    const SetJob named = WithNamesOf(job, job_);
+    if (named != job_) {
+        AdoptJob(named, true, false);
     }
 }
 
@@ -965,6 +1047,34 @@ void SetsWindow::Redo() {
 void SetsWindow::UpdateHistoryActions() {
     undo_->setEnabled(at_ > 0);
     redo_->setEnabled(at_ + 1 < history_.size());
+}
+
+void SetsWindow::WatchHistoryKeys() {
+    for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>()) {
+        box->installEventFilter(this);
+    }
+    for (QAbstractSpinBox* box : centralWidget()->findChildren<QAbstractSpinBox*>()) {
+        box->installEventFilter(this);
+    }
+}
+
+bool SetsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+    const bool undo = keys == undo_->shortcut();
+    if (!undo && keys != redo_->shortcut()) {
+        return false;
+    }
+    // A spin box's text is its line edit's.
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box == nullptr) {
+        box = watched->findChild<QLineEdit*>();
+    }
+    // A box still being typed in undoes and redoes its own typing; one whose entry the job has
+    // taken leaves the keys to the window, as the box's own undo would only set its text back.
+    return box != nullptr && !(undo ? box->isUndoAvailable() : box->isRedoAvailable());
 }
 
 void SetsWindow::ZoomBy(int steps) {

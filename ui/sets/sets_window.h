@@ -32,6 +32,12 @@ using FileNameAsker = std::function<QString(QWidget* parent, const QString& capt
 QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& proposed,
                           const QString& filter);
 
+/// Asks whether the files named, which exist already, may be replaced; true: yes.
+using ReplaceAsker = std::function<bool(QWidget* parent, const QStringList& existing)>;
+
+/// A question in a message box.
+bool AskToReplace(QWidget* parent, const QStringList& existing);
+
 /// The window of grass-sets: it holds one job, shows it in its controls and as grass-tile's
 /// command line, makes its set off the user-interface thread and shows the sample map and the
 /// sheet, and writes the set for Tiled.
@@ -40,12 +46,17 @@ class SetsWindow : public QMainWindow {
 
   public:
     explicit SetsWindow(SetMaker maker = MakeSetInMemory, FileNameAsker ask = AskWithFileDialog,
-                        QWidget* parent = nullptr);
+                        ReplaceAsker replace = AskToReplace, QWidget* parent = nullptr);
     ~SetsWindow() override;
 
     const SetJob& Job() const { return job_; }
     /// Whether a set is being made or written.
     bool Busy() const;
+
+  protected:
+    /// Leaves Ctrl+Z and Ctrl+Shift+Z to Undo and Redo in a box with no typing of its own to
+    /// undo or redo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct ColumnControls {
@@ -91,22 +102,30 @@ class SetsWindow : public QMainWindow {
     void SaveForTiled();
     void SaveSheet();
     void RememberFolder(const QString& file);
+    /// Whether the set may be written to the files of `named`: the sheet and the map beside
+    /// the TSX that exist, which the file dialog did not ask about, are replaced only when the
+    /// user says so, unless this window wrote them last.
+    bool MayReplace(const SetJob& named);
     void StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath);
     void OnWritten(const SetJob& job, bool sheetOnly, bool written, const QString& message);
 
     void Undo();
     void Redo();
     void UpdateHistoryActions();
+    /// Lets the boxes' Ctrl+Z and Ctrl+Shift+Z reach Undo and Redo once their entry is taken.
+    void WatchHistoryKeys();
     void ZoomBy(int steps);
     void SetZoom(int zoom);
 
     SetMaker maker_;
     FileNameAsker ask_;
+    ReplaceAsker replace_;
     SetRunner runner_;
     SetJob job_;
     std::vector<SetJob> history_;
     std::size_t at_ = 0;
     QString lastFolder_;
+    SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
     QTimer remember_;      // started by each change; the job is written when it runs out
     QTimer showProgress_;  // started by each run; its progress shows when it runs out
 

@@ -105,6 +105,9 @@ class PaintWatch : public QObject {
 SetsWindow& Window() {
     static SetsWindow* window = [] {
         auto* made = new SetsWindow;
+        // Its first size on a screen with room for it; the offscreen screen is smaller, and the
+        // window would shrink to fit it.
+        made->resize(1200, 680);
         made->show();
         made->activateWindow();
         if (!QTest::qWaitForWindowExposed(made)) {

@@ -712,7 +712,7 @@ class TestSetsWindow : public QObject {
         };
         for (const Row& row : rows) {
             FixedAnswer answer{scratch_.In(row.answer), {}};
-            SetsWindow window(MakeSetInMemory, answer.Asker());
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
             QVERIFY(WaitShown(window));
             Control<QAction>(&window, "saveSheet")->trigger();
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));

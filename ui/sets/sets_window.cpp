@@ -946,8 +946,8 @@ void SetsWindow::SaveSheet() {
         return;
     }
     // The writer knows the format by the name's end alone and writes no other than these.
-    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !path.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) {
+    if (!HasExtension(path, QStringLiteral(".png")) &&
+        !HasExtension(path, QStringLiteral(".bmp"))) {
         path += QStringLiteral(".png");
     }
     RememberFolder(path);

@@ -15,6 +15,7 @@
 # configuration is left as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 repo=$PWD
 source scripts/apt.sh
 

@@ -24,6 +24,7 @@
 # Ends with 77 when Wine, makensis or Xvfb is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 build=$(realpath "${1:-build-windows}")
 linux_grass_tile=$(realpath -m "${GRASS_LINUX_BUILD:-build}/app/grass-tile")
 
@@ -117,7 +118,10 @@ for program in draw-grass grass-tile grass-sets; do
 done
 
 # --- The zip's grass-tile.exe against the Linux build's ---------------------------------------
-wineboot -i > /dev/null 2>&1
+if ! wineboot -i > "$scratch/wineboot.log" 2>&1; then
+    echo "wineboot -i could not make the Wine prefix: $(cat "$scratch/wineboot.log")" >&2
+    exit 1
+fi
 wineserver -w
 
 # Each line a command line that both builds run in an empty folder of their own; a picture
@@ -193,8 +197,14 @@ machine_keys() {
 
 before=$(files_of "$WINEPREFIX/drive_c")
 keys_before=$(machine_keys)
-timeout 120 wine "$setup" /S
+# NSIS ends with 2, silently, when it could not write a file or unpack itself (a full disk).
+install_status=0
+timeout 120 wine "$setup" /S || install_status=$?
 wineserver -w
+if [ "$install_status" -ne 0 ]; then
+    fail "the silent install ended with status $install_status"
+    free_room >&2
+fi
 if [ ! -d "$installed" ]; then
     fail "the silent install made no $installed"
 else
@@ -252,9 +262,15 @@ if [ -f "$installed/grass-tile.exe" ]; then
 fi
 
 # --- The uninstaller -------------------------------------------------------------------------
+if [ ! -d "$installed" ]; then
+    echo "$failures checks of the Windows package failed, and nothing was installed to uninstall" >&2
+    exit 1
+fi
 echo "a note of the user's" > "$installed/my notes.txt"
-timeout 120 wine "$installed/uninstall.exe" /S
+uninstall_status=0
+timeout 120 wine "$installed/uninstall.exe" /S || uninstall_status=$?
 wineserver -w
+[ "$uninstall_status" -eq 0 ] || fail "the silent uninstall ended with status $uninstall_status"
 diff <(echo "./my notes.txt") <(files_of "$installed") ||
     fail "the uninstall left what it installed, or took the user's file (above: > what is left)"
 [ ! -e "$menu" ] || fail "the uninstall left the Start-menu folder"

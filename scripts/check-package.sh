@@ -14,6 +14,7 @@
 #   uses the scratch root as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 build="${1:-build}"
 source scripts/apt.sh
 source scripts/xvfb.sh

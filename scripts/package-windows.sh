@@ -19,6 +19,7 @@
 # scripts/build-windows.sh fetches it, and kept under ${XDG_CACHE_HOME:-~/.cache}/draw-grass/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 repo=$PWD
 build=$(realpath "${1:-build-windows}")
 

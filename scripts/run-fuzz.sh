@@ -8,6 +8,7 @@
 # build-fuzz/findings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 seconds="${FUZZ_SECONDS:-60}"
 
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DGRASS_FUZZ=ON -DGRASS_SANITIZE=ON \

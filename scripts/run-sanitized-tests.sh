@@ -5,6 +5,7 @@
 # package tests (they check files, not code).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 
 cmake -S . -B build-asan -G Ninja -DGRASS_SANITIZE=ON -DGRASS_BUILD_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=Debug > /dev/null

@@ -4,6 +4,9 @@
 # test suite, quickest first; stops with a non-zero status at the first stage that fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
+# The builds, the Wine prefixes and a Qt for Windows built from source take up to 8 GiB.
+warn_if_little_room 8
 scripts/setup.sh --tests
 jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 # The set-up has installed every test tool: no test may skip for want of one.

@@ -5,6 +5,7 @@
 # inversion fails the test; scripts/tsan-qt.supp leaves out one race inside Qt itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 
 cmake -S . -B build-tsan -G Ninja -DGRASS_SANITIZE_THREAD=ON -DGRASS_BUILD_BENCHMARKS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

@@ -21,6 +21,7 @@ set -euo pipefail
 # The stage installs every tool it uses: the window's drive may not skip for want of one.
 export GRASS_REQUIRE_TOOLS=yes
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 source scripts/apt.sh
 
 # What the stage itself uses beside what scripts/build-windows.sh installs: the X server, the

@@ -9,6 +9,7 @@
 # that has just made it (scripts/run-windows-stage.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 build_dir=build-windows
 
 if [ "${1:-}" = --built ]; then

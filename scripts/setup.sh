@@ -10,6 +10,7 @@
 # the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stop-report.sh
 source scripts/apt.sh
 
 program_packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libfontconfig-dev fonts-liberation2)

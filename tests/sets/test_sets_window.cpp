@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -696,6 +697,42 @@ class TestSetsWindow : public QObject {
         }
     }
 
+    /// Save for Tiled names the sheet after the TSX and keeps its format: a set pasted with a
+    /// BMP sheet is saved with a BMP sheet, which the TSX names.
+    void saveForTiledKeepsTheSheetsFormat() {
+        struct Row {
+            const char* sheet;    // in the pasted command
+            const char* written;  // beside Meadow.tsx
+            QByteArray start;     // the format's first bytes
+        };
+        const std::vector<Row> rows = {
+            {"Grass.png", "Meadow.png", "\x89PNG"},
+            {"Grass.bmp", "Meadow.bmp", "BM"},
+            {"Grass.BMP", "Meadow.BMP", "BM"},
+        };
+        for (const Row& row : rows) {
+            FixedAnswer answer{scratch_.In("Meadow.tsx"), {}};
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(WaitShown(window));
+            Enter(window, "command",
+                  QStringLiteral("grass-tile --seed 3 --terrain Grass.tsx --map Grass.tmx ") +
+                      row.sheet);
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveForTiled")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QStringList expected = {"Meadow.tmx", "Meadow.tsx", row.written};
+            expected.sort();
+            QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files, QDir::Name), expected);
+            QVERIFY2(FileBytes(scratch_.In(row.written)).startsWith(row.start), row.sheet);
+            const QByteArray tsx = FileBytes(scratch_.In("Meadow.tsx"));
+            QVERIFY2(tsx.contains(QByteArray("source=\"") + row.written + "\""), tsx.constData());
+            const std::optional<SetJob> shown = JobOfCommand(ShownCommand(window));
+            QVERIFY(shown.has_value());
+            QCOMPARE(PathsOfSet(*shown).sheet, scratch_.In(row.written));
+            scratch_.Empty();
+        }
+    }
+
     /// Save sheet writes the sheet alone, the same image as the set's, in the format its name
     /// ends in; a name that ends in neither .png nor .bmp gets .png, as grass-tile writes no other.
     void saveSheetWritesTheSheetAlone() {
@@ -1126,6 +1163,59 @@ class TestSetsWindow : public QObject {
         QVERIFY(gridded != two);
         QVERIFY(gridded.pixel(side + 1, 1) == two.pixel(side + 1, 1));
         QVERIFY(gridded.pixel(side, 1) != two.pixel(side, 1));
+    }
+
+    /// Zooming keeps in place the point of the map under the pointer (Ctrl+wheel) or in the
+    /// middle of the view (the keys), as far as the map can be scrolled.
+    void zoomKeepsItsPointInPlace() {
+        SetsWindow window;
+        window.resize(1200, 680);
+        QVERIFY(ShowActive(window));
+        Enter(window, "mapWidth", "60");
+        Enter(window, "mapHeight", "60");
+        QVERIFY(WaitShown(window));
+        auto* map = Control<TileView>(&window, "mapView");
+        const auto scrolled = [map]() {
+            return QPoint(map->horizontalScrollBar()->value(), map->verticalScrollBar()->value());
+        };
+        // The map's point under `at`, in pixels of the map at 1×.
+        const auto pointAt = [&](QPoint at) { return QPointF(scrolled() + at) / map->Zoom(); };
+        map->horizontalScrollBar()->setValue(300);
+        map->verticalScrollBar()->setValue(200);
+        const QPoint middle = map->viewport()->rect().center();
+        struct Step {
+            const char* name;
+            QPoint at;  // the pointer, or the middle for the keys
+            int delta;  // of the wheel; 0 for the keys
+            QKeyCombination keys;
+            int zoom;
+        };
+        const std::vector<Step> steps = {
+            {"Ctrl++", middle, 0, Qt::CTRL | Qt::Key_Plus, 2},
+            {"wheel up near the top left", {40, 30}, 120, {}, 3},
+            {"wheel down near the bottom right", middle + middle - QPoint(20, 10), -120, {}, 2},
+            {"Ctrl+-", middle, 0, Qt::CTRL | Qt::Key_Minus, 1},
+        };
+        for (const Step& step : steps) {
+            const QPointF before = pointAt(step.at);
+            if (step.delta == 0) {
+                QTest::keyClick(&window, step.keys.key(), step.keys.keyboardModifiers());
+            } else {
+                QWheelEvent wheel(QPointF(step.at), map->viewport()->mapToGlobal(QPointF(step.at)),
+                                  {}, {0, step.delta}, Qt::NoButton, Qt::ControlModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(map->viewport(), &wheel);
+            }
+            QCOMPARE(map->Zoom(), step.zoom);
+            const QPointF after = pointAt(step.at);
+            QVERIFY2(std::abs(after.x() - before.x()) <= 1 && std::abs(after.y() - before.y()) <= 1,
+                     qPrintable(QStringLiteral("%1: (%2, %3) became (%4, %5)")
+                                    .arg(step.name)
+                                    .arg(before.x())
+                                    .arg(before.y())
+                                    .arg(after.x())
+                                    .arg(after.y())));
+        }
     }
 
     /// What the map view puts on the screen, for the whole viewport or a part of it, scrolled

@@ -141,20 +141,23 @@ SetJob WithNamesOf(const SetJob& named, SetJob job) {
     return job;
 }
 
-/// The job with its files named after `tsx`: the sheet NAME.png and the map NAME.tmx beside it.
+/// The job with its files named after `tsx`: the map NAME.tmx beside it, and the sheet NAME.png,
+/// or NAME.bmp when the job's sheet is a BMP: a name does not change the sheet's format.
 SetJob NamedAfter(const QString& tsx, SetJob job) {
     const QString base = tsx.left(tsx.size() - 4);
+    const QString sheet = PathsOfSet(job).sheet;
+    const QString extension =
+        HasExtension(sheet, QStringLiteral(".bmp")) ? sheet.right(4) : QStringLiteral(".png");
     std::visit(
         [&](auto& kind) {
             kind.tsx = tsx;
-            kind.sheet = base + QStringLiteral(".png");
+            kind.sheet = base + extension;
             kind.map = base + QStringLiteral(".tmx");
         },
         job);
     return job;
 }
 
-/// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
 /// The seed as grass-tile's command line writes it: exactly, so that its reader takes it back.
 QString SeedText(const SetJob& job) {
     const QStringList arguments = WriteCommandLine(AsTileJob(job));
@@ -193,6 +196,7 @@ std::optional<SetJob> RememberedJob() {
     return std::nullopt;
 }
 
+/// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
 bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
     ParsedCommandLine parsed;
     if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, error)) {

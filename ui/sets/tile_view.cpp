@@ -47,12 +47,23 @@ QSize TileView::ContentSize() const {
 }
 
 void TileView::SetZoom(int zoom) {
+    ZoomAbout(zoom, viewport()->rect().center());
+}
+
+/// Zooms so that the point of the picture at `viewPoint` stays there, as far as the picture
+/// can be scrolled.
+void TileView::ZoomAbout(int zoom, const QPoint& viewPoint) {
     zoom = std::clamp(zoom, kLeastZoom, kMostZoom);
     if (zoom == zoom_) {
         return;
     }
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF picturePoint = QPointF(scrolled + viewPoint) / zoom_;
     zoom_ = zoom;
     UpdateScrollBars();
+    const QPoint kept = (picturePoint * zoom_).toPoint() - viewPoint;
+    horizontalScrollBar()->setValue(kept.x());
+    verticalScrollBar()->setValue(kept.y());
     viewport()->update();
     emit ZoomChanged(zoom_);
 }
@@ -204,7 +215,7 @@ void TileView::UpdateScrollBars() {
 void TileView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         const int steps = event->angleDelta().y();
-        SetZoom(zoom_ + (steps > 0 ? 1 : steps < 0 ? -1 : 0));
+        ZoomAbout(zoom_ + (steps > 0 ? 1 : steps < 0 ? -1 : 0), event->position().toPoint());
         event->accept();
         return;
     }

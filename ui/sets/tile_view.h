@@ -27,6 +27,7 @@ class TileView : public QAbstractScrollArea {
     bool HasPicture() const { return !sheet_.isNull() && !ids_.empty(); }
 
     int Zoom() const { return zoom_; }
+    /// Zooms about the middle of the view.
     void SetZoom(int zoom);
     void SetGridShown(bool shown);
 
@@ -47,6 +48,7 @@ class TileView : public QAbstractScrollArea {
 
   private:
     QSize ContentSize() const;
+    void ZoomAbout(int zoom, const QPoint& viewPoint);
     QImage Enlarged(const QRect& area) const;
     void PaintArea(QPainter& painter, const QRect& area) const;
     void CopyCells(QPainter& painter, const QRect& area) const;

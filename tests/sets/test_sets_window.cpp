@@ -1195,6 +1195,13 @@ class TestSetsWindow : public QObject {
             {"wheel up near the top left", {40, 30}, 120, {}, 3},
             {"wheel down near the bottom right", middle + middle - QPoint(20, 10), -120, {}, 2},
             {"Ctrl+-", middle, 0, Qt::CTRL | Qt::Key_Minus, 1},
+            // A touchpad sends a notch of 120 in parts: a step is a whole notch.
+            {"a third of a notch up", {40, 30}, 40, {}, 1},
+            {"two thirds of a notch up", {40, 30}, 40, {}, 1},
+            {"the notch made whole", {40, 30}, 40, {}, 2},
+            {"a notch and a half down", {40, 30}, -180, {}, 1},
+            {"the half taken back up", {40, 30}, 60, {}, 1},
+            {"a notch up again", {40, 30}, 120, {}, 2},
         };
         for (const Step& step : steps) {
             const QPointF before = pointAt(step.at);

@@ -748,6 +748,11 @@ class TestSetsWindow : public QObject {
         }
         QStringList words;
         QString error;
+        // The command the window shows is read back as the words it was made of.
+        const QStringList shown = {"grass-tile", "D:\\art\\%GRASS_SETS_WORD%\\b c.tsx",
+                                   "a\\\\\"b\"\\", "100% ^& ü"};
+        QVERIFY(SplitShellCommand(ShellCommand(shown), &words, &error));
+        QCOMPARE(words, shown);
         QVERIFY(!SplitShellCommand(QStringLiteral("a \"b"), &words, &error));
         QCOMPARE(error, QStringLiteral("A quote in the command is not closed."));
         qunsetenv("GRASS_SETS_WORD");

@@ -641,6 +641,123 @@ class TestSetsWindow : public QObject {
         }
     }
 
+    /// Names that hold what the shell would otherwise read as its own (quotes, variables,
+    /// escapes, separators) are written by the shown command under the names the window wrote.
+    void namesTheShellWouldChangeAreQuoted() {
+        // Set, so that the shell would put its value in place of a name that mentions it.
+        qputenv("GRASS_SETS_WORD", "changed");
+#if defined(Q_OS_WIN)
+        const QStringList names = {"Tom & Jerry ^2 (1) 100%", "%GRASS_SETS_WORD% ü é",
+                                   "a%GRASS_SETS_WORD%b%c", "x,y;z=1 !w!"};
+#else
+        const QStringList names = {"Tom's $GRASS_SETS_WORD", "`echo changed` \\ \"q\" ü é",
+                                   "a*b?c [d] ~e #f"};
+#endif
+        const auto replace = [](QWidget*, const QStringList&) { return true; };
+        for (const QString& name : names) {
+            QVERIFY(QDir().mkpath(scratch_.In("saved")));
+            QVERIFY(QDir().mkpath(scratch_.In("elsewhere")));
+            FixedAnswer answer{scratch_.In("saved/" + name + ".tsx"), {}};
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker(), replace);
+            QVERIFY(WaitShown(window));
+            Control<QAction>(&window, "saveForTiled")->trigger();
+            QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
+            QVERIFY2(MessageOf(window, "saveMessage").startsWith(QStringLiteral("Saved")),
+                     qPrintable(name));
+            std::vector<QByteArray> written;
+            const QStringList files = QDir(scratch_.In("saved")).entryList(QDir::Files);
+            QCOMPARE(files.size(), 3);
+            for (const QString& file : files) {
+                written.push_back(FileBytes(scratch_.In("saved/" + file)));
+                QVERIFY(QFile::remove(scratch_.In("saved/" + file)));
+            }
+            const QString command = ShownCommand(window);
+            const QString problem = RunThroughShell(command, scratch_.In("elsewhere"));
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QCOMPARE(QDir(scratch_.In("saved")).entryList(QDir::Files), files);
+            for (qsizetype file = 0; file < files.size(); ++file) {
+                QVERIFY2(
+                    FileBytes(scratch_.In("saved/" + files[file])) == written[std::size_t(file)],
+                    qPrintable(files[file] + ": " + command));
+            }
+            QVERIFY(QDir(scratch_.In("elsewhere")).isEmpty());
+            scratch_.Empty();
+        }
+        qunsetenv("GRASS_SETS_WORD");
+    }
+
+    /// A pasted command is split as the platform's shell would hand its words to grass-tile.
+    void pastedWordsAreReadAsTheShellReadsThem() {
+        qputenv("GRASS_SETS_WORD", "D:\\art");
+        struct Row {
+            const char* name;
+            QString pasted;
+            QStringList words;
+        };
+        const std::vector<Row> rows = {
+#if defined(Q_OS_WIN)
+            {"a caret outside quotes",
+             "a Tom^&Jerry.tsx ^^b",
+             { "a",
+               "Tom&Jerry.tsx",
+               "^b" }},
+            {"a caret inside quotes",
+             "a \"x^&y\"",
+             { "a",
+               "x^&y" }},
+            {"a set variable, in quotes or not, any case",
+             "a \"%GRASS_SETS_WORD%\\b c.tsx\" %grass_sets_word%",
+             { "a",
+               "D:\\art\\b c.tsx",
+               "D:\\art" }},
+            {"a variable that is not set",
+             "a %GRASS_SETS_UNSET%.tsx 100%",
+             { "a",
+               "%GRASS_SETS_UNSET%.tsx",
+               "100%" }},
+            {"backslashes before quotes, an even and an odd run",
+             "a \"D:\\x\\\\\" b\\\"c",
+             { "a",
+               "D:\\x\\",
+               "b\"c" }},
+            {"backslashes before no quote",
+             "a D:\\x\\y\\\\z",
+             { "a",
+               "D:\\x\\y\\\\z" }},
+            {"a doubled quote inside quotes",
+             "a \"say \"\"hi\"\"\"",
+             { "a",
+               "say \"hi\"" }},
+            {"a single quote is a character",
+             "a 'b c'",
+             { "a",
+               "'b",
+               "c'" }},
+#else
+            {"single quotes", "a 'b \"c\" $d'", {"a", "b \"c\" $d"}},
+            {"double quotes", "a \"b \\\"c\\\" \\\\ \\x\"", {"a", "b \"c\" \\ \\x"}},
+            {"a backslash outside quotes", "a b\\ c \\'", {"a", "b c", "'"}},
+#endif
+            {"blanks between words", "  a \t b  ", {"a", "b"}},
+        };
+        for (const Row& row : rows) {
+            QStringList words;
+            QString error;
+            QVERIFY2(SplitShellCommand(row.pasted, &words, &error), row.name);
+            QVERIFY2(words == row.words, qPrintable(row.name + (": " + words.join(u'|'))));
+        }
+        QStringList words;
+        QString error;
+        // The command the window shows is read back as the words it was made of.
+        const QStringList shown = {"grass-tile", "D:\\art\\%GRASS_SETS_WORD%\\b c.tsx",
+                                   "a\\\\\"b\"\\", "100% ^& ü"};
+        QVERIFY(SplitShellCommand(ShellCommand(shown), &words, &error));
+        QCOMPARE(words, shown);
+        QVERIFY(!SplitShellCommand(QStringLiteral("a \"b"), &words, &error));
+        QCOMPARE(error, QStringLiteral("A quote in the command is not closed."));
+        qunsetenv("GRASS_SETS_WORD");
+    }
+
     /// The sheet and the map that Save for Tiled writes beside the TSX, which the file dialog
     /// does not ask about, are replaced only when the user says so; the files of the window's
     /// own last save are replaced without a question.
@@ -1195,6 +1312,13 @@ class TestSetsWindow : public QObject {
             {"wheel up near the top left", {40, 30}, 120, {}, 3},
             {"wheel down near the bottom right", middle + middle - QPoint(20, 10), -120, {}, 2},
             {"Ctrl+-", middle, 0, Qt::CTRL | Qt::Key_Minus, 1},
+            // A touchpad sends a notch of 120 in parts: a step is a whole notch.
+            {"a third of a notch up", {40, 30}, 40, {}, 1},
+            {"two thirds of a notch up", {40, 30}, 40, {}, 1},
+            {"the notch made whole", {40, 30}, 40, {}, 2},
+            {"a notch and a half down", {40, 30}, -180, {}, 1},
+            {"the half taken back up", {40, 30}, 60, {}, 1},
+            {"a notch up again", {40, 30}, 120, {}, 2},
         };
         for (const Step& step : steps) {
             const QPointF before = pointAt(step.at);

@@ -5,6 +5,9 @@
 
 /// What differs between the shells a command is written for: sh on Linux, cmd on Windows.
 
+/// Whether the shell passes `word` to the program as it is, without quotes.
+bool ShellTakesAsItIs(const QString& word);
+
 /// `word`, which holds a character the shell would change, quoted so that the shell passes it
 /// to the program as it is.
 QString QuotedForShell(const QString& word);

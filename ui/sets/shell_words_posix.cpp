@@ -3,6 +3,13 @@
 #include "ui/sets/shell_syntax.h"
 #include "ui/sets/shell_words.h"
 
+#include <QRegularExpression>
+
+bool ShellTakesAsItIs(const QString& word) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_@%+=:,./-]+$"));
+    return plain.match(word).hasMatch();
+}
+
 QString QuotedForShell(const QString& word) {
     QString escaped = word;
     escaped.replace(QStringLiteral("'"), QStringLiteral("'\\''"));

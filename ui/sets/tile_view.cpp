@@ -214,8 +214,14 @@ void TileView::UpdateScrollBars() {
 
 void TileView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
-        const int steps = event->angleDelta().y();
-        ZoomAbout(zoom_ + (steps > 0 ? 1 : steps < 0 ? -1 : 0), event->position().toPoint());
+        // A touchpad or a free-running wheel sends a notch in many small parts: a zoom step
+        // is a whole notch, QWheelEvent::DefaultDeltasPerStep, summed over the events.
+        const qint64 turn = qint64(wheelTurn_) + event->angleDelta().y();
+        const int steps = int(turn / QWheelEvent::DefaultDeltasPerStep);
+        wheelTurn_ = int(turn % QWheelEvent::DefaultDeltasPerStep);
+        if (steps != 0) {
+            ZoomAbout(zoom_ + steps, event->position().toPoint());
+        }
         event->accept();
         return;
     }

@@ -63,5 +63,6 @@ class TileView : public QAbstractScrollArea {
     int rows_ = 0;
     std::vector<int> ids_;
     int zoom_ = 1;
+    int wheelTurn_ = 0;  // of Ctrl+wheel, short of a whole notch
     bool gridShown_ = false;
 };

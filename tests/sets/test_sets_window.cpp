@@ -602,16 +602,16 @@ class TestSetsWindow : public QObject {
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
             const QString saved = MessageOf(window, "saveMessage");
             QVERIFY2(saved.startsWith(QStringLiteral("Saved")), qPrintable(saved));
-            // %1 is the folder the dialog answered with.
+            // %1 is the folder the dialog answered with, in the platform's separators.
 #if defined(Q_OS_WIN)
             const QString expected =
                 kind == 1 ? QStringLiteral(
-                                "grass-tile --seed 77 --terrain \"%1/Meadow field.tsx\" "
-                                "--map \"%1/Meadow field.tmx\" \"%1/Meadow field.png\"")
+                                "grass-tile --seed 77 --terrain \"%1\\Meadow field.tsx\" "
+                                "--map \"%1\\Meadow field.tmx\" \"%1\\Meadow field.png\"")
                           : QStringLiteral(
                                 "grass-tile --seed 77 --count 4 --tileset "
-                                "\"%1/Meadow field.tsx\" --weights 2,1,1,1 "
-                                "--map \"%1/Meadow field.tmx\" \"%1/Meadow field.png\"");
+                                "\"%1\\Meadow field.tsx\" --weights 2,1,1,1 "
+                                "--map \"%1\\Meadow field.tmx\" \"%1\\Meadow field.png\"");
 #else
             const QString expected =
                 kind == 1 ? QStringLiteral(
@@ -623,7 +623,7 @@ class TestSetsWindow : public QObject {
                                 "--map '%1/Meadow field.tmx' '%1/Meadow field.png'");
 #endif
             const QString command = ShownCommand(window);
-            QCOMPARE(command, expected.arg(scratch_.In("saved")));
+            QCOMPARE(command, expected.arg(QDir::toNativeSeparators(scratch_.In("saved"))));
             const QStringList names = {"Meadow field.png", "Meadow field.tsx", "Meadow field.tmx"};
             std::vector<QByteArray> written;
             for (const QString& name : names) {
@@ -814,21 +814,28 @@ class TestSetsWindow : public QObject {
         }
     }
 
-    /// Save for Tiled names the sheet after the TSX and keeps its format: a set pasted with a
-    /// BMP sheet is saved with a BMP sheet, which the TSX names.
-    void saveForTiledKeepsTheSheetsFormat() {
+    /// Save for Tiled names the files after the dialog's answer, in the platform's separators:
+    /// .tsx added unless the name ends in it, dots at the end dropped as Windows drops them, the
+    /// map NAME.tmx, and the sheet NAME.png, or NAME.bmp when the set's sheet is a BMP (a
+    /// pasted command's), which the TSX names.
+    void saveForTiledNamesTheFilesAfterTheAnswer() {
         struct Row {
             const char* sheet;    // in the pasted command
-            const char* written;  // beside Meadow.tsx
-            QByteArray start;     // the format's first bytes
+            const char* answer;   // of the file dialog
+            const char* tsx;      // written
+            const char* written;  // the sheet written
+            QByteArray start;     // the sheet's first bytes
         };
         const std::vector<Row> rows = {
-            {"Grass.png", "Meadow.png", "\x89PNG"},
-            {"Grass.bmp", "Meadow.bmp", "BM"},
-            {"Grass.BMP", "Meadow.BMP", "BM"},
+            {"Grass.png", "Meadow.tsx", "Meadow.tsx", "Meadow.png", "\x89PNG"},
+            {"Grass.png", "Meadow", "Meadow.tsx", "Meadow.png", "\x89PNG"},
+            {"Grass.png", "Meadow.", "Meadow.tsx", "Meadow.png", "\x89PNG"},
+            {"Grass.png", "Meadow.TSX..", "Meadow.TSX", "Meadow.png", "\x89PNG"},
+            {"Grass.bmp", "Meadow.tsx", "Meadow.tsx", "Meadow.bmp", "BM"},
+            {"Grass.BMP", "Meadow.tsx", "Meadow.tsx", "Meadow.BMP", "BM"},
         };
         for (const Row& row : rows) {
-            FixedAnswer answer{scratch_.In("Meadow.tsx"), {}};
+            FixedAnswer answer{scratch_.In(row.answer), {}};
             FreshSetsWindow window(MakeSetInMemory, answer.Asker());
             QVERIFY(WaitShown(window));
             Enter(window, "command",
@@ -837,15 +844,19 @@ class TestSetsWindow : public QObject {
             QVERIFY(WaitShown(window));
             Control<QAction>(&window, "saveForTiled")->trigger();
             QVERIFY(QTest::qWaitFor([&]() { return !window.Busy(); }, 20000));
-            QStringList expected = {"Meadow.tmx", "Meadow.tsx", row.written};
-            expected.sort();
-            QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files, QDir::Name), expected);
-            QVERIFY2(FileBytes(scratch_.In(row.written)).startsWith(row.start), row.sheet);
-            const QByteArray tsx = FileBytes(scratch_.In("Meadow.tsx"));
-            QVERIFY2(tsx.contains(QByteArray("source=\"") + row.written + "\""), tsx.constData());
+            QStringList written = {row.tsx, row.written, "Meadow.tmx"};
+            written.sort();
+            QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files, QDir::Name), written);
+            const SetPaths paths = PathsOfSet(window.Job());
+            QCOMPARE(paths.tsx, QDir::toNativeSeparators(scratch_.In(row.tsx)));
+            QCOMPARE(paths.sheet, QDir::toNativeSeparators(scratch_.In(row.written)));
+            QCOMPARE(paths.map, QDir::toNativeSeparators(scratch_.In("Meadow.tmx")));
+            QVERIFY2(FileBytes(paths.sheet).startsWith(row.start), row.answer);
+            QVERIFY2(FileBytes(paths.tsx).contains(QByteArray("source=\"") + row.written + "\""),
+                     row.answer);
             const std::optional<SetJob> shown = JobOfCommand(ShownCommand(window));
             QVERIFY(shown.has_value());
-            QCOMPARE(PathsOfSet(*shown).sheet, scratch_.In(row.written));
+            QVERIFY(*shown == window.Job());
             scratch_.Empty();
         }
     }
@@ -859,10 +870,9 @@ class TestSetsWindow : public QObject {
             QByteArray start;  // the format's first bytes
         };
         const std::vector<Row> rows = {
-            {"Sheet.png", "Sheet.png", "\x89PNG"},
-            {"Sheet.BMP", "Sheet.BMP", "BM"},
-            {"Sheet.jpg", "Sheet.jpg.png", "\x89PNG"},
-            {"Sheet", "Sheet.png", "\x89PNG"},
+            {"Sheet.png", "Sheet.png", "\x89PNG"},     {"Sheet.BMP", "Sheet.BMP", "BM"},
+            {"Sheet.jpg", "Sheet.jpg.png", "\x89PNG"}, {"Sheet", "Sheet.png", "\x89PNG"},
+            {"Sheet.", "Sheet.png", "\x89PNG"},        {"Sheet.bmp.", "Sheet.bmp", "BM"},
         };
         for (const Row& row : rows) {
             FixedAnswer answer{scratch_.In(row.answer), {}};
@@ -925,7 +935,7 @@ class TestSetsWindow : public QObject {
         QVERIFY(WaitShown(window));
         QCOMPARE(SeedOf(window.Job()), 21.0F);
         QCOMPARE(Control<QLineEdit>(&window, "seed")->text(), QStringLiteral("21"));
-        QCOMPARE(PathsOfSet(window.Job()).tsx, answer.path);
+        QCOMPARE(PathsOfSet(window.Job()).tsx, QDir::toNativeSeparators(answer.path));
         QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
         QVERIFY(QFile::exists(scratch_.In("Kept.tmx")));

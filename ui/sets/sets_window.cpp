@@ -196,6 +196,22 @@ std::optional<SetJob> RememberedJob() {
     return std::nullopt;
 }
 
+/// The file dialog's answer as a file's name: in the platform's own separators, as the command
+/// and the messages show it, without the dots it ends in (which Windows drops from a name), and
+/// ending in one of `extensions`, the first added when it ends in none.
+QString AnsweredName(const QString& answer, const QStringList& extensions) {
+    QString path = QDir::toNativeSeparators(answer);
+    while (path.endsWith(u'.') && !QFileInfo(path.chopped(1)).fileName().isEmpty()) {
+        path.chop(1);
+    }
+    for (const QString& extension : extensions) {
+        if (HasExtension(path, extension)) {
+            return path;
+        }
+    }
+    return path + extensions.front();
+}
+
 /// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
 bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
     ParsedCommandLine parsed;
@@ -915,15 +931,13 @@ void SetsWindow::SaveForTiled() {
     }
     const QString tsx = PathsOfSet(job_).tsx;
     const QString folder = lastFolder_.isEmpty() ? QFileInfo(tsx).absolutePath() : lastFolder_;
-    QString path =
+    const QString answer =
         ask_(this, tr("Save for Tiled"), QDir(folder).filePath(QFileInfo(tsx).fileName()),
              tr("Tiled tilesets (*.tsx)"));
-    if (path.isEmpty()) {
+    if (answer.isEmpty()) {
         return;
     }
-    if (!path.endsWith(QStringLiteral(".tsx"), Qt::CaseInsensitive)) {
-        path += QStringLiteral(".tsx");
-    }
+    const QString path = AnsweredName(answer, {QStringLiteral(".tsx")});
     SetJob named;
     QString error;
     if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
@@ -944,16 +958,14 @@ void SetsWindow::SaveSheet() {
     }
     const QString sheet = PathsOfSet(job_).sheet;
     const QString folder = lastFolder_.isEmpty() ? QFileInfo(sheet).absolutePath() : lastFolder_;
-    QString path = ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
-                        tr("Images (*.png *.bmp)"));
-    if (path.isEmpty()) {
+    const QString answer =
+        ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
+             tr("Images (*.png *.bmp)"));
+    if (answer.isEmpty()) {
         return;
     }
     // The writer knows the format by the name's end alone and writes no other than these.
-    if (!HasExtension(path, QStringLiteral(".png")) &&
-        !HasExtension(path, QStringLiteral(".bmp"))) {
-        path += QStringLiteral(".png");
-    }
+    const QString path = AnsweredName(answer, {QStringLiteral(".png"), QStringLiteral(".bmp")});
     RememberFolder(path);
     StartWriting(job_, true, path);
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -1200,6 +1201,44 @@ class TestSetsWindow : public QObject {
         answer.path.clear();  // the dialog is cancelled
         Control<QAction>(&next, "saveForTiled")->trigger();
         QCOMPARE(answer.proposed, scratch_.In("kept/Grass.tsx"));
+    }
+
+    /// With no folder saved in yet, the dialog proposes the folder the program started in,
+    /// but the user's pictures when that is the program's own folder (a Start-menu entry starts
+    /// it there, where a user may not write), and a named folder as it is.
+    void theFirstSaveProposesAFolderTheUserOwns() {
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        const QString mine = QDir(pictures).exists() ? pictures : QDir::homePath();
+        struct Row {
+            const char* name;
+            QString started;  // the current folder
+            QString pasted;   // a command, or none
+            QString proposed;
+        };
+        const std::vector<Row> rows = {
+            {"started elsewhere", scratch_.path(), {}, scratch_.In("Grass.tsx")},
+            {"started in the program's folder",
+             QCoreApplication::applicationDirPath(),
+             {},
+             QDir(mine).filePath("Grass.tsx")},
+            {"a named folder", QCoreApplication::applicationDirPath(),
+             "grass-tile --terrain \"" + scratch_.In("Named.tsx") + "\" Named.png",
+             scratch_.In("Named.tsx")},
+        };
+        const QString before = QDir::currentPath();
+        for (const Row& row : rows) {
+            QVERIFY(QDir::setCurrent(row.started));
+            FixedAnswer answer{{}, {}};  // the dialog is cancelled
+            FreshSetsWindow window(MakeSetInMemory, answer.Asker());
+            QVERIFY(WaitShown(window));
+            if (!row.pasted.isEmpty()) {
+                Enter(window, "command", row.pasted);
+            }
+            Control<QAction>(&window, "saveForTiled")->trigger();
+            QVERIFY2(QDir::cleanPath(answer.proposed) == QDir::cleanPath(row.proposed),
+                     qPrintable(row.name + (": " + answer.proposed)));
+        }
+        QVERIFY(QDir::setCurrent(before));
     }
 
     /// A remembered command line is read by grass-tile's reader; one it refuses now, or one

@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -194,6 +195,23 @@ std::optional<SetJob> RememberedJob() {
         return *terrain;
     }
     return std::nullopt;
+}
+
+/// The folder the file dialog opens in for `file`: the one last saved in; else `file`'s own,
+/// unless `file` is named from the folder the program started in and that is the program's own
+/// folder (where a Start-menu entry starts it, and a user may not write): then the user's
+/// pictures.
+QString FolderToPropose(const QString& lastFolder, const QString& file) {
+    if (!lastFolder.isEmpty()) {
+        return lastFolder;
+    }
+    const QFileInfo named(file);
+    if (named.isAbsolute() ||
+        QFileInfo(QDir::currentPath()) != QFileInfo(QCoreApplication::applicationDirPath())) {
+        return named.absolutePath();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
 /// The file dialog's answer as a file's name: in the platform's own separators, as the command
@@ -930,7 +948,7 @@ void SetsWindow::SaveForTiled() {
         return;
     }
     const QString tsx = PathsOfSet(job_).tsx;
-    const QString folder = lastFolder_.isEmpty() ? QFileInfo(tsx).absolutePath() : lastFolder_;
+    const QString folder = FolderToPropose(lastFolder_, tsx);
     const QString answer =
         ask_(this, tr("Save for Tiled"), QDir(folder).filePath(QFileInfo(tsx).fileName()),
              tr("Tiled tilesets (*.tsx)"));
@@ -957,7 +975,7 @@ void SetsWindow::SaveSheet() {
         return;
     }
     const QString sheet = PathsOfSet(job_).sheet;
-    const QString folder = lastFolder_.isEmpty() ? QFileInfo(sheet).absolutePath() : lastFolder_;
+    const QString folder = FolderToPropose(lastFolder_, sheet);
     const QString answer =
         ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
              tr("Images (*.png *.bmp)"));

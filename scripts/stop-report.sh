@@ -6,6 +6,8 @@
 # word of its own.
 report_stop() {
     local status=$1 line=$2 command=$3
+    # In a command substitution bash goes on after a failure (no errexit there): nothing stops.
+    [[ $- == *e* ]] || return 0
     echo "STOPPED: ${BASH_SOURCE[1]}:$line: \`$command\` ended with status $status." >&2
     free_room >&2
 }
@@ -13,7 +15,7 @@ report_stop() {
 # How much room is left where the script works and where it keeps its scratch folders.
 free_room() {
     df -Ph . "${TMPDIR:-/tmp}" 2> /dev/null |
-        awk 'NR > 1 && !seen[$6]++ { printf "  %s free on %s (%s used)\n", $4, $6, $5 }'
+        awk 'NR > 1 && !seen[$6]++ { printf "  %s free on %s (%s used)\n", $4, $6, $5 }' || true
 }
 set -E
 trap 'report_stop $? $LINENO "$BASH_COMMAND"' ERR

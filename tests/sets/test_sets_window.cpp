@@ -687,6 +687,36 @@ class TestSetsWindow : public QObject {
         qunsetenv("GRASS_SETS_WORD");
     }
 
+    /// Each word of a shown command reaches grass-tile as it is, through the platform's shell:
+    /// grass-tile's refusal of the word as a seed quotes the word it was handed.
+    void eachShownWordReachesGrassTileAsItIs() {
+        qputenv("GRASS_SETS_WORD", "changed");
+#if defined(Q_OS_WIN)
+        // No quotes: no name on Windows holds one, and a pasted word with one is refused.
+        const QStringList words = {
+            "a&b|c",      "x\\y z\\", "q^r s", "%GRASS_SETS_WORD%", "d\\", "100% !GRASS_SETS_WORD!",
+            "< > ( ) ,;="};
+#else
+        const QStringList words = {"a\"b&c",
+                                   "x\\\"y | z",
+                                   "q\"r^s t\"",
+                                   "%GRASS_SETS_WORD%\"",
+                                   "d\\",
+                                   "e\\\\\"f",
+                                   "\"\" < >",
+                                   "100% !GRASS_SETS_WORD!",
+                                   "'$GRASS_SETS_WORD' `g`"};
+#endif
+        for (const QString& word : words) {
+            const QString command =
+                ShellCommand({QStringLiteral("grass-tile"), QStringLiteral("--seed"), word});
+            const QString problem = RunThroughShell(command, scratch_.path());
+            QVERIFY2(problem.contains(QStringLiteral("not \"%1\".").arg(word)),
+                     qPrintable(command + " -> " + problem));
+        }
+        qunsetenv("GRASS_SETS_WORD");
+    }
+
     /// A pasted command is split as the platform's shell would hand its words to grass-tile.
     void pastedWordsAreReadAsTheShellReadsThem() {
         qputenv("GRASS_SETS_WORD", "D:\\art");
@@ -694,68 +724,72 @@ class TestSetsWindow : public QObject {
             const char* name;
             QString pasted;
             QStringList words;
+            QString refused;  // the reason, when the command is refused
         };
+        const QString quoted =
+            QStringLiteral("\"%1\" holds a quote, which no name on Windows can hold.");
         const std::vector<Row> rows = {
 #if defined(Q_OS_WIN)
-            {"a caret outside quotes",
-             "a Tom^&Jerry.tsx ^^b",
-             { "a",
-               "Tom&Jerry.tsx",
-               "^b" }},
-            {"a caret inside quotes",
-             "a \"x^&y\"",
-             { "a",
-               "x^&y" }},
+            {"a caret outside quotes", "a Tom^&Jerry.tsx ^^b", {"a", "Tom&Jerry.tsx", "^b"}, {}},
+            {"a caret inside quotes", "a \"x^&y\"", {"a", "x^&y"}, {}},
             {"a set variable, in quotes or not, any case",
              "a \"%GRASS_SETS_WORD%\\b c.tsx\" %grass_sets_word%",
-             { "a",
-               "D:\\art\\b c.tsx",
-               "D:\\art" }},
+             {"a", "D:\\art\\b c.tsx", "D:\\art"},
+             {}},
             {"a variable that is not set",
              "a %GRASS_SETS_UNSET%.tsx 100%",
-             { "a",
-               "%GRASS_SETS_UNSET%.tsx",
-               "100%" }},
-            {"backslashes before quotes, an even and an odd run",
-             "a \"D:\\x\\\\\" b\\\"c",
-             { "a",
-               "D:\\x\\",
-               "b\"c" }},
-            {"backslashes before no quote",
-             "a D:\\x\\y\\\\z",
-             { "a",
-               "D:\\x\\y\\\\z" }},
-            {"a doubled quote inside quotes",
+             {"a", "%GRASS_SETS_UNSET%.tsx", "100%"},
+             {}},
+            {"a lone % before a set variable",
+             "a \"100% %GRASS_SETS_WORD%\\x\"",
+             {"a", "100% D:\\art\\x"},
+             {}},
+            {"even runs of backslashes before quotes",
+             "a \"D:\\x\\\\\" b\\\\\\\\\"c d\"",
+             {"a", "D:\\x\\", "b\\\\c d"},
+             {}},
+            {"backslashes before no quote", "a D:\\x\\y\\\\z", {"a", "D:\\x\\y\\\\z"}, {}},
+            {"a single quote is a character", "a 'b c'", {"a", "'b", "c'"}, {}},
+            {"an odd run of backslashes before a quote", "a b\\\"c", {}, quoted.arg("b\"c")},
+            {"a doubled quote inside quotes ends them", "a \"x\"\" y\"\" z", {}, quoted.arg("x\"")},
+            {"a doubled quote at the end of quotes",
              "a \"say \"\"hi\"\"\"",
-             { "a",
-               "say \"hi\"" }},
-            {"a single quote is a character",
-             "a 'b c'",
-             { "a",
-               "'b",
-               "c'" }},
+             {},
+             quoted.arg("say \"hi\"")},
 #else
-            {"single quotes", "a 'b \"c\" $d'", {"a", "b \"c\" $d"}},
-            {"double quotes", "a \"b \\\"c\\\" \\\\ \\x\"", {"a", "b \"c\" \\ \\x"}},
-            {"a backslash outside quotes", "a b\\ c \\'", {"a", "b c", "'"}},
+            {"single quotes", "a 'b \"c\" $d'", {"a", "b \"c\" $d"}, {}},
+            {"double quotes", "a \"b \\\"c\\\" \\\\ \\x\"", {"a", "b \"c\" \\ \\x"}, {}},
+            {"a backslash outside quotes", "a b\\ c \\'", {"a", "b c", "'"}, {}},
 #endif
-            {"blanks between words", "  a \t b  ", {"a", "b"}},
+            {"blanks between words", "  a \t b  ", {"a", "b"}, {}},
+            {"a quote left open",
+             "a \"b",
+             {},
+             QStringLiteral("A quote in the command is not closed.")},
         };
         for (const Row& row : rows) {
             QStringList words;
             QString error;
-            QVERIFY2(SplitShellCommand(row.pasted, &words, &error), row.name);
-            QVERIFY2(words == row.words, qPrintable(row.name + (": " + words.join(u'|'))));
+            const bool taken = SplitShellCommand(row.pasted, &words, &error);
+            QVERIFY2(taken == row.refused.isEmpty(), qPrintable(row.name + (": " + error)));
+            if (taken) {
+                QVERIFY2(words == row.words, qPrintable(row.name + (": " + words.join(u'|'))));
+            } else {
+                QCOMPARE(error, row.refused);
+            }
         }
-        QStringList words;
-        QString error;
         // The command the window shows is read back as the words it was made of.
+#if defined(Q_OS_WIN)
+        const QStringList shown = {"grass-tile", "D:\\art\\%GRASS_SETS_WORD%\\b c.tsx", "a\\\\b\\",
+                                   "100% ^& ü"};
+#else
         const QStringList shown = {"grass-tile", "D:\\art\\%GRASS_SETS_WORD%\\b c.tsx",
                                    "a\\\\\"b\"\\", "100% ^& ü"};
+#endif
+        QStringList words;
+        QString error;
         QVERIFY(SplitShellCommand(ShellCommand(shown), &words, &error));
         QCOMPARE(words, shown);
-        QVERIFY(!SplitShellCommand(QStringLiteral("a \"b"), &words, &error));
-        QCOMPARE(error, QStringLiteral("A quote in the command is not closed."));
         qunsetenv("GRASS_SETS_WORD");
     }
 
@@ -1341,6 +1375,7 @@ class TestSetsWindow : public QObject {
         Enter(window, "mapHeight", "60");
         QVERIFY(WaitShown(window));
         auto* map = Control<TileView>(&window, "mapView");
+        auto* sheet = Control<TileView>(&window, "sheetView");
         const auto scrolled = [map]() {
             return QPoint(map->horizontalScrollBar()->value(), map->verticalScrollBar()->value());
         };
@@ -1366,8 +1401,10 @@ class TestSetsWindow : public QObject {
             {"two thirds of a notch up", {40, 30}, 40, {}, 1},
             {"the notch made whole", {40, 30}, 40, {}, 2},
             {"a notch and a half down", {40, 30}, -180, {}, 1},
-            {"the half taken back up", {40, 30}, 60, {}, 1},
-            {"a notch up again", {40, 30}, 120, {}, 2},
+            {"most of a notch down at 1x", {40, 30}, -100, {}, 1},
+            {"a notch back up zooms at once", {40, 30}, 120, {}, 2},
+            {"a part up, then a notch down", {40, 30}, 60, {}, 2},
+            {"the notch down zooms at once", {40, 30}, -120, {}, 1},
         };
         for (const Step& step : steps) {
             const QPointF before = pointAt(step.at);
@@ -1380,6 +1417,7 @@ class TestSetsWindow : public QObject {
                 QApplication::sendEvent(map->viewport(), &wheel);
             }
             QCOMPARE(map->Zoom(), step.zoom);
+            QCOMPARE(sheet->Zoom(), step.zoom);  // the sheet's view follows
             const QPointF after = pointAt(step.at);
             QVERIFY2(std::abs(after.x() - before.x()) <= 1 && std::abs(after.y() - before.y()) <= 1,
                      qPrintable(QStringLiteral("%1: (%2, %3) became (%4, %5)")

@@ -9,5 +9,6 @@
 QString ShellCommand(const QStringList& arguments);
 
 /// The words of a command line as the platform's shell splits it: quotes and, for sh,
-/// backslashes. False with the reason in `error` when a quote is not closed.
+/// backslashes; for cmd, carets, %NAME% and the C runtime's backslashes. False with the reason
+/// in `error` when a quote is not closed, or, on Windows, a word holds a quote.
 bool SplitShellCommand(const QString& command, QStringList* words, QString* error);

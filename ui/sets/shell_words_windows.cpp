@@ -2,6 +2,7 @@
 // Words as cmd passes them to a program, and as the program's C runtime splits them.
 #include "ui/sets/shell_syntax.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include "ui/sets/shell_words.h"
@@ -18,8 +19,9 @@ qsizetype BackslashesFrom(const QString& text, qsizetype at) {
     return count;
 }
 
-/// The command with each %NAME% of a set variable replaced by its value, as cmd does before
-/// anything else, inside quotes too; a name that is not set stays as it is.
+/// The command with each %NAME% of a set variable replaced by its value, as cmd does at its
+/// prompt before anything else, inside quotes too; a name that is not set stays as it is, and
+/// cmd looks for the next name from its closing %.
 QString WithVariables(const QString& command) {
     QString expanded;
     qsizetype at = 0;
@@ -32,10 +34,11 @@ QString WithVariables(const QString& command) {
         const QString name = command.mid(at + 1, end - at - 1);
         if (!name.isEmpty() && qEnvironmentVariableIsSet(qPrintable(name))) {
             expanded += qEnvironmentVariable(qPrintable(name));
+            at = end + 1;
         } else {
-            expanded += command.mid(at, end - at + 1);
+            expanded += command.mid(at, end - at);
+            at = end;
         }
-        at = end + 1;
     }
     return expanded;
 }
@@ -88,9 +91,11 @@ bool RuntimeWords(const QString& line, QStringList* words) {
                 ++at;
             }
         } else if (c == u'"') {
-            // Inside quotes, "" is a quote character and the quotes go on.
+            // Inside quotes, "" is a quote character that ends them, as CommandLineToArgvW
+            // reads it (Qt takes a program's words from there).
             if (quoted && at + 1 < line.size() && line[at + 1] == u'"') {
                 word += u'"';
+                quoted = false;
                 ++at;
             } else {
                 quoted = !quoted;
@@ -128,6 +133,8 @@ QString QuotedForShell(const QString& word) {
             quoted += QString(beforeQuote ? 2 * slashes : slashes, u'\\');
             at += slashes - 1;
         } else if (word[at] == u'"') {
+            // The C runtime's form. cmd takes this \" for a closing quote, but no name on
+            // Windows holds a quote, and a pasted word with one is refused.
             quoted += QStringLiteral("\\\"");
         } else if (word[at] == u'%') {
             // Outside the quotes, and with a quote on each side, so that no %NAME% is formed.
@@ -143,6 +150,16 @@ bool SplitShellCommand(const QString& command, QStringList* words, QString* erro
     if (!RuntimeWords(WithoutCarets(WithVariables(command)), words)) {
         *error = UnclosedQuote();
         return false;
+    }
+    // No name or number holds a quote, and the command shown for one could not be given to
+    // cmd safely: cmd would take the quote for the end of the quoted name.
+    for (const QString& word : *words) {
+        if (word.contains(u'"')) {
+            *error = QCoreApplication::translate(
+                         "grass-sets", "\"%1\" holds a quote, which no name on Windows can hold.")
+                         .arg(word);
+            return false;
+        }
     }
     return true;
 }

@@ -216,7 +216,11 @@ void TileView::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         // A touchpad or a free-running wheel sends a notch in many small parts: a zoom step
         // is a whole notch, QWheelEvent::DefaultDeltasPerStep, summed over the events.
-        const qint64 turn = qint64(wheelTurn_) + event->angleDelta().y();
+        const int delta = event->angleDelta().y();
+        if ((delta < 0) != (wheelTurn_ < 0)) {
+            wheelTurn_ = 0;  // a turn back starts afresh, as the part turned the other way
+        }
+        const qint64 turn = qint64(wheelTurn_) + delta;
         const int steps = int(turn / QWheelEvent::DefaultDeltasPerStep);
         wheelTurn_ = int(turn % QWheelEvent::DefaultDeltasPerStep);
         if (steps != 0) {

@@ -62,8 +62,7 @@ int TileCountOf(const SetJob& job) {
 /// The colour as the generator draws it: a pasted command may give components such as 16.5
 /// or 300, which it rounds half to even and clamps to 0-255.
 QColor ColorOf(const ColorColumn& column) {
-    const ColorValue packed = PackColor(column.red, column.green, column.blue);
-    return QColor(int(packed & 0xff), int((packed >> 8) & 0xff), int(packed >> 16));
+    return QColor(RgbOf(PackColor(column.red, column.green, column.blue)));
 }
 
 QIcon Swatch(const QColor& color) {

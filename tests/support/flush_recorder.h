@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <vector>
 
 #include "files/file_writer.h"
@@ -19,7 +20,9 @@ inline QStringList Entries(const QString& directory) {
 
 /// Notes each directory flushed with what stood in it at that moment, and each staged file whose
 /// contents were flushed with what stood in its directory then; answers each directory's flush
-/// with `code`.
+/// with `code`. A batch's workers stage their files at once, and where the directory's flush does
+/// not write the files' contents (Windows) each of them flushes its own file: the notes are kept
+/// under a lock.
 class FlushRecorder {
   public:
     struct Flush {
@@ -34,11 +37,13 @@ class FlushRecorder {
     explicit FlushRecorder(int code = 0)
         : previousDirectory_(ReplaceDirectoryFlush([this, code](const QByteArray& directory) {
               const QString name = NameFromSystem(directory);
+              const std::lock_guard lock(notes_);
               flushes.push_back({name, Entries(name)});
               return code;
           })),
           previousFile_(ReplaceFileFlush([this](file_system::Handle, const QByteArray& temporary) {
               const QString name = NameFromSystem(temporary);
+              const std::lock_guard lock(notes_);
               fileFlushes.push_back({name, Entries(QFileInfo(name).path())});
               return 0;
           })) {}
@@ -53,6 +58,7 @@ class FlushRecorder {
     std::vector<StagedFlush> fileFlushes;
 
   private:
+    std::mutex notes_;  // declared before the flushes it guards are put in place
     DirectoryFlush previousDirectory_;
     FileFlush previousFile_;
 };

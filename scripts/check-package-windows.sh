@@ -25,6 +25,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stop-report.sh
+source scripts/lib.sh
 build=$(realpath "${1:-build-windows}")
 linux_grass_tile=$(realpath -m "${GRASS_LINUX_BUILD:-build}/app/grass-tile")
 
@@ -47,12 +48,6 @@ icon_count() {
         awk '/^[0-9a-f]+   Entry: ID: / { type = $4 }
              /^[0-9a-f]+    Name Table: / && type == "0x000003," { n = $NF }
              END { print n + 0 }'
-}
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
 }
 
 if [ $# -ge 3 ]; then
@@ -81,12 +76,13 @@ for file in draw-grass.exe grass-tile.exe grass-sets.exe Qt6Core.dll Qt6Gui.dll 
     styles/qwindowsvistastyle.dll README.txt LICENSE.txt licenses/qt/LICENSE.LGPL3.txt \
     licenses/qt/LICENSE.GPL3.txt licenses/qt/QT-SOURCE.txt licenses/qt/qtbase-options.txt \
     licenses/mingw-runtime/DLLS.txt; do
-    [ -f "$folder/$file" ] || fail "the zip has no $file"
+    [ -f "$folder/$file" ] || count_failure "the zip has no $file"
 done
 [ -n "$(find "$folder/licenses/qt/qt-attributions" -name qt_attribution.json)" ] ||
-    fail "the zip has no qt_attribution.json notices"
+    count_failure "the zip has no qt_attribution.json notices"
 grep -q "$(grep -v '^#' scripts/windows/qt6-base.dsc.sha256 | cut -d' ' -f1)" \
-    "$folder/licenses/qt/QT-SOURCE.txt" || fail "QT-SOURCE.txt does not give the pinned SHA-256"
+    "$folder/licenses/qt/QT-SOURCE.txt" ||
+        count_failure "QT-SOURCE.txt does not give the pinned SHA-256"
 
 # Every DLL that a file imports is in the folder, or is one of Windows' own.
 windows_dlls='^(api-ms-win-.*|kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|msvcrt|ws2_32|winmm|imm32|comdlg32|winspool\.drv|uxtheme|dwmapi|version|netapi32|userenv|mpr|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|shcore|setupapi|wtsapi32|authz|uuid|opengl32|shlwapi)\.dll$'
@@ -94,7 +90,7 @@ while IFS= read -r -d '' pe; do
     while IFS= read -r dll; do
         if [ -z "$(find "$folder" -maxdepth 1 -iname "$dll")" ] &&
             ! echo "$dll" | grep -qiE "$windows_dlls"; then
-            fail "${pe#"$folder"/} imports $dll, which the zip does not hold"
+            count_failure "${pe#"$folder"/} imports $dll, which the zip does not hold"
         fi
     done < <(x86_64-w64-mingw32-objdump -p "$pe" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
@@ -108,13 +104,16 @@ declare -A subsystems=([draw-grass]="Windows GUI" [grass-tile]="Windows CUI"
 for program in draw-grass grass-tile grass-sets; do
     [ -f "$folder/$program.exe" ] || continue
     texts=$(strings -el "$folder/$program.exe")
-    grep -qx "$version" <<< "$texts" || fail "$program.exe has no version resource $version"
-    grep -qx "$program.exe" <<< "$texts" || fail "$program.exe has no version resource naming it"
+    grep -qx "$version" <<< "$texts" ||
+        count_failure "$program.exe has no version resource $version"
+    grep -qx "$program.exe" <<< "$texts" ||
+        count_failure "$program.exe has no version resource naming it"
     headers=$(x86_64-w64-mingw32-objdump -p "$folder/$program.exe")
     grep -q "Subsystem.*(${subsystems[$program]})" <<< "$headers" ||
-        fail "$program.exe is not a ${subsystems[$program]} program"
-    grep -q "Resource Directory" <<< "$headers" || fail "$program.exe has no resources"
-    [ "$(icon_count "$folder/$program.exe")" -ge 3 ] || fail "$program.exe has not its 3 icons"
+        count_failure "$program.exe is not a ${subsystems[$program]} program"
+    grep -q "Resource Directory" <<< "$headers" || count_failure "$program.exe has no resources"
+    [ "$(icon_count "$folder/$program.exe")" -ge 3 ] ||
+        count_failure "$program.exe has not its 3 icons"
 done
 
 # --- The zip's grass-tile.exe against the Linux build's ---------------------------------------
@@ -152,7 +151,7 @@ zip_build() { wine "$folder/grass-tile.exe" "$@"; }
 run_case() {
     mkdir -p "$2"
     (cd "$2" && "$1" "${@:3}" > stdout.bin 2> stderr.txt) ||
-        fail "grass-tile ${*:3} (the $1) ended with status $?: $(cat "$2/stderr.txt")"
+        count_failure "grass-tile ${*:3} (the $1) ended with status $?: $(cat "$2/stderr.txt")"
     rm -f "$2/stderr.txt"
     [ -s "$2/stdout.bin" ] || rm -f "$2/stdout.bin"
 }
@@ -166,16 +165,16 @@ compare_grass_tile() {
         windows=$scratch/same-bytes/windows/$index
         run_case linux_build "$linux" "${words[@]}"
         run_case zip_build "$windows" "${words[@]}"
-        [ -n "$(ls -A "$linux")" ] || fail "grass-tile $line wrote nothing"
+        [ -n "$(ls -A "$linux")" ] || count_failure "grass-tile $line wrote nothing"
         diff -r "$linux" "$windows" > "$scratch/same-bytes/diff.txt" ||
-            fail "grass-tile.exe $line wrote other bytes than the Linux build:" \
+            count_failure "grass-tile.exe $line wrote other bytes than the Linux build:" \
                 "$(cat "$scratch/same-bytes/diff.txt")"
     done
     # The reference files pin the Linux build itself.
     cmp -s "$scratch/same-bytes/windows/1/tile.bmp" tests/data/grass_tile_seed_1.bmp ||
-        fail "grass-tile.exe --seed 1 did not write tests/data/grass_tile_seed_1.bmp"
+        count_failure "grass-tile.exe --seed 1 did not write tests/data/grass_tile_seed_1.bmp"
     grep -q $'\n' "$scratch/same-bytes/linux/10/stdout.bin" ||
-        fail "the BMP to standard output holds no byte 0x0A, so text mode would not show"
+        count_failure "the BMP to standard output holds no byte 0x0A, so text mode would not show"
     echo "The zip's grass-tile.exe and the Linux build's compared on ${#same_bytes_cases[@]}" \
         "command lines."
 }
@@ -202,22 +201,22 @@ install_status=0
 timeout 120 wine "$setup" /S || install_status=$?
 wineserver -w
 if [ "$install_status" -ne 0 ]; then
-    fail "the silent install ended with status $install_status"
+    count_failure "the silent install ended with status $install_status"
     free_room >&2
 fi
 if [ ! -d "$installed" ]; then
-    fail "the silent install made no $installed"
+    count_failure "the silent install made no $installed"
 else
     diff <(files_of "$folder"; echo ./uninstall.exe) <(files_of "$installed" | LC_ALL=C sort) ||
-        fail "the installed folder differs from the zip's (above: < the zip, > installed)"
+        count_failure "the installed folder differs from the zip's (above: < the zip, > installed)"
 fi
-[ -f "$menu/Draw Grass.lnk" ] || fail "no Start-menu entry for Draw Grass"
-[ -f "$menu/Draw Grass README.lnk" ] || fail "no Start-menu entry for the README"
-[ -f "$menu/Grass sets.lnk" ] || fail "no Start-menu entry for Grass sets"
+[ -f "$menu/Draw Grass.lnk" ] || count_failure "no Start-menu entry for Draw Grass"
+[ -f "$menu/Draw Grass README.lnk" ] || count_failure "no Start-menu entry for the README"
+[ -f "$menu/Grass sets.lnk" ] || count_failure "no Start-menu entry for Grass sets"
 grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
-    fail "the installed programs' list has no Draw Grass"
+    count_failure "the installed programs' list has no Draw Grass"
 grep -A12 "^\[$key\]" "$WINEPREFIX/system.reg" | grep -q "\"DisplayVersion\"=\"$version\"" ||
-    fail "the installed programs' list does not give version $version"
+    count_failure "the installed programs' list does not give version $version"
 
 # The installed programs run from where they were installed, with nothing else on the path. A
 # program's first start in a fresh prefix can take longer than ten seconds on a slow machine.
@@ -227,7 +226,7 @@ if [ -f "$installed/draw-grass.exe" ]; then
     program=$!
     if ! wait_for_window "Draw Grass Randomly" "$program" 30 > /dev/null; then
         cat "$scratch/draw-grass.log" >&2
-        fail "the installed draw-grass.exe opened no window"
+        count_failure "the installed draw-grass.exe opened no window"
     fi
     kill "$program" 2> /dev/null || true
     wineserver -k 2> /dev/null || true
@@ -241,10 +240,11 @@ if [ -f "$installed/grass-sets.exe" ]; then
     wine "$installed/grass-sets.exe" 2> "$scratch/grass-sets.log" &
     program=$!
     if ! window=$(wait_for_window "Grass sets" "$program" 30); then
-        fail "the installed grass-sets.exe opened no window: $(cat "$scratch/grass-sets.log")"
+        count_failure "the installed grass-sets.exe opened no window:" \
+            "$(cat "$scratch/grass-sets.log")"
     elif ! focus_window "$window" || ! xdotool key alt+f q ||
         ! wait_for_end "$program" 300 || [ "$status" -ne 0 ]; then
-        fail "the installed grass-sets.exe did not quit from its menu with status 0" \
+        count_failure "the installed grass-sets.exe did not quit from its menu with status 0" \
             "(status ${status:-none}): $(cat "$scratch/grass-sets.log")"
     else
         echo "The installed grass-sets.exe opened its window and quit from its menu."
@@ -256,7 +256,7 @@ fi
 if [ -f "$installed/grass-tile.exe" ]; then
     if ! timeout 60 wine "$installed/grass-tile.exe" --seed 1 'C:\seed1.bmp' ||
         ! cmp -s "$WINEPREFIX/drive_c/seed1.bmp" tests/data/grass_tile_seed_1.bmp; then
-        fail "the installed grass-tile.exe did not write the seed-1 tile"
+        count_failure "the installed grass-tile.exe did not write the seed-1 tile"
     fi
     rm -f "$WINEPREFIX/drive_c/seed1.bmp"
 fi
@@ -270,22 +270,24 @@ echo "a note of the user's" > "$installed/my notes.txt"
 uninstall_status=0
 timeout 120 wine "$installed/uninstall.exe" /S || uninstall_status=$?
 wineserver -w
-[ "$uninstall_status" -eq 0 ] || fail "the silent uninstall ended with status $uninstall_status"
+[ "$uninstall_status" -eq 0 ] ||
+    count_failure "the silent uninstall ended with status $uninstall_status"
 diff <(echo "./my notes.txt") <(files_of "$installed") ||
-    fail "the uninstall left what it installed, or took the user's file (above: > what is left)"
-[ ! -e "$menu" ] || fail "the uninstall left the Start-menu folder"
+    count_failure "the uninstall left what it installed, or took the user's file" \
+        "(above: > what is left)"
+[ ! -e "$menu" ] || count_failure "the uninstall left the Start-menu folder"
 ! grep -q "^\[$key\]" "$WINEPREFIX/system.reg" ||
-    fail "the uninstall left Draw Grass in the installed programs' list"
+    count_failure "the uninstall left Draw Grass in the installed programs' list"
 grep -qi '^\[Software\\\\draw-grass\\\\grass-sets\]' "$WINEPREFIX/user.reg" ||
-    fail "the uninstall took grass-sets' settings, which are the user's"
+    count_failure "the uninstall took grass-sets' settings, which are the user's"
 new_keys=$(comm -13 <(echo "$keys_before") <(machine_keys))
-[ -z "$new_keys" ] || fail "the install left registry keys behind: $new_keys"
+[ -z "$new_keys" ] || count_failure "the install left registry keys behind: $new_keys"
 rm -f "$installed/my notes.txt"
 rmdir "$installed" 2> /dev/null || true
 # Apart from what Wine itself keeps changing, the prefix's C: is as before the install.
 after=$(files_of "$WINEPREFIX/drive_c")
 left=$(comm -13 <(echo "$before") <(echo "$after") | grep -vE '^\./(windows|users)/' || true)
-[ -z "$left" ] || fail "the install left files behind: $left"
+[ -z "$left" ] || count_failure "the install left files behind: $left"
 
 if ((failures > 0)); then
     echo "$failures checks of the Windows package failed" >&2

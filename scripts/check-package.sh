@@ -15,6 +15,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/stop-report.sh
+source scripts/lib.sh
 build="${1:-build}"
 source scripts/apt.sh
 source scripts/xvfb.sh
@@ -24,11 +25,6 @@ work=$(mktemp -d)
 xvfb_pid=""
 window_pid=""
 packages_before=""
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # Purges the packages that were not installed before the check and confirms that the installed
 # packages are those from before, version for version.
@@ -63,7 +59,7 @@ trap cleanup EXIT
 
 build_package() {
     mkdir -p "$work/package"
-    deb=$(build_debian_package "$build" "$work/package") || fail "no package"
+    deb=$(build_debian_package "$build" "$work/package") || stop_failing "no package"
     # apt's download user must be able to read the file.
     chmod 755 "$work"
 }
@@ -91,18 +87,19 @@ install_package() {
     fi
     packages_before=$(installed_packages)
     as_root apt-get install -y -qq --no-install-recommends "$deb" > "$work/apt.log" 2>&1 ||
-        { cat "$work/apt.log" >&2; fail "apt-get could not install it"; }
+        { cat "$work/apt.log" >&2; stop_failing "apt-get could not install it"; }
     prefix=/usr
-    [ "$(command -v grass-tile)" = /usr/bin/grass-tile ] || fail "grass-tile is not on the PATH"
+    [ "$(command -v grass-tile)" = /usr/bin/grass-tile ] ||
+        stop_failing "grass-tile is not on the PATH"
     echo "Installed the package with apt-get; it is purged again at the end."
 }
 
 check_grass_tile() {
     local program="$1/bin/grass-tile"
     local version
-    version=$("$program" --version) || fail "$program --version failed"
-    [[ "$version" =~ ^grass-tile\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "it says \"$version\""
-    "$program" --seed 1 "$work/tile.bmp" || fail "$program could not write a tile"
+    version=$("$program" --version) || stop_failing "$program --version failed"
+    [[ "$version" =~ ^grass-tile\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || stop_failing "it says \"$version\""
+    "$program" --seed 1 "$work/tile.bmp" || stop_failing "$program could not write a tile"
     echo "$version runs from $1/bin"
 }
 
@@ -114,12 +111,13 @@ declare -A window_titles=([draw-grass]="Draw Grass Randomly" [grass-sets]="Grass
 check_window_class() {
     local window=$1 program=$2 prefix=$3 entry promised class
     entry=$(grep -lx "Exec=$program" "$prefix"/share/applications/*.desktop) ||
-        fail "no desktop entry starts $program"
+        stop_failing "no desktop entry starts $program"
     promised=$(sed -n 's/^StartupWMClass=//p' "$entry")
     [ -n "$promised" ] || return 0
     class=$(xprop -id "$window" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
     [ "$class" = "$promised" ] ||
-        fail "the window of $program has the class \"$class\"; $(basename "$entry") says $promised"
+        stop_failing "the window of $program has the class \"$class\";" \
+            "$(basename "$entry") says $promised"
 }
 
 check_window() {
@@ -129,8 +127,9 @@ check_window() {
         > "$work/window.log" 2>&1 &
     window_pid=$!
     window=$(wait_for_window "${window_titles[$program]}" "$window_pid") ||
-        { cat "$work/window.log" >&2; fail "the window of $1/bin/$program did not appear"; }
-    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" || fail "the window of $program has no icon"
+        { cat "$work/window.log" >&2; stop_failing "the window of $1/bin/$program did not appear"; }
+    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" ||
+        stop_failing "the window of $program has no icon"
     check_window_class "$window" "$program" "$1"
     kill "$window_pid"
     wait "$window_pid" 2>/dev/null || true
@@ -139,10 +138,11 @@ check_window() {
 }
 
 build_package
-scripts/lint-package.sh "$deb" || fail "the package does not pass lintian and the validators"
+scripts/lint-package.sh "$deb" ||
+    stop_failing "the package does not pass lintian and the validators"
 install_package
 check_grass_tile "$prefix"
-start_private_xvfb || fail "no X server could be started"
+start_private_xvfb || stop_failing "no X server could be started"
 for program in "${!window_titles[@]}"; do
     check_window "$prefix" "$program"
 done

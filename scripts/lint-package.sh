@@ -8,6 +8,7 @@
 # reads. It runs every check, then exits non-zero when one of them failed. Needs lintian,
 # appstream, desktop-file-utils, man-db and dpkg.
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 
 if [ $# -ne 1 ] || [ ! -f "$1" ]; then
     echo "usage: lint-package.sh DEB" >&2
@@ -20,12 +21,6 @@ trap 'rm -rf "$work"' EXIT
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
 # Prints the files of the unpacked package that match a pattern, one a line; fails when there
 # is none.
 package_files() {
@@ -35,7 +30,8 @@ package_files() {
 }
 
 check_lintian() {
-    lintian --info --fail-on error,warning "$deb" || fail "lintian reports errors or warnings"
+    lintian --info --fail-on error,warning "$deb" ||
+        count_failure "lintian reports errors or warnings"
 }
 
 # validate-tree checks every metainfo as `appstreamcli validate` does, and also that the desktop
@@ -44,17 +40,18 @@ check_lintian() {
 check_metainfo() {
     local metainfos metainfo name id launchable
     metainfos=$(package_files "usr/share/metainfo/*") ||
-        { fail "the package holds no metainfo"; return 0; }
-    appstreamcli validate-tree --no-net "$root" || fail "appstreamcli refuses the metainfo"
+        { count_failure "the package holds no metainfo"; return 0; }
+    appstreamcli validate-tree --no-net "$root" || count_failure "appstreamcli refuses the metainfo"
     while read -r metainfo; do
         name=$(basename "$metainfo")
         id=$(sed -n 's|^  <id>\([^<]*\)</id>$|\1|p' "$metainfo")
         launchable=$(sed -n 's|.*<launchable type="desktop-id">\([^<]*\)</launchable>.*|\1|p' \
             "$metainfo")
-        [ "$name" = "$id.metainfo.xml" ] || fail "$name holds the id \"$id\""
-        [ "$launchable" = "$id.desktop" ] || fail "$name launches \"$launchable\", not $id.desktop"
+        [ "$name" = "$id.metainfo.xml" ] || count_failure "$name holds the id \"$id\""
+        [ "$launchable" = "$id.desktop" ] ||
+            count_failure "$name launches \"$launchable\", not $id.desktop"
         [ -f "$root/usr/share/applications/$id.desktop" ] ||
-            fail "$name has no desktop entry $id.desktop"
+            count_failure "$name has no desktop entry $id.desktop"
     done <<< "$metainfos"
 }
 
@@ -63,18 +60,18 @@ check_metainfo() {
 check_desktop_entries() {
     local entries entry report program name
     entries=$(package_files "usr/share/applications/*") ||
-        { fail "the package holds no desktop entry"; return 0; }
+        { count_failure "the package holds no desktop entry"; return 0; }
     while read -r entry; do
         name=$(basename "$entry")
         if ! report=$(desktop-file-validate --no-hints "$entry" 2>&1) || [ -n "$report" ]; then
-            fail "desktop-file-validate: ${report:-it failed}"
+            count_failure "desktop-file-validate: ${report:-it failed}"
         fi
         program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
         if [ -z "$program" ] || [ ! -x "$root/usr/bin/$program" ]; then
-            fail "$name starts \"$program\", which is not a program of the package"
+            count_failure "$name starts \"$program\", which is not a program of the package"
         fi
         [ -f "$root/usr/share/metainfo/${name%.desktop}.metainfo.xml" ] ||
-            fail "$name has no metainfo ${name%.desktop}.metainfo.xml"
+            count_failure "$name has no metainfo ${name%.desktop}.metainfo.xml"
     done <<< "$entries"
 }
 
@@ -85,13 +82,14 @@ check_manual_pages() {
     for program in "$root"/usr/bin/*; do
         name=$(basename "$program")
         page=$(man --manpath="$root/usr/share/man" --where 1 "$name" 2> /dev/null) ||
-            { fail "man finds no page for $name"; continue; }
+            { count_failure "man finds no page for $name"; continue; }
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 > "$work/page.txt") ||
-            { fail "man cannot format $page: $warnings"; continue; }
-        [ -z "$warnings" ] || fail "the manual page of $name has warnings: $warnings"
-        grep -q "^NAME" "$work/page.txt" || fail "the manual page of $name has no NAME section"
+            { count_failure "man cannot format $page: $warnings"; continue; }
+        [ -z "$warnings" ] || count_failure "the manual page of $name has warnings: $warnings"
+        grep -q "^NAME" "$work/page.txt" ||
+            count_failure "the manual page of $name has no NAME section"
         lexgrog "$page" | grep -q ": \"$name - " ||
-            fail "apropos cannot read the NAME line of $name: $(lexgrog "$page" 2>&1)"
+            count_failure "apropos cannot read the NAME line of $name: $(lexgrog "$page" 2>&1)"
     done
 }
 

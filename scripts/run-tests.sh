@@ -36,10 +36,10 @@ stage "Window tests on a real X server, and the program driven from outside on i
 ctest --test-dir build --output-on-failure -L e2e
 
 stage "Everything built with AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/run-sanitized-tests.sh
+scripts/run-sanitized-tests.sh address
 
 stage "The threaded batch built with ThreadSanitizer"
-scripts/run-thread-sanitized-tests.sh
+scripts/run-sanitized-tests.sh thread
 
 stage "The installed files and the Debian package"
 ctest --test-dir build --output-on-failure -j "$jobs" -L install

@@ -11,15 +11,11 @@ version="$2"
 app_id="$3"
 sets_app_id="$4"
 source "$(dirname "$0")/../support/skip_without.sh"
+source "$(dirname "$0")/../../scripts/lib.sh"
 skip_without desktop-file-validate appstreamcli man lexgrog file
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 DESTDIR="$root" cmake --install "$build" --prefix /usr > "$root/install.log"
 usr="$root/usr"
@@ -34,12 +30,12 @@ declare -A entry_keys=([draw-grass]='Name Comment Categories Keywords Icon Exec'
 
 for program in "${programs[@]}"; do
     for file in "bin/$program" "share/man/man1/$program.1.gz"; do
-        [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
+        [ -f "$usr/$file" ] || stop_failing "not installed: /usr/$file"
     done
-    [ -x "$usr/bin/$program" ] || fail "/usr/bin/$program is not executable"
+    [ -x "$usr/bin/$program" ] || stop_failing "/usr/bin/$program is not executable"
 done
 for file in share/doc/draw-grass/copyright share/doc/draw-grass/changelog.gz; do
-    [ -f "$usr/$file" ] || fail "not installed: /usr/$file"
+    [ -f "$usr/$file" ] || stop_failing "not installed: /usr/$file"
 done
 
 # The value of KEY in the desktop entry FILE.
@@ -56,34 +52,36 @@ for program in "${!window_ids[@]}"; do
     id=${window_ids[$program]}
     entry="$usr/share/applications/$id.desktop"
     metainfo="$usr/share/metainfo/$id.metainfo.xml"
-    [ -f "$entry" ] || fail "not installed: the desktop entry of $program, $id.desktop"
-    [ -f "$metainfo" ] || fail "not installed: the metainfo of $program, $id.metainfo.xml"
+    [ -f "$entry" ] || stop_failing "not installed: the desktop entry of $program, $id.desktop"
+    [ -f "$metainfo" ] || stop_failing "not installed: the metainfo of $program, $id.metainfo.xml"
 
-    desktop-file-validate "$entry" || fail "desktop-file-validate refuses $id.desktop"
+    desktop-file-validate "$entry" || stop_failing "desktop-file-validate refuses $id.desktop"
     for key in ${entry_keys[$program]}; do
-        [ -n "$(entry_value "$entry" "$key")" ] || fail "$id.desktop has no $key"
+        [ -n "$(entry_value "$entry" "$key")" ] || stop_failing "$id.desktop has no $key"
     done
     [ "$(entry_value "$entry" Exec)" = "$program" ] ||
-        fail "$id.desktop starts \"$(entry_value "$entry" Exec)\", not $program"
+        stop_failing "$id.desktop starts \"$(entry_value "$entry" Exec)\", not $program"
     grep -qx 'Categories=.*Graphics;.*2DGraphics;.*' "$entry" ||
-        fail "$id.desktop is not in Graphics and 2DGraphics"
-    [ "$(entry_value "$entry" Icon)" = "$app_id" ] || fail "$id.desktop names another icon"
+        stop_failing "$id.desktop is not in Graphics and 2DGraphics"
+    [ "$(entry_value "$entry" Icon)" = "$app_id" ] || stop_failing "$id.desktop names another icon"
 
-    appstreamcli validate --no-net "$metainfo" || fail "appstreamcli refuses $id.metainfo.xml"
+    appstreamcli validate --no-net "$metainfo" ||
+        stop_failing "appstreamcli refuses $id.metainfo.xml"
     [ "$(metainfo_text "$metainfo" id)" = "$id" ] ||
-        fail "$id.metainfo.xml has the id $(metainfo_text "$metainfo" id)"
+        stop_failing "$id.metainfo.xml has the id $(metainfo_text "$metainfo" id)"
     [ "$(metainfo_text "$metainfo" launchable)" = "$id.desktop" ] ||
-        fail "$id.metainfo.xml launches $(metainfo_text "$metainfo" launchable)"
+        stop_failing "$id.metainfo.xml launches $(metainfo_text "$metainfo" launchable)"
     grep -q "<binary>$program</binary>" "$metainfo" ||
-        fail "$id.metainfo.xml does not provide $program"
+        stop_failing "$id.metainfo.xml does not provide $program"
     grep -q "<release version=\"$version\" date=\"[0-9-]*\"/>" "$metainfo" ||
-        fail "$id.metainfo.xml does not name the release $version"
+        stop_failing "$id.metainfo.xml does not name the release $version"
 done
 
 for size in 16 32 48; do
     icon="$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
-    [ -f "$icon" ] || fail "no ${size}-pixel icon"
-    file "$icon" | grep -q "PNG image data, $size x $size" || fail "$icon: $(file -b "$icon")"
+    [ -f "$icon" ] || stop_failing "no ${size}-pixel icon"
+    file "$icon" | grep -q "PNG image data, $size x $size" ||
+        stop_failing "$icon: $(file -b "$icon")"
 done
 
 # What each manual page must describe.
@@ -92,12 +90,12 @@ declare -A described=([draw-grass]='Grass01.bmp' [grass-tile]='--sheet'
 for program in "${programs[@]}"; do
     page="$usr/share/man/man1/$program.1.gz"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 > "$root/manual.txt")
-    [ -z "$warnings" ] || fail "the manual page of $program has warnings: $warnings"
+    [ -z "$warnings" ] || stop_failing "the manual page of $program has warnings: $warnings"
     grep -q -- "${described[$program]}" "$root/manual.txt" ||
-        fail "the manual page of $program does not describe ${described[$program]}"
+        stop_failing "the manual page of $program does not describe ${described[$program]}"
     # lexgrog reads the NAME line as mandb and apropos do.
     lexgrog "$page" | grep -q ": \"$program - " ||
-        fail "the manual page of $program has no NAME line for apropos: $(lexgrog "$page")"
+        stop_failing "the manual page of $program has no NAME line for apropos: $(lexgrog "$page")"
 done
 
 # gzip -9 -n: the header holds no file name (flags 00) and no time (0), and says "best" (02).
@@ -107,11 +105,13 @@ for program in "${programs[@]}"; do
 done
 for file in "${compressed[@]}"; do
     header=$(od -An -tx1 -N9 "$usr/$file" | tr -d ' \n')
-    [ "$header" = 1f8b08000000000002 ] || fail "/usr/$file is not compressed by gzip -9 -n: $header"
+    [ "$header" = 1f8b08000000000002 ] ||
+        stop_failing "/usr/$file is not compressed by gzip -9 -n: $header"
 done
 
 [ "$("$usr/bin/grass-tile" --version)" = "grass-tile $version" ] ||
-    fail "the installed grass-tile does not say its version"
+    stop_failing "the installed grass-tile does not say its version"
 "$usr/bin/grass-tile" --seed 1 "$root/tile.bmp"
-file "$root/tile.bmp" | grep -q "32 x 32 x 24" || fail "the installed grass-tile wrote no tile"
+file "$root/tile.bmp" | grep -q "32 x 32 x 24" ||
+    stop_failing "the installed grass-tile wrote no tile"
 echo "installed files are complete and valid"

@@ -5,19 +5,20 @@
 set -uo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
-# Each folder of the program and the folders whose headers it may include, itself included.
+# Each folder of the program and the folders whose headers it includes, itself included: the
+# edges that exist, so that a new one is a decision made here, not a slip.
 declare -A may_include=(
     [core]="core"
     [files]="files"
     [image]="image files core"
     [drives]="drives"
     [terrain]="terrain core"
-    [tiled]="tiled core"
+    [tiled]="tiled"
     [tile]="tile tiled terrain image files core"
     [ui/controls]="ui/controls image core"
-    [ui/save]="ui/save ui/controls drives image files core"
-    [ui/main]="ui/main ui/save ui/controls drives image core"
-    [ui/sets]="ui/sets ui/controls tile tiled terrain image files core"
+    [ui/save]="ui/save ui/controls drives image"
+    [ui/main]="ui/main ui/save ui/controls drives core"
+    [ui/sets]="ui/sets tile image core"
     [app]="app ui/main ui/sets ui/controls tile files"
 )
 

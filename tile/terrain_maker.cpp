@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "image/tile_image.h"
 #include "terrain/terrain_field.h"
@@ -205,6 +206,6 @@ bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers
         return false;
     }
     const tiled::Map map = SampleMap(job, LayoutOf(layers));
-    return HoldSet(sheet, TilesetOf(job, set, sheet), job.map.isEmpty() ? nullptr : &map, result,
-                   error);
+    const tiled::Tileset tileset = TilesetOf(job, set, sheet);
+    return HoldSet(std::move(sheet), tileset, job.map.isEmpty() ? nullptr : &map, result, error);
 }

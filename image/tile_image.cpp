@@ -182,6 +182,12 @@ bool StreamImage(const QImage& image, const char* format, const ByteWriter& writ
     return false;
 }
 
+FileContents ImageContents(const QImage& image, const char* format, QString* why) {
+    return [&image, format, why](const ByteWriter& write) {
+        return StreamImage(image, format, write, why);
+    };
+}
+
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
@@ -192,17 +198,18 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
     if (!SaveTarget(path, &target, error)) {
         return false;
     }
-    // The whole picture is made in memory first, so that the file is written with plain writes
-    // whose every failure is seen.
-    QByteArray bytes;
-    QString why;
-    if (!EncodeImage(image, format, &bytes, &why)) {
-        *error = CouldNotSave(path, why);
-        return false;
-    }
     const WritePolicy policy{FlushPolicy::FileBeforeRename, file_system::NewFileMode::KeepExisting,
                              [&path](const WriteFailure& failure) {
                                  return CouldNotSave(path, file_system::Reason(failure.code));
                              }};
-    return WriteFile(target, bytes, policy, error);
+    // Written as it is encoded, so that a large picture is not held a second time as its file.
+    QString why;
+    StagedFile staged;
+    if (!StageFile(target, ImageContents(image, format, &why), policy, &staged, error)) {
+        if (!why.isEmpty()) {
+            *error = CouldNotSave(path, why);
+        }
+        return false;
+    }
+    return CommitStagedFile(staged, policy, error);
 }

@@ -41,6 +41,10 @@ bool WriteBmp(const QImage& image, const ByteWriter& write);
 /// fill.
 bool StreamImage(const QImage& image, const char* format, const ByteWriter& write, QString* error);
 
+/// StreamImage as a staged file's contents, the encoder's reason in `why` when it cannot encode;
+/// `image` must outlive them.
+FileContents ImageContents(const QImage& image, const char* format, QString* why);
+
 /// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
 /// was and nothing half-written behind. The new file keeps the permissions of the one it

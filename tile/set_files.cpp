@@ -70,9 +70,7 @@ bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* err
     const char* format = ImageFormatFor(paths.sheet);
     QString why;
     FileSet files;
-    files.Add(paths.sheet, [&sheet, format, &why](const ByteWriter& write) {
-        return StreamImage(sheet, format, write, &why);
-    });
+    files.Add(paths.sheet, ImageContents(sheet, format, &why));
     files.Add(paths.tsx, result.tsx);
     if (!paths.map.isEmpty()) {
         files.Add(paths.map, result.tmx);

@@ -30,6 +30,7 @@
 #include "core/canvas.h"
 #include "core/random_grass.h"
 #include "core/random_source.h"
+#include "data_room.h"
 #include "file_bytes.h"
 #include "files/file_system.h"
 #include "files/system_name.h"
@@ -354,23 +355,6 @@ class TestGrassTile : public QObject {
             QThread::msleep(5);
         }
         return true;
-    }
-
-    /// Why grass-tile cannot be run here under a limit of its data; null when it can.
-    static const char* WhyNoDataLimit() {
-#if !defined(Q_OS_UNIX)
-        return "Windows has no limit of a process's data to start a program with";
-#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        return "a sanitizer's shadow memory counts against the data limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        return "a sanitizer's shadow memory counts against the data limit";
-#else
-        return nullptr;
-#endif
-#else
-        return nullptr;
-#endif
     }
 
     /// Runs grass-tile with at most `limit` bytes of data, to its end.
@@ -792,7 +776,7 @@ class TestGrassTile : public QObject {
     /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
     /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
     void aBmpSheetTakesNearOneCopyOfMemory() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
@@ -812,7 +796,7 @@ class TestGrassTile : public QObject {
         SetsOfALargeSheet();
     }
     void aSetTakesNearOneCopyOfMemory() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         QFETCH(QStringList, arguments);
@@ -831,7 +815,7 @@ class TestGrassTile : public QObject {
         SetsOfALargeSheet();
     }
     void aSetWithNoRoomForItsSheetIsRefused() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         QFETCH(QStringList, arguments);
@@ -851,7 +835,7 @@ class TestGrassTile : public QObject {
     /// Memory that runs out while the sheet is encoded is a failure with its message, exit 1,
     /// not an abort, and leaves nothing behind.
     void memoryThatRunsOutIsAFailure() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         // Room for the sheet's pixels, but not for its PNG's bytes beside them.

@@ -184,7 +184,13 @@ bool WriteFile(const QString& path, const QByteArray& bytes, const WritePolicy& 
 }
 
 void FileSet::Add(const QString& path, QByteArray bytes) {
-    files_.push_back({path, std::move(bytes)});
+    Add(path, [bytes = std::move(bytes)](const ByteWriter& write) {
+        return write(bytes.constData(), bytes.size());
+    });
+}
+
+void FileSet::Add(const QString& path, FileContents contents) {
+    files_.push_back({path, std::move(contents)});
 }
 
 bool FileSet::Write(QString* error) const {
@@ -192,7 +198,7 @@ bool FileSet::Write(QString* error) const {
     QStringList directories;
     for (const File& file : files_) {
         StagedFile done;
-        if (!StageFile(file.path, file.bytes, policy_, &done, error)) {
+        if (!StageFile(file.path, file.contents, policy_, &done, error)) {
             Discard(staged, 0);
             return false;
         }

@@ -88,13 +88,17 @@ class FileSet {
 
     void Add(const QString& path, QByteArray bytes);
 
+    /// A file whose bytes `contents` produces while it is staged, so that the set holds no copy
+    /// of them (a sheet written straight from its pixels).
+    void Add(const QString& path, FileContents contents);
+
     /// Writes the set and flushes it as the policy says.
     bool Write(QString* error) const;
 
   private:
     struct File {
         QString path;
-        QByteArray bytes;
+        FileContents contents;
     };
     WritePolicy policy_;
     std::vector<File> files_;

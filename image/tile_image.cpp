@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageWriter>
 
 #include "files/file_writer.h"
@@ -82,6 +83,34 @@ QByteArray BmpHeader(const QImage& image, quint32 rowBytes) {
     return header;
 }
 
+/// A device that hands what is written to it to a ByteWriter, for Qt's image writers.
+class ByteWriterDevice : public QIODevice {
+  public:
+    explicit ByteWriterDevice(const ByteWriter& write) : write_(write) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    /// Whether a write failed, rather than the encoder.
+    bool writeFailed() const { return writeFailed_; }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+
+    qint64 writeData(const char* data, qint64 size) override {
+        if (!write_(data, size)) {
+            writeFailed_ = true;
+            return -1;
+        }
+        return size;
+    }
+
+  private:
+    const ByteWriter& write_;
+    bool writeFailed_ = false;
+};
+
 QString CouldNotSave(const QString& path, const QString& why) {
     return QCoreApplication::translate("WriteImageFile", "Could not save \"%1\": %2")
         .arg(path, why);
@@ -137,6 +166,28 @@ bool WriteBmp(const QImage& image, const ByteWriter& write) {
     return true;
 }
 
+bool StreamImage(const QImage& image, const char* format, const ByteWriter& write, QString* error) {
+    // Qt's BMP writer would first convert the whole picture to 32 bits a pixel.
+    if (qstricmp(format, "BMP") == 0 && image.format() == QImage::Format_RGB888) {
+        return WriteBmp(image, write);
+    }
+    ByteWriterDevice device(write);
+    QImageWriter writer(&device, format);
+    if (writer.write(image)) {
+        return true;
+    }
+    if (!device.writeFailed()) {
+        *error = writer.errorString();
+    }
+    return false;
+}
+
+FileContents ImageContents(const QImage& image, const char* format, QString* why) {
+    return [&image, format, why](const ByteWriter& write) {
+        return StreamImage(image, format, write, why);
+    };
+}
+
 bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
@@ -147,17 +198,18 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
     if (!SaveTarget(path, &target, error)) {
         return false;
     }
-    // The whole picture is made in memory first, so that the file is written with plain writes
-    // whose every failure is seen.
-    QByteArray bytes;
-    QString why;
-    if (!EncodeImage(image, format, &bytes, &why)) {
-        *error = CouldNotSave(path, why);
-        return false;
-    }
     const WritePolicy policy{FlushPolicy::FileBeforeRename, file_system::NewFileMode::KeepExisting,
                              [&path](const WriteFailure& failure) {
                                  return CouldNotSave(path, file_system::Reason(failure.code));
                              }};
-    return WriteFile(target, bytes, policy, error);
+    // Written as it is encoded, so that a large picture is not held a second time as its file.
+    QString why;
+    StagedFile staged;
+    if (!StageFile(target, ImageContents(image, format, &why), policy, &staged, error)) {
+        if (!why.isEmpty()) {
+            *error = CouldNotSave(path, why);
+        }
+        return false;
+    }
+    return CommitStagedFile(staged, policy, error);
 }

@@ -34,6 +34,17 @@ bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QSt
 /// failed.
 bool WriteBmp(const QImage& image, const ByteWriter& write);
 
+/// Writes `image` in `format` ("BMP", "PNG") through `write`, the same bytes that EncodeImage
+/// makes, with no whole copy of the picture or of its file: a 24-bit BMP row by row (WriteBmp),
+/// a PNG as Qt's writer compresses it. False when the image cannot be encoded, with the
+/// encoder's reason in `error`; false when a write failed, with `error` left for the writer to
+/// fill.
+bool StreamImage(const QImage& image, const char* format, const ByteWriter& write, QString* error);
+
+/// StreamImage as a staged file's contents, the encoder's reason in `why` when it cannot encode;
+/// `image` must outlive them.
+FileContents ImageContents(const QImage& image, const char* format, QString* why);
+
 /// Writes `image` to `path` in `format` ("BMP", "PNG") through a temporary file beside it that
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
 /// was and nothing half-written behind. The new file keeps the permissions of the one it

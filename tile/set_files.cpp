@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 #include "files/file_writer.h"
 #include "image/tile_image.h"
@@ -37,9 +38,10 @@ tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int he
     return map;
 }
 
-bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Map* map,
-             SetResult* result, QString* error) {
-    result->sheet = sheet;
+bool HoldSet(QImage sheet, const tiled::Tileset& tileset, const tiled::Map* map, SetResult* result,
+             QString* error) {
+    // Set while the runner's sheet is the only one, so that no copy of its pixels is made.
+    result->sheet = WithSheetResolution(std::move(sheet));
     result->tileSide = tileset.tileWidth;
     result->sheetColumns = tileset.columns;
     if (!tiled::WriteTileset(tileset, &result->tsx, error)) {
@@ -62,21 +64,25 @@ QImage WithSheetResolution(QImage sheet) {
 }
 
 bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error) {
-    QByteArray image;
+    // A runner's sheet has its resolution already, so this shares its pixels; and the file is
+    // written from them as it is encoded, so that the set is held in memory once.
+    const QImage sheet = WithSheetResolution(result.sheet);
+    const char* format = ImageFormatFor(paths.sheet);
     QString why;
-    if (!EncodeImage(WithSheetResolution(result.sheet), ImageFormatFor(paths.sheet), &image,
-                     &why)) {
-        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
-                     .arg(paths.sheet, why);
-        return false;
-    }
     FileSet files;
-    files.Add(paths.sheet, image);
+    files.Add(paths.sheet, ImageContents(sheet, format, &why));
     files.Add(paths.tsx, result.tsx);
     if (!paths.map.isEmpty()) {
         files.Add(paths.map, result.tmx);
     }
-    return files.Write(error);
+    if (files.Write(error)) {
+        return true;
+    }
+    if (!why.isEmpty()) {
+        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
+                     .arg(paths.sheet, why);
+    }
+    return false;
 }
 
 bool MapPicture(const SetResult& result, QImage* picture, QString* error) {

@@ -38,9 +38,11 @@ tiled::Tileset TilesetFrame(const SetPaths& paths, int tileSide, int columns, co
 /// or cells yet.
 tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int height);
 
-/// The set in memory: `sheet`, the TSX of `tileset`, and `map`'s TMX and cells when given.
-bool HoldSet(const QImage& sheet, const tiled::Tileset& tileset, const tiled::Map* map,
-             SetResult* result, QString* error);
+/// The set in memory: `sheet` with the resolution of a written sheet, the TSX of `tileset`, and
+/// `map`'s TMX and cells when given. Pass the sheet moved: while the caller holds it as well,
+/// setting its resolution copies its pixels.
+bool HoldSet(QImage sheet, const tiled::Tileset& tileset, const tiled::Map* map, SetResult* result,
+             QString* error);
 
 /// `sheet` with the resolution that every written sheet carries: 100 dpi, what Qt gives an image
 /// in a program without a screen such as grass-tile, so that a window writes the same bytes.

@@ -35,8 +35,14 @@ bool BlankSheet(int count, int columns, int cell, QImage* sheet, QString* error)
     *sheet =
         QImage(static_cast<int>(size.width), static_cast<int>(size.height), QImage::Format_RGB888);
     if (sheet->isNull()) {
-        *error =
-            QCoreApplication::translate("grass-tile", "There is not enough memory for the sheet.");
+        constexpr qint64 kMegabyte = 1000000;
+        const qint64 bytes = size.width * size.height * kBytesPerPixel;
+        *error = QCoreApplication::translate("grass-tile",
+                                             "There is not enough memory for the sheet of %1 × %2 "
+                                             "pixels (%3 MB): make fewer or smaller tiles.")
+                     .arg(size.width)
+                     .arg(size.height)
+                     .arg((bytes + kMegabyte / 2) / kMegabyte);
         return false;
     }
     sheet->fill(Qt::black);

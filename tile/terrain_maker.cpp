@@ -7,6 +7,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "image/tile_image.h"
 #include "terrain/terrain_field.h"
@@ -125,19 +126,13 @@ class LayerRun {
     QString failure_;
 };
 
-bool SheetOf(const std::vector<TerrainTile>& set, const TerrainJob& job, QImage* sheet,
-             QString* error) {
-    const int count = static_cast<int>(set.size());
-    if (!BlankSheet(count, job.sheetColumns, kTileSize * job.scale, sheet, error)) {
-        return false;
-    }
+/// Places the tiles of `set` in `sheet`, a blank sheet of the job's.
+void PlaceTiles(const std::vector<TerrainTile>& set, const TerrainJob& job, QImage* sheet) {
     const SheetPixels pixels = PixelsOf(sheet, job.sheetColumns);
-    for (int index = 0; index < count; ++index) {
-        PlaceCell(pixels, index,
-                  ScaledImage(PixelsImage(set[std::size_t(index)].pixels, kTileSize, kTileSize),
-                              job.scale));
+    for (std::size_t index = 0; index < set.size(); ++index) {
+        PlaceCell(pixels, static_cast<int>(index),
+                  ScaledImage(PixelsImage(set[index].pixels, kTileSize, kTileSize), job.scale));
     }
-    return true;
 }
 
 QRgb Displayed(const ColorColumn& column) {
@@ -192,19 +187,20 @@ tiled::WangId WangIdOf(const CornerTerrains& corners) {
 
 bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
                    QString* error) {
+    // The sheet first, so that a set with no room for it is refused before anything is drawn.
+    QImage sheet;
     TerrainSeeds seeds;
     TerrainLayers layers;
-    if (!TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,
+    if (!BlankSheet(TerrainTileCount(job), job.sheetColumns, kTileSize * job.scale, &sheet,
+                    error) ||
+        !TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,
                         error) ||
         !LayerRun(job, seeds, control).Run(workers, &layers, error)) {
         return false;
     }
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);
-    QImage sheet;
-    if (!SheetOf(set, job, &sheet, error)) {
-        return false;
-    }
+    PlaceTiles(set, job, &sheet);
     const tiled::Map map = SampleMap(job, LayoutOf(layers));
-    return HoldSet(sheet, TilesetOf(job, set, sheet), job.map.isEmpty() ? nullptr : &map, result,
-                   error);
+    const tiled::Tileset tileset = TilesetOf(job, set, sheet);
+    return HoldSet(std::move(sheet), tileset, job.map.isEmpty() ? nullptr : &map, result, error);
 }

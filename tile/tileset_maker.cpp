@@ -2,6 +2,7 @@
 #include "tile/tileset_maker.h"
 
 #include <QStringList>
+#include <utility>
 
 #include "core/canvas.h"
 #include "tile/map_cells.h"
@@ -75,9 +76,11 @@ bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers
     std::vector<float> seeds;
     QImage sheet;
     tiled::Map map;
-    return VariantSeeds(job.seed, job.count, &seeds, error) &&
-           DrawSheet(job, control, workers, &sheet, error) &&
-           (job.map.isEmpty() || SampleMap(job, &map, error)) &&
-           HoldSet(sheet, TilesetOf(job, sheet, seeds), job.map.isEmpty() ? nullptr : &map, result,
-                   error);
+    if (!VariantSeeds(job.seed, job.count, &seeds, error) ||
+        !DrawSheet(job, control, workers, &sheet, error) ||
+        !(job.map.isEmpty() || SampleMap(job, &map, error))) {
+        return false;
+    }
+    const tiled::Tileset tileset = TilesetOf(job, sheet, seeds);
+    return HoldSet(std::move(sheet), tileset, job.map.isEmpty() ? nullptr : &map, result, error);
 }

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -29,6 +30,7 @@
 #include "core/canvas.h"
 #include "core/random_grass.h"
 #include "core/random_source.h"
+#include "data_room.h"
 #include "file_bytes.h"
 #include "files/file_system.h"
 #include "files/system_name.h"
@@ -111,6 +113,22 @@ QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& c
     }
     return {};
 }
+
+/// Tilesets and terrain sets of an 8192 x 8192 sheet, 201 MB, each made in a second or so.
+void SetsOfALargeSheet() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("sheet");
+    const QStringList tileset{"--seed", "1",         "--count", "4096",  "--scale",
+                              "4",      "--tileset", "t.tsx",   "--map", "t.tmx"};
+    const QStringList terrain{
+        "--seed",  "1", "--count",   "64",    "--ground-count", "64",   "--transition-count", "64",
+        "--scale", "8", "--terrain", "t.tsx", "--map",          "t.tmx"};
+    QTest::newRow("tileset, PNG") << tileset << "t.png";
+    QTest::newRow("tileset, BMP") << tileset + QStringList{"t.bmp"} << "t.bmp";
+    QTest::newRow("terrain set, PNG") << terrain << "t.png";
+    QTest::newRow("terrain set, BMP") << terrain + QStringList{"t.bmp"} << "t.bmp";
+}
+constexpr qint64 kLargeSheetBytes = qint64(8192) * 8192 * 3;
 
 }  // namespace
 
@@ -337,23 +355,6 @@ class TestGrassTile : public QObject {
             QThread::msleep(5);
         }
         return true;
-    }
-
-    /// Why grass-tile cannot be run here under a limit of its data; null when it can.
-    static const char* WhyNoDataLimit() {
-#if !defined(Q_OS_UNIX)
-        return "Windows has no limit of a process's data to start a program with";
-#elif defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-        return "a sanitizer's shadow memory counts against the data limit";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-        return "a sanitizer's shadow memory counts against the data limit";
-#else
-        return nullptr;
-#endif
-#else
-        return nullptr;
-#endif
     }
 
     /// Runs grass-tile with at most `limit` bytes of data, to its end.
@@ -775,7 +776,7 @@ class TestGrassTile : public QObject {
     /// A BMP sheet is written from the sheet itself, row by row: the run needs little more memory
     /// than the sheet, where a copy of its pixels and of its file's bytes would need three times.
     void aBmpSheetTakesNearOneCopyOfMemory() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         constexpr qint64 kSheetBytes = qint64(8192) * 8192 * 3;
@@ -788,10 +789,53 @@ class TestGrassTile : public QObject {
         QCOMPARE(Files(), QStringList{"s.bmp"});
     }
 
+    /// A tileset or terrain set holds its sheet once: it is written from its pixels as it is
+    /// encoded, so that the set fits in half a sheet more than the sheet. A copy of the pixels,
+    /// their conversion to 32 bits or the file's bytes beside them would need twice the sheet.
+    void aSetTakesNearOneCopyOfMemory_data() {
+        SetsOfALargeSheet();
+    }
+    void aSetTakesNearOneCopyOfMemory() {
+        if (const char* why = WhyNoDataRoom()) {
+            QSKIP(why);
+        }
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, sheet);
+        QProcess process;
+        RunUnderDataLimit(&process, kLargeSheetBytes * 3 / 2, arguments);
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 process.readAllStandardError().constData());
+        QCOMPARE(Files(), (QStringList{sheet, "t.tmx", "t.tsx"}));
+        QCOMPARE(QImageReader(In(sheet)).size(), QSize(8192, 8192));
+    }
+
+    /// A set whose sheet does not fit is refused before anything is drawn, with the sheet's size,
+    /// and nothing is written.
+    void aSetWithNoRoomForItsSheetIsRefused_data() {
+        SetsOfALargeSheet();
+    }
+    void aSetWithNoRoomForItsSheetIsRefused() {
+        if (const char* why = WhyNoDataRoom()) {
+            QSKIP(why);
+        }
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        RunUnderDataLimit(&process, kLargeSheetBytes / 2, arguments);
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(
+            err.endsWith(QStringLiteral("There is not enough memory for the sheet of 8192 × "
+                                        "8192 pixels (201 MB): make fewer or smaller tiles.\n")),
+            qPrintable(err));
+        QCOMPARE(err.count(u'\n'), 1);
+        QCOMPARE(Files(), QStringList());
+    }
+
     /// Memory that runs out while the sheet is encoded is a failure with its message, exit 1,
     /// not an abort, and leaves nothing behind.
     void memoryThatRunsOutIsAFailure() {
-        if (const char* why = WhyNoDataLimit()) {
+        if (const char* why = WhyNoDataRoom()) {
             QSKIP(why);
         }
         // Room for the sheet's pixels, but not for its PNG's bytes beside them.

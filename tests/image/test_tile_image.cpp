@@ -13,6 +13,7 @@
 #include "bmp_decoder.h"
 #include "colors.h"
 #include "core/canvas.h"
+#include "data_room.h"
 #include "file_bytes.h"
 #include "file_size_limit.h"
 #include "flush_recorder.h"
@@ -129,6 +130,31 @@ class TestTileImage : public QObject {
             const bmp::Decoded decoded = bmp::DecodeFile(Path(name));
             QVERIFY2(decoded.ok, qPrintable(name + QStringLiteral(": ") + decoded.problem));
         }
+    }
+
+    /// A large picture is written as it is encoded, a 24-bit BMP row by row: its save fits in
+    /// half a picture more than the picture. Qt's writer converted it to 32 bits first and held
+    /// the file's bytes beside it, and when that conversion found no memory it wrote a file with
+    /// no picture in it and called it saved.
+    void aLargePictureIsSavedWithoutACopy() {
+        if (const char* why = WhyNoDataRoom()) {
+            QSKIP(why);
+        }
+        constexpr int kSide = 8192;
+        constexpr qint64 kPixelBytes = qint64(kSide) * kSide * 3;
+        const QString path = Path("large.bmp");
+        QVERIFY(RunWithDataRoom(kPixelBytes * 3 / 2, [&path] {
+            QImage image(kSide, kSide, QImage::Format_RGB888);
+            image.fill(qRgb(1, 2, 3));
+            QString error;
+            return !image.isNull() && WriteImageFile(image, path, "BMP", &error);
+        }));
+        QFile file(path);
+        QCOMPARE(file.size(), 54 + kPixelBytes);
+        QVERIFY(file.open(QIODevice::ReadOnly) && file.seek(54));
+        QCOMPARE(file.read(3), QByteArray("\x03\x02\x01"));  // blue, green, red
+        QVERIFY(file.seek(file.size() - 3));
+        QCOMPARE(file.read(3), QByteArray("\x03\x02\x01"));
     }
 
     void anExistingFileIsReplaced() {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "data_room.h"
 #include "terrain/terrain_tiles.h"
 #include "tile/set_files.h"
 #include "tile/terrain_maker.h"
@@ -46,6 +47,25 @@ TerrainJob ATerrainSet() {
     job.sheet = QStringLiteral("l.png");
     job.tsx = QStringLiteral("l.tsx");
     job.map = QStringLiteral("l.tmx");
+    return job;
+}
+
+/// Sets of the largest sheet, 16384 x 16384 pixels (805 MB).
+TilesetJob LargestTileset() {
+    TilesetJob job = Tileset();
+    job.count = 65536;
+    job.scale = 2;
+    job.sheetColumns = 256;
+    return job;
+}
+
+TerrainJob LargestTerrainSet() {
+    TerrainJob job = ATerrainSet();
+    job.grassCount = kMostTerrainVariants;
+    job.groundCount = kMostTerrainVariants;
+    job.transitionCount = kMostTerrainVariants;
+    job.scale = kMostScale;
+    job.sheetColumns = 32;
     return job;
 }
 
@@ -175,6 +195,34 @@ class TestRunners : public QObject {
         QVERIFY(!put.paths.contains(QStringLiteral("g.bmp")));
         QVERIFY(result.sheet.isNull());
         QVERIFY(result.tsx.isEmpty());
+    }
+
+    /// A set with no room for its sheet is refused before anything is drawn: its control is
+    /// never told of a step. Run in a process of its own with room for a tenth of the sheet.
+    void aSetWithNoRoomForItsSheetDrawsNothing_data() {
+        QTest::addColumn<bool>("terrain");
+        QTest::newRow("a tileset") << false;
+        QTest::newRow("a terrain set") << true;
+    }
+
+    void aSetWithNoRoomForItsSheetDrawsNothing() {
+        if (const char* why = WhyNoDataRoom()) {
+            QSKIP(why);
+        }
+        QFETCH(bool, terrain);
+        QVERIFY(RunWithDataRoom(80 * 1000 * 1000, [terrain] {
+            bool told = false;
+            const RunControl note = [&told](int, int) {
+                told = true;
+                return true;
+            };
+            SetResult result;
+            QString error;
+            const bool made = terrain ? RunTerrainJob(LargestTerrainSet(), note, 4, &result, &error)
+                                      : RunTilesetJob(LargestTileset(), note, 4, &result, &error);
+            return !made && !told &&
+                   error.startsWith(QStringLiteral("There is not enough memory for the sheet"));
+        }));
     }
 
     /// A control that lets the run go on is told of every step, one at a time, in order.

@@ -6,14 +6,15 @@ set -uo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
 # The project's own files: git's list, or outside a checkout every such file but the builds'.
+# A folder's README is its documentation, not a source file.
 source_files() {
     if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
         git ls-files '*.cpp' '*.h' '*.sh' '*.py' 'CMakeLists.txt' '*/CMakeLists.txt' '.ci/run' \
-            'scripts/*' | sort -u
+            'scripts/*' ':!*.md' | sort -u
     else
         find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o \
             -name '*.sh' -o -name '*.py' -o -name CMakeLists.txt -o -path './.ci/run' -o \
-            -path './scripts/*' \) -print | sed 's|^\./||' | sort -u
+            -path './scripts/*' \) ! -name '*.md' -print | sed 's|^\./||' | sort -u
     fi
 }
 

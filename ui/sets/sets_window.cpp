@@ -366,9 +366,8 @@ QWidget* SetsWindow::BuildSettings() {
 
     column->addWidget(
         BuildLayer(tr("Grass"), QStringLiteral("--column"), QStringLiteral("grass"), &grass_));
-    groundGroup_ =
-        BuildLayer(tr("Ground"), QStringLiteral("--ground-column"), QStringLiteral("ground"),
-                   &ground_);
+    groundGroup_ = BuildLayer(tr("Ground"), QStringLiteral("--ground-column"),
+                              QStringLiteral("ground"), &ground_);
     column->addWidget(groundGroup_);
     for (auto [layer, option] :
          {std::pair{QStringLiteral("grass"), QStringLiteral("--column")},
@@ -731,7 +730,8 @@ QString SetsWindow::KeysText() const {
     row(tr("Enter"), tr("Takes the value typed into a box, or the command typed or pasted"));
     row(tr("Ctrl+Z in a box"), tr("Undoes the typing still going, or else the last change"));
     row(tr("Tab, Shift+Tab"), tr("Go from control to control"));
-    row(tr("Alt+letter"), tr("Goes to the control or menu whose caption has that letter underlined"));
+    row(tr("Alt+letter"),
+        tr("Goes to the control or menu whose caption has that letter underlined"));
     return QStringLiteral("<table cellspacing=\"4\">%1</table>").arg(rows);
 }
 
@@ -750,7 +750,8 @@ QString SetsWindow::SettingsText() const {
         tip(seed_),
         tip(count_),
         {controlLabels_.at(groundCount_), groundCount_->toolTip() + tr(" A terrain set's.")},
-        {controlLabels_.at(transitionCount_), transitionCount_->toolTip() + tr(" A terrain set's.")},
+        {controlLabels_.at(transitionCount_),
+         transitionCount_->toolTip() + tr(" A terrain set's.")},
         {controlLabels_.at(weights_), weights_->toolTip() + tr(" A tileset's.")},
         tip(sheetColumns_),
         tip(scale_),
@@ -763,7 +764,8 @@ QString SetsWindow::SettingsText() const {
     };
     QString text;
     for (const auto& [label, what] : rows) {
-        text += QStringLiteral("<p><b>%1</b>: %2</p>").arg(label.toHtmlEscaped(), what.toHtmlEscaped());
+        text +=
+            QStringLiteral("<p><b>%1</b>: %2</p>").arg(label.toHtmlEscaped(), what.toHtmlEscaped());
     }
     return text;
 }
@@ -929,8 +931,8 @@ bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error
     } else {
         ColorColumns& grass = terrain != nullptr ? terrain->grassColumns : tileset->columns;
         if (!ReadColumn(grass_, QStringLiteral("--column"), control, &grass, error) ||
-            (terrain != nullptr && !ReadColumn(ground_, QStringLiteral("--ground-column"),
-                                               control, &terrain->groundColumns, error))) {
+            (terrain != nullptr && !ReadColumn(ground_, QStringLiteral("--ground-column"), control,
+                                               &terrain->groundColumns, error))) {
             return false;
         }
     }
@@ -992,8 +994,7 @@ void SetsWindow::OnCommandEdited() {
         return;
     }
     if (parsed.action != ParsedCommandLine::Action::Make) {
-        Refuse(command_,
-               tr("The command makes no set: it asks for grass-tile's help or version."));
+        Refuse(command_, tr("The command makes no set: it asks for grass-tile's help or version."));
         return;
     }
     if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
@@ -1001,8 +1002,7 @@ void SetsWindow::OnCommandEdited() {
     } else if (const auto* terrain = std::get_if<TerrainJob>(&parsed.job)) {
         ConsiderJob(*terrain, command_);
     } else {
-        Refuse(command_,
-               tr("The command makes tiles, not a set: give it --tileset or --terrain."));
+        Refuse(command_, tr("The command makes tiles, not a set: give it --tileset or --terrain."));
     }
 }
 
@@ -1219,8 +1219,9 @@ void SetsWindow::SaveForTiled() {
     if (writing_ || !MaySave()) {
         return;
     }
-    const QString answer = ask_(this, tr("Save for Tiled"), NameToPropose(PathsOfSet(job_).tsx, false),
-                                tr("Tiled tilesets (*.tsx)"));
+    const QString answer =
+        ask_(this, tr("Save for Tiled"), NameToPropose(PathsOfSet(job_).tsx, false),
+             tr("Tiled tilesets (*.tsx)"));
     if (answer.isEmpty()) {
         return;
     }
@@ -1229,8 +1230,7 @@ void SetsWindow::SaveForTiled() {
     SetJob named;
     QString error;
     if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
-        saveMessage_->setText(
-            tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)));
+        saveMessage_->setText(tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)));
         return;
     }
     if (!MayReplace(named)) {

@@ -156,7 +156,7 @@ class SetsWindow : public QMainWindow {
     std::vector<SetJob> history_;
     std::size_t at_ = 0;
     QString lastFolder_;
-    SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
+    SetPaths lastSaved_;  // the files of the last Save for Tiled that succeeded
     /// The name typed for a save that failed, and the job's name it was typed over; by sheet.
     std::map<bool, std::pair<QString, QString>> unsaved_;
     QTimer remember_;      // started by each change; the job is written when it runs out

@@ -22,15 +22,17 @@ QString LabelOf(const OptionLabels& labels, const QString& option) {
 /// as a whole, an option in brackets beside the words that say it already, a file's option
 /// before its quoted name, and the number the sheet's refusal proposes.
 std::vector<std::pair<QRegularExpression, QString>> Phrases(const OptionLabels& labels) {
-    const auto pattern = [](const char* text) { return QRegularExpression(QString::fromUtf8(text)); };
+    const auto pattern = [](const char* text) {
+        return QRegularExpression(QString::fromUtf8(text));
+    };
     return {
         // grass-sets has no --help of its own: the command it shows is grass-tile's.
         {pattern(" Try \"[^\"]*--help\"\\.$"),
          Translated(" \"grass-tile --help\" lists the command's options.")},
         {pattern(" \\(--(ground-)?column 4\\)"), QString()},
         {pattern(" with --(ground-)?column\\."), QStringLiteral(".")},
-        {pattern("the grass columns 0 to 3"), LabelOf(labels, QStringLiteral("--column 0")) +
-                                                  Translated(" to 4")},
+        {pattern("the grass columns 0 to 3"),
+         LabelOf(labels, QStringLiteral("--column 0")) + Translated(" to 4")},
         {pattern("the ground columns 0 to 3"),
          LabelOf(labels, QStringLiteral("--ground-column 0")) + Translated(" to 4")},
         {pattern("of columns 0 to 3 and of the background column 4"),

@@ -480,11 +480,11 @@ class TestSetsWindowState : public QObject {
                      qPrintable(QString::number(step)));
         };
         window.setFocus();
-        for (std::size_t step = jobs.size() - 1; step-- > 0;) {
+        for (std::size_t step = jobs.size() - 1; step-- > 0 && !QTest::currentTestFailed();) {
             QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
             check(step);
         }
-        for (std::size_t step = 1; step < jobs.size(); ++step) {
+        for (std::size_t step = 1; step < jobs.size() && !QTest::currentTestFailed(); ++step) {
             QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             check(step);
         }

@@ -1126,7 +1126,8 @@ bool SetsWindow::MaySave() {
     }
     QStringList named;
     for (const auto& [control, message] : refusals_) {
-        named.append(controlLabels_.at(control));
+        const auto label = controlLabels_.find(control);
+        named.append(label != controlLabels_.end() ? label->second : control->objectName());
     }
     named.removeDuplicates();
     saveMessage_->setText(

@@ -251,6 +251,27 @@ class TestSetsWindowState : public QObject {
         QVERIFY(window.Job() == first);
     }
 
+    /// A value refused for what another setting held is taken, as a step of its own, once that
+    /// setting has changed: its refusal does not outlive its cause.
+    void aRefusalEndsWithItsCause() {
+        FreshSetsWindow window;
+        QVERIFY(ShownAsKind(window, 0));
+        Enter(window, "count", "6");
+        const SetJob six = window.Job();
+        Enter(window, "sheetColumns", "8");
+        QVERIFY(!MessageOf(window, "sheetColumnsMessage").isEmpty());
+        QVERIFY(window.Job() == six);
+        Enter(window, "count", "16");
+        QCOMPARE(MessageOf(window, "sheetColumnsMessage"), QString());
+        QCOMPARE(std::get<TilesetJob>(window.Job()).sheetColumns, 8);
+        QCOMPARE(std::get<TilesetJob>(window.Job()).count, 16);
+        Control<QAction>(&window, "undo")->trigger();
+        QCOMPARE(std::get<TilesetJob>(window.Job()).count, 16);
+        QCOMPARE(std::get<TilesetJob>(window.Job()).sheetColumns, 4);
+        Control<QAction>(&window, "undo")->trigger();
+        QVERIFY(window.Job() == six);
+    }
+
     /// Messages in the window name its own labels, and point to help that exists; grass-tile
     /// prints its own words, with its options, unchanged.
     void messagesNameTheWindowsLabels() {

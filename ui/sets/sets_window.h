@@ -108,6 +108,8 @@ class SetsWindow : public QMainWindow {
     void RememberJob();
     /// Writes to the settings now, and says once when they cannot be kept.
     void KeepSettings(const std::function<void(QSettings&)>& write);
+    /// Reads the refused controls again after a change.
+    void RecheckRefusals();
     void Refuse(QWidget* control, const QString& message);
     void Accept(QWidget* control);
     /// Forgets the refusals of controls that are hidden now.

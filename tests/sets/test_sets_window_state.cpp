@@ -473,8 +473,7 @@ class TestSetsWindowState : public QObject {
         }
         // F1 shows the keys.
         QTest::keyClick(&window, Qt::Key_F1);
-        QTRY_VERIFY(window.findChild<QMessageBox*>("keysHelp") != nullptr &&
-                    window.findChild<QMessageBox*>("keysHelp")->isVisible());
+        QTRY_VERIFY(window.findChild<QMessageBox*>("keysHelp")->isVisible());
     }
 
     /// After each Undo and each Redo, the map and the sheet shown are those of the job shown.

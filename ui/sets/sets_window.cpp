@@ -695,15 +695,16 @@ void SetsWindow::BuildHelpMenu() {
 }
 
 void SetsWindow::ShowHelp(const QString& name, const QString& title, const QString& text) {
-    // One box of each, beside the window rather than in its way: the window still takes keys.
+    // One box of each, kept once made, beside the window rather than in its way: the window
+    // still takes keys.
     auto* box = findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly);
     if (box == nullptr) {
-        box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Close, this);
+        box = new QMessageBox(QMessageBox::Information, title, QString(), QMessageBox::Close, this);
         box->setObjectName(name);
         box->setTextFormat(Qt::RichText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
     }
+    box->setText(text);
     box->show();
     box->raise();
 }
@@ -1023,6 +1024,18 @@ void SetsWindow::ConsiderJob(const SetJob& job, QWidget* source) {
         return;
     }
     AdoptJob(read, true, true);
+    RecheckRefusals();
+}
+
+void SetsWindow::RecheckRefusals() {
+    // A value refused for what another setting held is taken once that has changed, as a
+    // step of its own; one still refused says its reason of now.
+    const std::vector<std::pair<QWidget*, QString>> refused = refusals_;
+    for (const auto& [control, message] : refused) {
+        if (control != command_ && control != kind_) {
+            OnSettingsChanged(control);
+        }
+    }
 }
 
 void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {

@@ -22,8 +22,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QSettings;
 class QPushButton;
+class QSettings;
 class QSpinBox;
 class QWidget;
 class TileView;
@@ -158,11 +158,12 @@ class SetsWindow : public QMainWindow {
     std::vector<SetJob> history_;
     std::size_t at_ = 0;
     QString lastFolder_;
-    SetPaths lastSaved_;  // the files of the last Save for Tiled that succeeded
-    /// The name typed for a save that failed, and the job's name it was typed over; by sheet.
-    std::map<bool, std::pair<QString, QString>> unsaved_;
+    SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
     QTimer remember_;      // started by each change; the job is written when it runs out
     QTimer showProgress_;  // started by each run; its progress shows when it runs out
+    /// The name typed for a save that failed, and the job's name it was typed over; by whether
+    /// the save was of the sheet alone.
+    std::map<bool, std::pair<QString, QString>> unsaved_;
 
     QComboBox* kind_ = nullptr;
     LayerControls grass_;

@@ -331,6 +331,7 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, 
 
 SetsWindow::~SetsWindow() {
     if (remember_.isActive()) {
+        settingsLost_ = true;  // no window is left to say that they were not kept
         RememberJob();
     }
     // Closing moves the focus out of a box, whose edit would otherwise reach a window half gone.

@@ -330,15 +330,16 @@ class TestSetsWindowState : public QObject {
                                     "1 to 4 add up to 0. Give at least one of them a percentage "
                                     "above 0."));
 
+        // grass-tile's own words, with its options; a Windows console ends its lines in CR LF.
         QProcess tile;
         tile.start(QStringLiteral(GRASS_TILE),
                    {"--seed", "0", "--bogus", "--terrain", "A.tsx", "--map", "A.tmx", "A.png"});
         QVERIFY(tile.waitForFinished(20000));
-        QCOMPARE(tile.readAllStandardError(),
+        QCOMPARE(tile.readAllStandardError().replace("\r\n", "\n"),
                  QByteArray("grass-tile: Unknown option 'bogus'. Try \"grass-tile --help\".\n"));
         tile.start(QStringLiteral(GRASS_TILE), {"--column", "0=1,2,3,x", "--terrain", "A.tsx"});
         QVERIFY(tile.waitForFinished(20000));
-        QCOMPARE(tile.readAllStandardError(),
+        QCOMPARE(tile.readAllStandardError().replace("\r\n", "\n"),
                  QByteArray("grass-tile: --column 0: \"x\" is not a number.\n"));
     }
 

@@ -320,18 +320,18 @@ class TestSetsWindow : public QObject {
                  Enter(w, "count", "3");
                  Enter(w, "weights", "1,2");
              },
-             "weightsMessage", "--weights"},
+             "weightsMessage", "Weights needs one weight for each of the 3 variants"},
             {"sheet columns that do not divide the variants", 0,
              [](SetsWindow& w) {
                  Enter(w, "count", "6");
                  Enter(w, "sheetColumns", "4");
              },
-             "sheetColumnsMessage", "--sheet"},
+             "sheetColumnsMessage", "Sheet columns: 4 does not divide the 6 tiles"},
             {"a command's count out of range", 1,
              [](SetsWindow& w) {
                  Enter(w, "command", "grass-tile --seed 1 --count 0 --terrain T.tsx");
              },
-             "countMessage", "--count"},
+             "countMessage", "Variants needs a whole number"},
             {"a command with an unknown option", 1,
              [](SetsWindow& w) { Enter(w, "command", "grass-tile --bogus --terrain T.tsx"); },
              "commandMessage", "bogus"},

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/sets/sets_window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -72,8 +73,9 @@ QIcon Swatch(const QColor& color) {
 }
 
 /// The job of the other kind that keeps what both kinds have: the grass, the seed, the scale,
-/// the map's size and the file names.
-SetJob ConvertedTo(int kind, const SetJob& from) {
+/// the map's size and the file names. What is the other kind's own (the ground, the counts,
+/// the weights, the sheet's columns) is `kept`'s when it is of that kind.
+SetJob ConvertedTo(int kind, const SetJob& from, const std::optional<SetJob>& kept) {
     const auto shared = [](const auto& source, auto* target) {
         target->seed = source.seed;
         target->scale = source.scale;
@@ -85,6 +87,12 @@ SetJob ConvertedTo(int kind, const SetJob& from) {
     };
     if (kind == kTerrain) {
         if (const auto* tileset = std::get_if<TilesetJob>(&from)) {
+            if (const auto* own = kept ? std::get_if<TerrainJob>(&*kept) : nullptr) {
+                TerrainJob terrain = *own;
+                shared(*tileset, &terrain);
+                terrain.grassColumns = tileset->columns;
+                return terrain;
+            }
             TerrainJob terrain;
             shared(*tileset, &terrain);
             terrain.grassColumns = tileset->columns;
@@ -94,6 +102,12 @@ SetJob ConvertedTo(int kind, const SetJob& from) {
         return from;
     }
     if (const auto* terrain = std::get_if<TerrainJob>(&from)) {
+        if (const auto* own = kept ? std::get_if<TilesetJob>(&*kept) : nullptr) {
+            TilesetJob tileset = *own;
+            shared(*terrain, &tileset);
+            tileset.columns = terrain->grassColumns;
+            return tileset;
+        }
         TilesetJob tileset;
         shared(*terrain, &tileset);
         tileset.columns = terrain->grassColumns;
@@ -165,8 +179,9 @@ QString SeedText(const SetJob& job) {
 }
 
 // What the window remembers between runs: the job as grass-tile's command line, so that one
-// reader takes it back, and the folder last saved in.
+// reader takes it back, the job of the kind not shown, and the folder last saved in.
 const QString kJobKey = QStringLiteral("job");
+const QString kKeptKey = QStringLiteral("kept");
 const QString kFolderKey = QStringLiteral("folder");
 // How long the job waits after a change before it is written to the settings.
 constexpr std::chrono::milliseconds kRememberDelay(1500);
@@ -178,9 +193,10 @@ constexpr QSize kFirstSize(1200, 680);
 // bar and borders (on Windows at 100 % 39 pixels high and 16 wide), with room to spare.
 constexpr QSize kFrameRoom(24, 64);
 
-/// The job of the last run; none when there was none or grass-tile's reader refuses it now.
-std::optional<SetJob> RememberedJob() {
-    const QStringList words = QSettings().value(kJobKey).toStringList();
+/// The job of the last run kept under `key`; none when there was none or grass-tile's reader
+/// refuses it now.
+std::optional<SetJob> RememberedJob(const QString& key) {
+    const QStringList words = QSettings().value(key).toStringList();
     ParsedCommandLine parsed;
     QString error;
     if (words.isEmpty() || !ParseTileCommandLine(words, 0, &parsed, &error) ||
@@ -213,6 +229,15 @@ QString FolderToPropose(const QString& lastFolder, const QString& file) {
     return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
 }
 
+/// Whether the file's name is only an extension such as ".tsx" or ".png", with no name before it:
+/// what a user typed over the proposed name's start, which names no file of its own.
+bool IsOnlyAnExtension(const QString& path, const QStringList& extensions) {
+    const QString name = QFileInfo(path).fileName();
+    return std::any_of(extensions.begin(), extensions.end(), [&](const QString& extension) {
+        return name.compare(extension, Qt::CaseInsensitive) == 0;
+    });
+}
+
 /// The file dialog's answer as a file's name: in the platform's own separators, as the command
 /// and the messages show it, without the dots it ends in (which Windows drops from a name), and
 /// ending in one of `extensions`, the first added when it ends in none.
@@ -222,7 +247,7 @@ QString AnsweredName(const QString& answer, const QStringList& extensions) {
         path.chop(1);
     }
     for (const QString& extension : extensions) {
-        if (HasExtension(path, extension)) {
+        if (HasExtension(path, extension) || IsOnlyAnExtension(path, extensions)) {
             return path;
         }
     }
@@ -295,12 +320,18 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, 
     remember_.setInterval(kRememberDelay);
     connect(&remember_, &QTimer::timeout, this, &SetsWindow::RememberJob);
     lastFolder_ = QSettings().value(kFolderKey).toString();
-    history_ = {RememberedJob().value_or(FirstJob())};
-    AdoptJob(history_.front(), false, true);
+    history_ = {RememberedJob(kJobKey).value_or(FirstJob())};
+    job_ = history_.front();
+    kept_ = RememberedJob(kKeptKey);
+    if (kept_ && kept_->index() == job_.index()) {
+        kept_.reset();
+    }
+    AdoptJob(job_, false, true);
 }
 
 SetsWindow::~SetsWindow() {
     if (remember_.isActive()) {
+        settingsLost_ = true;  // no window is left to say that they were not kept
         RememberJob();
     }
     // Closing moves the focus out of a box, whose edit would otherwise reach a window half gone.
@@ -330,11 +361,14 @@ QWidget* SetsWindow::BuildSettings() {
         tr("A tileset of grass variants for Tiled's random mode, or a terrain set "
            "for Tiled's terrain brush where grass meets ground."));
     whatLayout->addWidget(kind_);
+    Label(kind_, QString(), what->title());
     column->addWidget(what);
     connect(kind_, &QComboBox::currentIndexChanged, this, &SetsWindow::OnKindChanged);
 
-    column->addWidget(BuildLayer(tr("Grass"), QStringLiteral("grass"), &grass_));
-    groundGroup_ = BuildLayer(tr("Ground"), QStringLiteral("ground"), &ground_);
+    column->addWidget(
+        BuildLayer(tr("Grass"), QStringLiteral("--column"), QStringLiteral("grass"), &grass_));
+    groundGroup_ = BuildLayer(tr("Ground"), QStringLiteral("--ground-column"),
+                              QStringLiteral("ground"), &ground_);
     column->addWidget(groundGroup_);
     for (auto [layer, option] :
          {std::pair{QStringLiteral("grass"), QStringLiteral("--column")},
@@ -355,12 +389,13 @@ QWidget* SetsWindow::BuildSettings() {
     clock->setToolTip(
         tr("Takes a new seed from the time of day, as grass-tile does without "
            "--seed."));
+    Label(seed_, QStringLiteral("--seed"), seedGroup->title());
     seedLayout->addWidget(seed_, 0, 0);
     seedLayout->addWidget(clock, 0, 1);
     seedLayout->addWidget(AddMessage(QStringLiteral("--seed"), QStringLiteral("seedMessage")), 1, 0,
                           1, 2);
     column->addWidget(seedGroup);
-    connect(seed_, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
+    connect(seed_, &QLineEdit::editingFinished, this, [this]() { OnSettingsChanged(seed_); });
     connect(clock, &QPushButton::clicked, this, &SetsWindow::OnSeedFromClock);
 
     auto* tiles = new QGroupBox(tr("Tiles and map"));
@@ -374,6 +409,7 @@ QWidget* SetsWindow::BuildSettings() {
         rowLayout->addWidget(AddMessage(option, name + QStringLiteral("Message")));
         auto* caption = new QLabel(label);
         caption->setBuddy(field);
+        Label(field, option, QString(label).remove(u'&'));
         form->addRow(caption, row);
         if (only != nullptr) {
             only->push_back(caption);
@@ -397,7 +433,7 @@ QWidget* SetsWindow::BuildSettings() {
     weights_->setToolTip(
         tr("Each variant's probability in Tiled's random mode, such as 4,1,1; "
            "empty: all equal."));
-    connect(weights_, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
+    connect(weights_, &QLineEdit::editingFinished, this, [this]() { OnSettingsChanged(weights_); });
     addRow(tr("&Weights"), weights_, QStringLiteral("--weights"), QStringLiteral("weights"),
            &tilesetOnly_);
     sheetColumns_ = AddSpin(QStringLiteral("sheetColumns"), 1, kMostCount,
@@ -419,12 +455,16 @@ QWidget* SetsWindow::BuildSettings() {
     sizeLayout->addWidget(new QLabel(QStringLiteral("×")));
     sizeLayout->addWidget(mapHeight_);
     addRow(tr("&Map size"), size, QStringLiteral("--map-size"), QStringLiteral("mapSize"), nullptr);
+    for (QWidget* side : {mapWidth_, mapHeight_}) {
+        Label(side, QString(), optionLabels_[QStringLiteral("--map-size")]);
+    }
     column->addWidget(tiles);
     column->addStretch(1);
     return settingsForm_;
 }
 
-QGroupBox* SetsWindow::BuildLayer(const QString& title, const QString& name, LayerControls* layer) {
+QGroupBox* SetsWindow::BuildLayer(const QString& title, const QString& option, const QString& name,
+                                  LayerControls* layer) {
     auto* group = new QGroupBox(title);
     group->setObjectName(name + QStringLiteral("Group"));
     auto* outer = new QVBoxLayout(group);
@@ -450,13 +490,18 @@ QGroupBox* SetsWindow::BuildLayer(const QString& title, const QString& name, Lay
         controls.percent->setToolTip(column == kBackgroundColumn
                                          ? tr("The share of the background's dots.")
                                          : tr("How much of the tile this colour's grass covers."));
+        const QString named = tr("%1, %2").arg(title, label);
+        Label(controls.hex, option + QStringLiteral(" %1").arg(column), named);
+        Label(controls.percent, QString(), named);
         grid->addWidget(controls.color, column, 0);
         grid->addWidget(controls.hex, column, 1);
         grid->addWidget(controls.percent, column, 2);
         connect(controls.color, &QPushButton::clicked, this,
                 [this, layer, column]() { OnColorButton(layer, column); });
-        connect(controls.hex, &QLineEdit::editingFinished, this, &SetsWindow::OnSettingsChanged);
-        connect(controls.percent, &QSpinBox::valueChanged, this, &SetsWindow::OnSettingsChanged);
+        connect(controls.hex, &QLineEdit::editingFinished, this,
+                [this, hex = controls.hex]() { OnSettingsChanged(hex); });
+        connect(controls.percent, &QSpinBox::valueChanged, this,
+                [this, percent = controls.percent]() { OnSettingsChanged(percent); });
     }
     return group;
 }
@@ -467,8 +512,15 @@ QSpinBox* SetsWindow::AddSpin(const QString& name, int least, int most, const QS
     spin->setRange(least, most);
     spin->setKeyboardTracking(false);
     spin->setToolTip(tip);
-    connect(spin, &QSpinBox::valueChanged, this, &SetsWindow::OnSettingsChanged);
+    connect(spin, &QSpinBox::valueChanged, this, [this, spin]() { OnSettingsChanged(spin); });
     return spin;
+}
+
+void SetsWindow::Label(QWidget* control, const QString& option, const QString& label) {
+    if (!option.isEmpty()) {
+        optionLabels_[option] = label;
+    }
+    controlLabels_[control] = label;
 }
 
 QLabel* SetsWindow::AddMessage(const QString& option, const QString& name) {
@@ -548,6 +600,7 @@ QWidget* SetsWindow::BuildCommand() {
     layout->addWidget(command_, 0, 1);
     layout->addWidget(copy, 0, 2);
     layout->addWidget(commandMessage_, 1, 1, 1, 2);
+    Label(command_, QString(), QString(label->text()).remove(u'&'));
     connect(command_, &QLineEdit::editingFinished, this, &SetsWindow::OnCommandEdited);
     connect(copy, &QPushButton::clicked, this,
             [this]() { QApplication::clipboard()->setText(command_->text()); });
@@ -620,17 +673,128 @@ void SetsWindow::BuildMenus() {
     grid->setCheckable(true);
     connect(grid, &QAction::toggled, grid_, &QCheckBox::setChecked);
     connect(grid_, &QCheckBox::toggled, grid, &QAction::setChecked);
+    BuildHelpMenu();
+}
+
+void SetsWindow::BuildHelpMenu() {
+    // Alt+H is the sheet columns' key already.
+    QMenu* help = menuBar()->addMenu(tr("He&lp"));
+    QAction* keys = help->addAction(tr("&Keys"), this, [this]() {
+        ShowHelp(QStringLiteral("keysHelp"), tr("Keys"), KeysText());
+    });
+    keys->setObjectName(QStringLiteral("helpKeys"));
+    keys->setShortcut(QKeySequence::HelpContents);
+    QAction* settings = help->addAction(tr("&Settings"), this, [this]() {
+        ShowHelp(QStringLiteral("settingsHelp"), tr("Settings"), SettingsText());
+    });
+    settings->setObjectName(QStringLiteral("helpSettings"));
+    help->addSeparator();
+    QAction* about = help->addAction(tr("&About grass-sets"), this, [this]() {
+        ShowHelp(QStringLiteral("aboutHelp"), tr("About grass-sets"), AboutText());
+    });
+    about->setObjectName(QStringLiteral("helpAbout"));
+}
+
+void SetsWindow::ShowHelp(const QString& name, const QString& title, const QString& text) {
+    // One box of each, kept once made, beside the window rather than in its way: the window
+    // still takes keys.
+    auto* box = findChild<QMessageBox*>(name, Qt::FindDirectChildrenOnly);
+    if (box == nullptr) {
+        box = new QMessageBox(QMessageBox::Information, title, QString(), QMessageBox::Close, this);
+        box->setObjectName(name);
+        box->setTextFormat(Qt::RichText);
+        box->setWindowModality(Qt::NonModal);
+    }
+    box->setText(text);
+    box->show();
+    box->raise();
+}
+
+QString SetsWindow::KeysText() const {
+    QString rows;
+    const auto row = [&](const QString& keys, const QString& what) {
+        rows += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
+                    .arg(keys.toHtmlEscaped(), what.toHtmlEscaped());
+    };
+    // The menus' own keys, as each action has them.
+    for (const QAction* menu : menuBar()->actions()) {
+        for (const QAction* action : menu->menu()->actions()) {
+            QStringList keys;
+            for (const QKeySequence& key : action->shortcuts()) {
+                keys.append(key.toString(QKeySequence::NativeText));
+            }
+            if (!keys.isEmpty()) {
+                row(keys.join(QStringLiteral(", ")), QString(action->text()).remove(u'&'));
+            }
+        }
+    }
+    row(tr("Ctrl+wheel"), tr("Zooms the map and the sheet at the pointer"));
+    row(tr("Enter"), tr("Takes the value typed into a box, or the command typed or pasted"));
+    row(tr("Ctrl+Z in a box"), tr("Undoes the typing still going, or else the last change"));
+    row(tr("Tab, Shift+Tab"), tr("Go from control to control"));
+    row(tr("Alt+letter"),
+        tr("Goes to the control or menu whose caption has that letter underlined"));
+    return QStringLiteral("<table cellspacing=\"4\">%1</table>").arg(rows);
+}
+
+QString SetsWindow::SettingsText() const {
+    const auto tip = [this](const QWidget* control) {
+        return std::pair{controlLabels_.at(control), control->toolTip()};
+    };
+    const std::vector<std::pair<QString, QString>> rows = {
+        tip(kind_),
+        {tr("Grass"),
+         tr("Four colours of grass blades and the background, each as #rrggbb (its button opens "
+            "the colour dialog) with a percentage: how much of the tile that colour's grass "
+            "covers; the background's is the share of its dots.")},
+        {tr("Ground"),
+         tr("A terrain set's ground, in colours and percentages as the grass has them.")},
+        tip(seed_),
+        tip(count_),
+        {controlLabels_.at(groundCount_), groundCount_->toolTip() + tr(" A terrain set's.")},
+        {controlLabels_.at(transitionCount_),
+         transitionCount_->toolTip() + tr(" A terrain set's.")},
+        {controlLabels_.at(weights_), weights_->toolTip() + tr(" A tileset's.")},
+        tip(sheetColumns_),
+        tip(scale_),
+        {controlLabels_.at(mapWidth_), tr("The sample map's width and height in tiles.")},
+        tip(command_),
+        {tr("Kept values"),
+         tr("Each kind of set keeps what is its own (the ground, the counts, the weights, the "
+            "sheet's columns) while the other kind is shown, and for the next start; what both "
+            "show, such as the grass and the seed, goes with the switch.")},
+    };
+    QString text;
+    for (const auto& [label, what] : rows) {
+        text +=
+            QStringLiteral("<p><b>%1</b>: %2</p>").arg(label.toHtmlEscaped(), what.toHtmlEscaped());
+    }
+    return text;
+}
+
+QString SetsWindow::AboutText() const {
+    return tr("<p><b>grass-sets %1</b></p>"
+              "<p>Makes tilesets and terrain sets of random seamless grass tiles for the map "
+              "editor Tiled, and shows the grass-tile command that writes the same files.</p>"
+              "<p>Copyright (c) 2026 The Draw Grass developers. grass-sets is free software "
+              "under the MIT licence.</p>"
+              "<p>It uses Qt %2, under the GNU Lesser General Public License version 3 "
+              "(LGPL-3.0). The licences come with the program: in its <i>licenses</i> folder "
+              "on Windows, and in /usr/share/doc/draw-grass/copyright on Debian.</p>")
+        .arg(QStringLiteral(GRASS_VERSION), QString::fromLatin1(qVersion()));
 }
 
 void SetsWindow::ShowLayer(const ColorColumns& columns, LayerControls* layer) {
     for (std::size_t column = 0; column < columns.size(); ++column) {
         const QColor color = ColorOf(columns[column]);
+        ColumnControls& controls = (*layer)[column];
         // A swatch set again repaints its button even when it is the same one.
-        if ((*layer)[column].hex->text() != color.name()) {
-            (*layer)[column].color->setIcon(Swatch(color));
-            (*layer)[column].hex->setText(color.name());
+        if (controls.swatch != color) {
+            controls.color->setIcon(Swatch(color));
+            controls.swatch = color;
         }
-        SetValueIfChanged((*layer)[column].percent, columns[column].percent);
+        SetTextIfChanged(controls.hex, color.name());
+        SetValueIfChanged(controls.percent, columns[column].percent);
     }
 }
 
@@ -638,6 +802,16 @@ void SetsWindow::ShowJob(const SetJob& job) {
     const QList<QWidget*> controls = settingsForm_->findChildren<QWidget*>();
     for (QWidget* control : controls) {
         control->blockSignals(true);
+    }
+    // A refused value stays in its box, beside its reason, until it is mended.
+    std::vector<std::pair<QLineEdit*, QString>> refusedTexts;
+    std::vector<std::pair<QSpinBox*, int>> refusedValues;
+    for (const auto& [control, message] : refusals_) {
+        if (auto* box = qobject_cast<QLineEdit*>(control)) {
+            refusedTexts.emplace_back(box, box->text());
+        } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            refusedValues.emplace_back(spin, spin->value());
+        }
     }
     const bool terrain = std::holds_alternative<TerrainJob>(job);
     kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
@@ -667,6 +841,12 @@ void SetsWindow::ShowJob(const SetJob& job) {
         }
         SetTextIfChanged(weights_, weights.join(u','));
     }
+    for (const auto& [box, text] : refusedTexts) {
+        SetTextIfChanged(box, text);
+    }
+    for (const auto& [spin, value] : refusedValues) {
+        SetValueIfChanged(spin, value);
+    }
     for (QWidget* control : controls) {
         // What was typed into a box is the job's now: Undo takes it back, not the box.
         if (auto* box = qobject_cast<QLineEdit*>(control);
@@ -686,10 +866,17 @@ void SetsWindow::ShowJob(const SetJob& job) {
     }
 }
 
-bool SetsWindow::ReadLayer(const LayerControls& layer, const QString& option, ColorColumns* columns,
-                           QString* error) const {
+bool SetsWindow::ReadColumn(const LayerControls& layer, const QString& option,
+                            const QWidget* control, ColorColumns* columns, QString* error) const {
     static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     for (std::size_t column = 0; column < layer.size(); ++column) {
+        ColorColumn& read = (*columns)[column];
+        if (control == layer[column].percent) {
+            read.percent = layer[column].percent->value();
+        }
+        if (control != layer[column].hex) {
+            continue;
+        }
         const QString text = layer[column].hex->text().trimmed();
         if (!hex.match(text).hasMatch()) {
             *error = tr("%1 %2: \"%3\" is not a colour in the form #rrggbb.")
@@ -698,78 +885,86 @@ bool SetsWindow::ReadLayer(const LayerControls& layer, const QString& option, Co
                          .arg(text);
             return false;
         }
+        // A colour that the box shows as it is drawn keeps the components it was given.
         const QColor color(text);
-        (*columns)[column] = ColorColumn{double(color.red()), double(color.green()),
-                                         double(color.blue()), layer[column].percent->value()};
+        if (color != ColorOf(read)) {
+            read.red = color.red();
+            read.green = color.green();
+            read.blue = color.blue();
+        }
     }
     return true;
 }
 
-bool SetsWindow::ReadControls(SetJob* job, QString* error) const {
-    float seed = 0;
-    if (!ReadSeed(seed_->text().trimmed(), &seed, error)) {
-        return false;
-    }
-    const int oldTiles = TileCountOf(job_);
-    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, job_);
+bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error) const {
     *job = job_;
-    const auto shared = [&](auto* kind) {
-        kind->seed = seed;
-        kind->sheetColumns = sheetColumns_->value();
-        kind->scale = scale_->value();
-        kind->mapWidth = mapWidth_->value();
-        kind->mapHeight = mapHeight_->value();
+    const int oldTiles = TileCountOf(job_);
+    auto* terrain = std::get_if<TerrainJob>(job);
+    auto* tileset = std::get_if<TilesetJob>(job);
+    const auto spin = [control](const QSpinBox* box) {
+        return control == box ? std::optional<int>(box->value()) : std::nullopt;
     };
-    if (auto* terrain = std::get_if<TerrainJob>(job)) {
-        shared(terrain);
-        terrain->grassCount = count_->value();
-        terrain->groundCount = groundCount_->value();
-        terrain->transitionCount = transitionCount_->value();
-        if (!ReadLayer(grass_, QStringLiteral("--column"), &terrain->grassColumns, error) ||
-            !ReadLayer(ground_, QStringLiteral("--ground-column"), &terrain->groundColumns,
-                       error)) {
+    if (control == seed_) {
+        float seed = 0;
+        if (!ReadSeed(seed_->text().trimmed(), &seed, error)) {
             return false;
         }
-    } else {
-        auto* tileset = std::get_if<TilesetJob>(job);
-        shared(tileset);
-        tileset->count = count_->value();
+        std::visit([seed](auto& kind) { kind.seed = seed; }, *job);
+    } else if (control == weights_ && tileset != nullptr) {
         tileset->weights.clear();
         const QString weights = weights_->text().trimmed();
-        if (!ReadLayer(grass_, QStringLiteral("--column"), &tileset->columns, error) ||
-            (!weights.isEmpty() &&
-             !ReadWeights(weights, tileset->count, &tileset->weights, error))) {
+        if (!weights.isEmpty() && !ReadWeights(weights, tileset->count, &tileset->weights, error)) {
+            return false;
+        }
+    } else if (const auto count = spin(count_)) {
+        (terrain != nullptr ? terrain->grassCount : tileset->count) = *count;
+    } else if (const auto ground = spin(groundCount_); ground && terrain != nullptr) {
+        terrain->groundCount = *ground;
+    } else if (const auto transition = spin(transitionCount_); transition && terrain != nullptr) {
+        terrain->transitionCount = *transition;
+    } else if (const auto columns = spin(sheetColumns_)) {
+        std::visit([&](auto& kind) { kind.sheetColumns = *columns; }, *job);
+    } else if (const auto scale = spin(scale_)) {
+        std::visit([&](auto& kind) { kind.scale = *scale; }, *job);
+    } else if (const auto width = spin(mapWidth_)) {
+        std::visit([&](auto& kind) { kind.mapWidth = *width; }, *job);
+    } else if (const auto height = spin(mapHeight_)) {
+        std::visit([&](auto& kind) { kind.mapHeight = *height; }, *job);
+    } else {
+        ColorColumns& grass = terrain != nullptr ? terrain->grassColumns : tileset->columns;
+        if (!ReadColumn(grass_, QStringLiteral("--column"), control, &grass, error) ||
+            (terrain != nullptr && !ReadColumn(ground_, QStringLiteral("--ground-column"), control,
+                                               &terrain->groundColumns, error))) {
             return false;
         }
     }
     // A sheet laid out by default follows the number of tiles, as grass-tile's does.
     const int tiles = TileCountOf(*job);
-    if (tiles != oldTiles && sheetColumns_->value() == oldColumns &&
-        oldColumns == DefaultSheetColumns(oldTiles)) {
+    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, job_);
+    if (tiles != oldTiles && oldColumns == DefaultSheetColumns(oldTiles)) {
         std::visit([tiles](auto& kind) { kind.sheetColumns = DefaultSheetColumns(tiles); }, *job);
     }
     return true;
 }
 
-void SetsWindow::OnSettingsChanged() {
+void SetsWindow::OnSettingsChanged(QWidget* control) {
     SetJob job;
     QString error;
-    if (!ReadControls(&job, &error)) {
-        ClearMessages();
-        ShowRefusal(error);
+    if (!ReadControl(control, &job, &error)) {
+        Refuse(control, error);
         return;
     }
-    ConsiderJob(job);
+    ConsiderJob(job, control);
 }
 
 void SetsWindow::OnKindChanged() {
-    ConsiderJob(ConvertedTo(kind_->currentIndex(), job_));
+    ConsiderJob(ConvertedTo(kind_->currentIndex(), job_, kept_), kind_);
 }
 
 void SetsWindow::OnSeedFromClock() {
     SetJob job = job_;
     std::visit([](auto& kind) { kind.seed = TimeOfDaySeconds(); }, job);
-    ConsiderJob(job);
+    ConsiderJob(job, seed_);
 }
 
 void SetsWindow::OnColorButton(LayerControls* layer, int column) {
@@ -778,53 +973,70 @@ void SetsWindow::OnColorButton(LayerControls* layer, int column) {
         QColorDialog::getColor(QColor(controls.hex->text()), this, controls.color->text());
     if (chosen.isValid()) {
         controls.hex->setText(chosen.name());
-        OnSettingsChanged();
+        OnSettingsChanged(controls.hex);
     }
 }
 
 void SetsWindow::OnCommandEdited() {
     const QString shown = ShellCommand(WriteCommandLine(AsTileJob(job_)));
     if (command_->text() == shown) {
+        // Mended back to the job's own command: its refusal has no cause any more.
+        Accept(command_);
         return;
     }
-    ClearMessages();
     QStringList words;
     QString error;
     if (!SplitShellCommand(command_->text(), &words, &error)) {
-        ShowRefusal(error);
+        Refuse(command_, error);
         return;
     }
     ParsedCommandLine parsed;
     if (!ParseTileCommandLine(words, TimeOfDaySeconds(), &parsed, &error)) {
-        ShowRefusal(error);
+        Refuse(command_, error);
         return;
     }
     if (parsed.action != ParsedCommandLine::Action::Make) {
-        ShowRefusal(tr("The command makes no set: it asks for grass-tile's help or version."));
+        Refuse(command_, tr("The command makes no set: it asks for grass-tile's help or version."));
         return;
     }
     if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
-        ConsiderJob(*tileset);
+        ConsiderJob(*tileset, command_);
     } else if (const auto* terrain = std::get_if<TerrainJob>(&parsed.job)) {
-        ConsiderJob(*terrain);
+        ConsiderJob(*terrain, command_);
     } else {
-        ShowRefusal(tr("The command makes tiles, not a set: give it --tileset or --terrain."));
+        Refuse(command_, tr("The command makes tiles, not a set: give it --tileset or --terrain."));
     }
 }
 
-void SetsWindow::ConsiderJob(const SetJob& job) {
+void SetsWindow::ConsiderJob(const SetJob& job, QWidget* source) {
     SetJob read;
     QString error;
-    ClearMessages();
     if (!CheckedByReaders(job, &read, &error)) {
-        ShowRefusal(error);
+        Refuse(source, error);
         return;
     }
+    // A command taken sets every control anew.
+    if (source == command_) {
+        refusals_.clear();
+    }
+    Accept(source);
     if (read == job_) {
         ShowJob(job_);
         return;
     }
     AdoptJob(read, true, true);
+    RecheckRefusals();
+}
+
+void SetsWindow::RecheckRefusals() {
+    // A value refused for what another setting held is taken once that has changed, as a
+    // step of its own; one still refused says its reason of now.
+    const std::vector<std::pair<QWidget*, QString>> refused = refusals_;
+    for (const auto& [control, message] : refused) {
+        if (control != command_ && control != kind_) {
+            OnSettingsChanged(control);
+        }
+    }
 }
 
 void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
@@ -832,6 +1044,10 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
         history_.resize(at_ + 1);
         history_.push_back(job);
         at_ = history_.size() - 1;
+    }
+    // The job left keeps what is its kind's own for a return to that kind.
+    if (job.index() != job_.index()) {
+        kept_ = job_;
     }
     job_ = job;
     if (make) {
@@ -844,6 +1060,9 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
     remember_.start();
     ShowJob(job_);
     command_->setText(ShellCommand(WriteCommandLine(AsTileJob(job_))));
+    Accept(command_);
+    ForgetHiddenRefusals();
+    ShowRefusals();
     UpdateHistoryActions();
 }
 
@@ -861,7 +1080,74 @@ void SetsWindow::HideProgress() {
 
 void SetsWindow::RememberJob() {
     remember_.stop();
-    QSettings().setValue(kJobKey, WriteCommandLine(AsTileJob(job_)));
+    KeepSettings([this](QSettings& settings) {
+        settings.setValue(kJobKey, WriteCommandLine(AsTileJob(job_)));
+        if (kept_) {
+            settings.setValue(kKeptKey, WriteCommandLine(AsTileJob(*kept_)));
+        } else {
+            settings.remove(kKeptKey);
+        }
+    });
+}
+
+void SetsWindow::KeepSettings(const std::function<void(QSettings&)>& write) {
+    QSettings settings;
+    write(settings);
+    settings.sync();
+    if (settings.status() == QSettings::NoError || settingsLost_) {
+        return;
+    }
+    settingsLost_ = true;
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, tr("Settings not kept"),
+        tr("The settings cannot be written to %1, so the next start will not have them: "
+           "the set, the folder saved in. The files you save are not affected.")
+            .arg(QDir::toNativeSeparators(settings.fileName())),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("settingsNotKept"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+}
+
+void SetsWindow::Refuse(QWidget* control, const QString& message) {
+    Accept(control);
+    refusals_.emplace_back(control, message);
+    ShowRefusals();
+}
+
+void SetsWindow::Accept(QWidget* control) {
+    std::erase_if(refusals_, [control](const auto& refusal) { return refusal.first == control; });
+    ShowRefusals();
+}
+
+void SetsWindow::ForgetHiddenRefusals() {
+    std::erase_if(refusals_, [this](const auto& refusal) {
+        return refusal.first != command_ && !refusal.first->isVisibleTo(this);
+    });
+}
+
+void SetsWindow::ShowRefusals() {
+    ClearMessages();
+    for (const auto& [control, message] : refusals_) {
+        ShowRefusal(message);
+    }
+}
+
+bool SetsWindow::MaySave() {
+    if (refusals_.empty()) {
+        return true;
+    }
+    QStringList named;
+    for (const auto& [control, message] : refusals_) {
+        const auto label = controlLabels_.find(control);
+        named.append(label != controlLabels_.end() ? label->second : control->objectName());
+    }
+    named.removeDuplicates();
+    saveMessage_->setText(
+        tr("Nothing was saved: %1 shows a refused value, in red beside it; mend it first.")
+            .arg(named.join(QStringLiteral(", "))));
+    return false;
 }
 
 void SetsWindow::ShowRefusal(const QString& message) {
@@ -879,7 +1165,9 @@ void SetsWindow::ShowRefusal(const QString& message) {
             place = label;
         }
     }
-    place->setText(message);
+    // Placed by the options that the message names, and shown in the window's own words.
+    const QString words = InWindowWords(message, optionLabels_);
+    place->setText(place->text().isEmpty() ? words : place->text() + u'\n' + words);
     place->show();
 }
 
@@ -926,7 +1214,7 @@ void SetsWindow::OnFailed(const QString& reason) {
     HideProgress();
     mapView_->Clear();
     sheetView_->Clear();
-    status_->setText(tr("The set could not be made: %1").arg(reason));
+    status_->setText(tr("The set could not be made: %1").arg(InWindowWords(reason, optionLabels_)));
 }
 
 void SetsWindow::OnProgress(int done, int total) {
@@ -943,22 +1231,21 @@ void SetsWindow::OnCancel() {
 }
 
 void SetsWindow::SaveForTiled() {
-    if (writing_) {
+    if (writing_ || !MaySave()) {
         return;
     }
-    const QString tsx = PathsOfSet(job_).tsx;
-    const QString folder = FolderToPropose(lastFolder_, tsx);
     const QString answer =
-        ask_(this, tr("Save for Tiled"), QDir(folder).filePath(QFileInfo(tsx).fileName()),
+        ask_(this, tr("Save for Tiled"), NameToPropose(PathsOfSet(job_).tsx, false),
              tr("Tiled tilesets (*.tsx)"));
     if (answer.isEmpty()) {
         return;
     }
     const QString path = AnsweredName(answer, {QStringLiteral(".tsx")});
+    NoteUnsaved(path, false);  // until it is saved
     SetJob named;
     QString error;
     if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
-        saveMessage_->setText(tr("Nothing was saved: %1").arg(error));
+        saveMessage_->setText(tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)));
         return;
     }
     if (!MayReplace(named)) {
@@ -970,21 +1257,38 @@ void SetsWindow::SaveForTiled() {
 }
 
 void SetsWindow::SaveSheet() {
-    if (writing_) {
+    if (writing_ || !MaySave()) {
         return;
     }
-    const QString sheet = PathsOfSet(job_).sheet;
-    const QString folder = FolderToPropose(lastFolder_, sheet);
-    const QString answer =
-        ask_(this, tr("Save sheet"), QDir(folder).filePath(QFileInfo(sheet).fileName()),
-             tr("Images (*.png *.bmp)"));
+    const QString answer = ask_(this, tr("Save sheet"), NameToPropose(PathsOfSet(job_).sheet, true),
+                                tr("Images (*.png *.bmp)"));
     if (answer.isEmpty()) {
         return;
     }
     // The writer knows the format by the name's end alone and writes no other than these.
-    const QString path = AnsweredName(answer, {QStringLiteral(".png"), QStringLiteral(".bmp")});
+    const QStringList extensions = {QStringLiteral(".png"), QStringLiteral(".bmp")};
+    const QString path = AnsweredName(answer, extensions);
+    NoteUnsaved(path, true);
+    if (IsOnlyAnExtension(path, extensions)) {
+        saveMessage_->setText(tr("Nothing was saved: \"%1\" is only an extension: put a name "
+                                 "before it, such as Grass%2.")
+                                  .arg(path, path.right(4)));
+        return;
+    }
     RememberFolder(path);
     StartWriting(job_, true, path);
+}
+
+QString SetsWindow::NameToPropose(const QString& named, bool sheet) const {
+    const auto unsaved = unsaved_.find(sheet);
+    if (unsaved != unsaved_.end() && unsaved->second.second == named) {
+        return unsaved->second.first;
+    }
+    return QDir(FolderToPropose(lastFolder_, named)).filePath(QFileInfo(named).fileName());
+}
+
+void SetsWindow::NoteUnsaved(const QString& typed, bool sheet) {
+    unsaved_[sheet] = {typed, sheet ? PathsOfSet(job_).sheet : PathsOfSet(job_).tsx};
 }
 
 bool SetsWindow::MayReplace(const SetJob& named) {
@@ -1003,7 +1307,7 @@ bool SetsWindow::MayReplace(const SetJob& named) {
 
 void SetsWindow::RememberFolder(const QString& file) {
     lastFolder_ = QFileInfo(file).absolutePath();
-    QSettings().setValue(kFolderKey, lastFolder_);
+    KeepSettings([this](QSettings& settings) { settings.setValue(kFolderKey, lastFolder_); });
 }
 
 void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath) {
@@ -1042,15 +1346,17 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
 void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
                            const QString& message) {
     writing_ = false;
+    const SetPaths paths = PathsOfSet(job);
     if (!written) {
         saveMessage_->setText(tr("Saving failed: %1").arg(message));
         return;
     }
+    unsaved_.erase(sheetOnly);
     saveMessage_->setText(message);
     if (sheetOnly) {
         return;
     }
-    lastSaved_ = PathsOfSet(job);
+    lastSaved_ = paths;
     // The command names the saved files from now on. A change made while the files were being
     // written stays: only the names are taken, so the map shown is the job's already.
     const SetJob named = WithNamesOf(job, job_);
@@ -1064,7 +1370,7 @@ void SetsWindow::Undo() {
         return;
     }
     --at_;
-    ClearMessages();
+    refusals_.clear();
     AdoptJob(history_[at_], false, true);
 }
 
@@ -1073,7 +1379,7 @@ void SetsWindow::Redo() {
         return;
     }
     ++at_;
-    ClearMessages();
+    refusals_.clear();
     AdoptJob(history_[at_], false, true);
 }
 

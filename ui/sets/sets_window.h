@@ -4,13 +4,16 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include <QColor>
 #include <QMainWindow>
 #include <QTimer>
 
 #include "ui/sets/set_runner.h"
+#include "ui/sets/window_words.h"
 
 class QAction;
 class QCheckBox;
@@ -20,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSettings;
 class QSpinBox;
 class QWidget;
 class TileView;
@@ -63,34 +67,58 @@ class SetsWindow : public QMainWindow {
         QPushButton* color = nullptr;
         QLineEdit* hex = nullptr;
         QSpinBox* percent = nullptr;
+        QColor swatch;  // the colour the button shows
     };
     using LayerControls = std::array<ColumnControls, kColumnCount>;
 
     QWidget* BuildSettings();
-    QGroupBox* BuildLayer(const QString& title, const QString& name, LayerControls* layer);
+    QGroupBox* BuildLayer(const QString& title, const QString& option, const QString& name,
+                          LayerControls* layer);
     QWidget* BuildViews();
     QWidget* BuildCommand();
     void BuildStatus();
     void BuildMenus();
     QSpinBox* AddSpin(const QString& name, int least, int most, const QString& tip);
     QLabel* AddMessage(const QString& option, const QString& name);
+    /// Names `control` by its label, which the messages use for `option`.
+    void Label(QWidget* control, const QString& option, const QString& label);
+    void BuildHelpMenu();
+    void ShowHelp(const QString& name, const QString& title, const QString& text);
+    QString KeysText() const;
+    QString SettingsText() const;
+    QString AboutText() const;
 
     void ShowJob(const SetJob& job);
     void ShowLayer(const ColorColumns& columns, LayerControls* layer);
-    bool ReadLayer(const LayerControls& layer, const QString& option, ColorColumns* columns,
-                   QString* error) const;
-    bool ReadControls(SetJob* job, QString* error) const;
-    void OnSettingsChanged();
+    /// Reads into `columns` the value of `control` when it is one of the layer's.
+    bool ReadColumn(const LayerControls& layer, const QString& option, const QWidget* control,
+                    ColorColumns* columns, QString* error) const;
+    /// The job with the value of `control` alone read from it: the other controls stay the
+    /// job's, so that each change is a step of its own.
+    bool ReadControl(const QWidget* control, SetJob* job, QString* error) const;
+    void OnSettingsChanged(QWidget* control);
     void OnKindChanged();
     void OnSeedFromClock();
     void OnColorButton(LayerControls* layer, int column);
     void OnCommandEdited();
-    void ConsiderJob(const SetJob& job);
+    /// Adopts the job that the change of `source` gives, or shows why the readers refuse it.
+    void ConsiderJob(const SetJob& job, QWidget* source);
     void AdoptJob(const SetJob& job, bool remember, bool make);
     /// Writes the job to the settings, for the next window to start with.
     void RememberJob();
+    /// Writes to the settings now, and says once when they cannot be kept.
+    void KeepSettings(const std::function<void(QSettings&)>& write);
+    /// Reads the refused controls again after a change.
+    void RecheckRefusals();
+    void Refuse(QWidget* control, const QString& message);
+    void Accept(QWidget* control);
+    /// Forgets the refusals of controls that are hidden now.
+    void ForgetHiddenRefusals();
+    void ShowRefusals();
     void ShowRefusal(const QString& message);
     void ClearMessages();
+    /// Whether nothing shown is refused; else says which, and that nothing was saved.
+    bool MaySave();
 
     void OnMade(const SetResult& result);
     void OnFailed(const QString& reason);
@@ -100,6 +128,10 @@ class SetsWindow : public QMainWindow {
     void OnCancel();
 
     void SaveForTiled();
+    /// What the save dialog proposes for a file that the job names `named`: the name typed
+    /// for the save that failed last, while the job still names the same file.
+    QString NameToPropose(const QString& named, bool sheet) const;
+    void NoteUnsaved(const QString& typed, bool sheet);
     void SaveSheet();
     void RememberFolder(const QString& file);
     /// Whether the set may be written to the files of `named`: the sheet and the map beside
@@ -122,12 +154,16 @@ class SetsWindow : public QMainWindow {
     ReplaceAsker replace_;
     SetRunner runner_;
     SetJob job_;
+    std::optional<SetJob> kept_;  // the last job of the kind not shown, whose controls are hidden
     std::vector<SetJob> history_;
     std::size_t at_ = 0;
     QString lastFolder_;
     SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
     QTimer remember_;      // started by each change; the job is written when it runs out
     QTimer showProgress_;  // started by each run; its progress shows when it runs out
+    /// The name typed for a save that failed, and the job's name it was typed over; by whether
+    /// the save was of the sheet alone.
+    std::map<bool, std::pair<QString, QString>> unsaved_;
 
     QComboBox* kind_ = nullptr;
     LayerControls grass_;
@@ -145,6 +181,10 @@ class SetsWindow : public QMainWindow {
     std::vector<QWidget*> terrainOnly_;
     std::vector<QWidget*> tilesetOnly_;
     std::map<QString, QLabel*> messages_;  // by the option a refusal names
+    OptionLabels optionLabels_;
+    std::map<const QWidget*, QString> controlLabels_;
+    /// The controls whose shown value the readers refuse, each with its reason, in turn.
+    std::vector<std::pair<QWidget*, QString>> refusals_;
     QWidget* settingsForm_ = nullptr;
 
     TileView* mapView_ = nullptr;
@@ -162,5 +202,6 @@ class SetsWindow : public QMainWindow {
     QAction* redo_ = nullptr;
 
     bool writing_ = false;
+    bool settingsLost_ = false;  // said once
     std::jthread writer_;
 };

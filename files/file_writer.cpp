@@ -173,10 +173,17 @@ void DiscardStagedFile(const StagedFile& staged) {
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes, const WritePolicy& policy,
-               QString* error) {
+               QString* error, const GoOn& goOn) {
     StagedFile staged;
-    if (!StageFile(path, bytes, policy, &staged, error) ||
-        !CommitStagedFile(staged, policy, error)) {
+    if (!StageFile(path, bytes, policy, &staged, error)) {
+        return false;
+    }
+    if (goOn && !goOn()) {
+        DiscardStagedFile(staged);
+        *error = StoppedWriteText();
+        return false;
+    }
+    if (!CommitStagedFile(staged, policy, error)) {
         return false;
     }
     return policy.flush != FlushPolicy::DirectoriesAfterRenames ||
@@ -187,7 +194,12 @@ void FileSet::Add(const QString& path, QByteArray bytes) {
     files_.push_back({path, std::move(bytes)});
 }
 
-bool FileSet::Write(QString* error) const {
+QString StoppedWriteText() {
+    return QCoreApplication::translate("grass-tile",
+                                       "The write was stopped: no file was replaced.");
+}
+
+bool FileSet::Write(QString* error, const GoOn& goOn) const {
     std::vector<StagedFile> staged;
     QStringList directories;
     for (const File& file : files_) {
@@ -197,6 +209,11 @@ bool FileSet::Write(QString* error) const {
             return false;
         }
         staged.push_back(done);
+        if (goOn && !goOn()) {
+            Discard(staged, 0);
+            *error = StoppedWriteText();
+            return false;
+        }
         if (!directories.contains(StagingDirectory(file.path))) {
             directories.append(StagingDirectory(file.path));
         }

@@ -35,12 +35,39 @@ void FindImageFormats() {
     QImageWriter::supportedImageFormats();
 }
 
-bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error) {
-    QBuffer buffer(bytes);
+namespace {
+
+/// A buffer whose writes fail once its GoOn says no: the image writer then stops at its next
+/// piece of the file.
+class StoppableBuffer : public QBuffer {
+  public:
+    StoppableBuffer(QByteArray* bytes, const GoOn& goOn) : QBuffer(bytes), goOn_(goOn) {}
+
+    bool Stopped() const { return stopped_; }
+
+  protected:
+    qint64 writeData(const char* data, qint64 size) override {
+        if (goOn_ && !goOn_()) {
+            stopped_ = true;
+            return -1;
+        }
+        return QBuffer::writeData(data, size);
+    }
+
+  private:
+    const GoOn& goOn_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error,
+                 const GoOn& goOn) {
+    StoppableBuffer buffer(bytes, goOn);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image)) {
-        *error = writer.errorString();
+        *error = buffer.Stopped() ? StoppedWriteText() : writer.errorString();
         return false;
     }
     return true;
@@ -137,7 +164,8 @@ bool WriteBmp(const QImage& image, const ByteWriter& write) {
     return true;
 }
 
-bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error,
+                    const GoOn& goOn) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
             "WriteImageFile", "The file name is empty. Type a name for the picture.");
@@ -151,13 +179,13 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
     // whose every failure is seen.
     QByteArray bytes;
     QString why;
-    if (!EncodeImage(image, format, &bytes, &why)) {
-        *error = CouldNotSave(path, why);
+    if (!EncodeImage(image, format, &bytes, &why, goOn)) {
+        *error = goOn && !goOn() ? why : CouldNotSave(path, why);
         return false;
     }
     const WritePolicy policy{FlushPolicy::FileBeforeRename, file_system::NewFileMode::KeepExisting,
                              [&path](const WriteFailure& failure) {
                                  return CouldNotSave(path, file_system::Reason(failure.code));
                              }};
-    return WriteFile(target, bytes, policy, error);
+    return WriteFile(target, bytes, policy, error, goOn);
 }

@@ -26,8 +26,10 @@ QImage CanvasImage(const Canvas& canvas);
 void FindImageFormats();
 
 /// `image` as the bytes of a file in `format` ("BMP", "PNG"); false with the encoder's reason in
-/// `error` when it cannot be encoded.
-bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error);
+/// `error` when it cannot be encoded. `goOn` is asked as each piece of the file is made (a
+/// large sheet takes seconds): when it says no, the encoding stops with StoppedWriteText().
+bool EncodeImage(const QImage& image, const char* format, QByteArray* bytes, QString* error,
+                 const GoOn& goOn = {});
 
 /// Writes `image` as the same bytes that EncodeImage(image, "BMP") makes, a row at a time through
 /// `write`, so that no whole copy of the picture or of its file is made; false when a write
@@ -38,5 +40,7 @@ bool WriteBmp(const QImage& image, const ByteWriter& write);
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
 /// was and nothing half-written behind. The new file keeps the permissions of the one it
 /// replaces, a symbolic link keeps pointing at it, and its contents are flushed to the disk
-/// before the rename. On failure `error` says what went wrong, for the user.
-bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error);
+/// before the rename. On failure `error` says what went wrong, for the user. `goOn` is asked as
+/// the file is encoded and before the rename: when it says no, nothing is replaced.
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error,
+                    const GoOn& goOn = {});

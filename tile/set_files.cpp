@@ -61,13 +61,16 @@ QImage WithSheetResolution(QImage sheet) {
     return sheet;
 }
 
-bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error) {
+bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error,
+                    const GoOn& goOn) {
     QByteArray image;
     QString why;
-    if (!EncodeImage(WithSheetResolution(result.sheet), ImageFormatFor(paths.sheet), &image,
-                     &why)) {
-        *error = QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
-                     .arg(paths.sheet, why);
+    if (!EncodeImage(WithSheetResolution(result.sheet), ImageFormatFor(paths.sheet), &image, &why,
+                     goOn)) {
+        *error = goOn && !goOn()
+                     ? why
+                     : QCoreApplication::translate("grass-tile", "Could not encode \"%1\": %2")
+                           .arg(paths.sheet, why);
         return false;
     }
     FileSet files;
@@ -76,7 +79,7 @@ bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* err
     if (!paths.map.isEmpty()) {
         files.Add(paths.map, result.tmx);
     }
-    return files.Write(error);
+    return files.Write(error, goOn);
 }
 
 bool MapPicture(const SetResult& result, QImage* picture, QString* error) {

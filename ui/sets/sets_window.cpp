@@ -277,6 +277,7 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, 
     setWindowTitle(tr("Grass sets"));
     auto* splitter = new QSplitter(Qt::Horizontal);
     auto* settings = new QScrollArea;
+    settingsColumn_ = settings;
     settings->setWidget(BuildSettings());
     settings->setWidgetResizable(true);
     // Tab goes from control to control; the column follows the focus as it scrolls by itself.
@@ -1065,7 +1066,8 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
     }
     writing_ = true;
     save_ = std::make_shared<SaveState>();
-    ShowSaveMessage(tr("Saving…"), job);
+    // About the set shown, which the save of the files named after the answer writes.
+    ShowSaveMessage(tr("Saving…"), job_);
     saveShown_.start();
     // The save threads may end before the window does: the user-interface thread, which
     // outlives them, finds the image formats for them, at the first save rather than at start.
@@ -1119,17 +1121,19 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
         }
     }
     if (cancelled) {
-        ShowSaveMessage(tr("The save was cancelled: no file was replaced."), job);
+        ShowSaveMessage(tr("The save was cancelled: no file was replaced."), saveJob_);
         return;
     }
     if (!written) {
-        ShowSaveMessage(tr("Saving failed: %1").arg(message), job);
+        ShowSaveMessage(tr("Saving failed: %1").arg(message), saveJob_);
         return;
     }
-    ShowSaveMessage(message, job);
     if (sheetOnly) {
+        ShowSaveMessage(message, saveJob_);
         return;
     }
+    // The set as it was when the save began, now named after the saved files as the job is.
+    ShowSaveMessage(message, WithNamesOf(job, saveJob_));
     lastSaved_ = PathsOfSet(job);
     // The command names the saved files from now on. A change made while the files were being
     // written stays: only the names are taken, so the map shown is the job's already.
@@ -1284,9 +1288,13 @@ bool SetsWindow::PassWheelOn(QObject* watched, QEvent* event) {
     if (box == nullptr || box->hasFocus()) {
         return false;
     }
-    // Ignored and taken: Qt then hands the wheel to the box's parents, up to the column's
-    // scroll area, and the box itself never sees it.
-    event->ignore();
+    QScrollArea* column = settingsColumn_;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPointF at = column->viewport()->mapFromGlobal(wheel->globalPosition());
+    QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                       wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                       wheel->source());
+    QCoreApplication::sendEvent(column->viewport(), &passed);
     return true;
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QWidget;
 class ElidedLabel;
@@ -185,6 +186,7 @@ class SetsWindow : public QMainWindow {
     std::vector<QWidget*> tilesetOnly_;
     std::map<QString, QLabel*> messages_;  // by the option a refusal names
     QWidget* settingsForm_ = nullptr;
+    QScrollArea* settingsColumn_ = nullptr;
 
     TileView* mapView_ = nullptr;
     TileView* sheetView_ = nullptr;

@@ -311,10 +311,12 @@ class TestSetsWindowRoom : public QObject {
         QVERIFY(ShowActive(window));
         QVERIFY(WaitShown(window));
         QCOMPARE(Control<TileView>(&window, "mapView")->Zoom(), 2);
-        // The window itself takes its own screen's room.
+        // The window itself takes its own screen's room, unless its least size is larger (as
+        // under Wine's offscreen platform).
         FreshSetsWindow own;
         const QSize free = own.screen()->availableGeometry().size();
-        QCOMPARE(own.size(), FirstWindowSize(free - QSize(24, 64)));
+        QCOMPARE(own.size(),
+                 FirstWindowSize(free - QSize(24, 64)).expandedTo(own.minimumSizeHint()));
     }
 
     /// View ▸ Fit (Ctrl+9) picks the largest whole zoom at which the map fits the view, 1× when

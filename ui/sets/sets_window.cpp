@@ -178,7 +178,8 @@ constexpr std::chrono::milliseconds kRememberDelay(1500);
 constexpr std::chrono::milliseconds kProgressDelay(150);
 // The window's least first size, with room for the settings and a 16 × 12 map at 1×.
 constexpr QSize kFirstSize(1200, 680);
-// How much of a larger screen's width the first window takes: its whole height is the map's.
+// How much of a larger screen's width the first window takes; it takes the whole height, which
+// the map needs most (a 16 × 12 map at 2× on 1920 × 1080).
 constexpr double kShareOfWidth = 0.85;
 // How often a save's progress is shown.
 constexpr std::chrono::milliseconds kSaveUpdateInterval(50);

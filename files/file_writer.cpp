@@ -27,6 +27,24 @@ FileFlush& CurrentFileFlush() {
     return flush;
 }
 
+/// Whether `goOn` asks a write to stop.
+bool Stopped(const GoOn& goOn) {
+    return goOn && !goOn();
+}
+
+/// `contents` whose writes fail once `goOn` asks to stop, so that a long file stops being staged
+/// at its next piece.
+FileContents StoppedBy(const GoOn& goOn, const FileContents& contents) {
+    if (!goOn) {
+        return contents;
+    }
+    return [&goOn, &contents](const ByteWriter& write) {
+        return contents([&goOn, &write](const char* data, qsizetype size) {
+            return goOn() && write(data, size);
+        });
+    };
+}
+
 /// Exclusive locks on directories, held while it lives: two runs that write the same set rename
 /// their files one whole set after the other, never mixed.
 class DirectoryLocks {
@@ -173,10 +191,27 @@ void DiscardStagedFile(const StagedFile& staged) {
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes, const WritePolicy& policy,
-               QString* error) {
+               QString* error, const GoOn& goOn) {
+    return WriteFile(
+        path, [&bytes](const ByteWriter& write) { return write(bytes.constData(), bytes.size()); },
+        policy, error, goOn);
+}
+
+bool WriteFile(const QString& path, const FileContents& contents, const WritePolicy& policy,
+               QString* error, const GoOn& goOn) {
     StagedFile staged;
-    if (!StageFile(path, bytes, policy, &staged, error) ||
-        !CommitStagedFile(staged, policy, error)) {
+    if (!StageFile(path, StoppedBy(goOn, contents), policy, &staged, error)) {
+        if (Stopped(goOn)) {
+            *error = StoppedWriteText();
+        }
+        return false;
+    }
+    if (Stopped(goOn)) {
+        DiscardStagedFile(staged);
+        *error = StoppedWriteText();
+        return false;
+    }
+    if (!CommitStagedFile(staged, policy, error)) {
         return false;
     }
     return policy.flush != FlushPolicy::DirectoriesAfterRenames ||
@@ -193,16 +228,29 @@ void FileSet::Add(const QString& path, FileContents contents) {
     files_.push_back({path, std::move(contents)});
 }
 
-bool FileSet::Write(QString* error) const {
+QString StoppedWriteText() {
+    return QCoreApplication::translate("grass-tile",
+                                       "The write was stopped: no file was replaced.");
+}
+
+bool FileSet::Write(QString* error, const GoOn& goOn) const {
     std::vector<StagedFile> staged;
     QStringList directories;
     for (const File& file : files_) {
         StagedFile done;
-        if (!StageFile(file.path, file.contents, policy_, &done, error)) {
+        if (!StageFile(file.path, StoppedBy(goOn, file.contents), policy_, &done, error)) {
             Discard(staged, 0);
+            if (Stopped(goOn)) {
+                *error = StoppedWriteText();
+            }
             return false;
         }
         staged.push_back(done);
+        if (Stopped(goOn)) {
+            Discard(staged, 0);
+            *error = StoppedWriteText();
+            return false;
+        }
         if (!directories.contains(StagingDirectory(file.path))) {
             directories.append(StagingDirectory(file.path));
         }

@@ -49,6 +49,13 @@ struct StagedFile {
     QByteArray temporary;  // the name it is written under, as the system takes it
 };
 
+/// Asked now and then by a long write whether to go on; false stops it, and what it staged is
+/// removed. An empty one always goes on.
+using GoOn = std::function<bool()>;
+
+/// The message of a write that stopped because its GoOn asked it to: nothing was replaced.
+QString StoppedWriteText();
+
 /// Writes `size` bytes to the file being staged; false when they could not be.
 using ByteWriter = std::function<bool(const char* data, qsizetype size)>;
 
@@ -73,9 +80,15 @@ bool CommitStagedFile(const StagedFile& staged, const WritePolicy& policy, QStri
 /// Removes a staged file that will not be committed.
 void DiscardStagedFile(const StagedFile& staged);
 
-/// Writes one file: staged, renamed into place, flushed as `policy` says.
+/// Writes one file: staged, renamed into place, flushed as `policy` says. `goOn` is asked as each
+/// piece of the file is written and once it is staged, before its rename: when it says no, the
+/// staged file is removed and nothing is replaced.
 bool WriteFile(const QString& path, const QByteArray& bytes, const WritePolicy& policy,
-               QString* error);
+               QString* error, const GoOn& goOn = {});
+
+/// The same, with the bytes produced piece by piece, so that no copy of the file is kept.
+bool WriteFile(const QString& path, const FileContents& contents, const WritePolicy& policy,
+               QString* error, const GoOn& goOn = {});
 
 /// Files that belong together (a sheet, its tileset, a map of it), written as a set: every one
 /// in full under a temporary name first, then renamed into place in the order they were added.
@@ -92,8 +105,10 @@ class FileSet {
     /// of them (a sheet written straight from its pixels).
     void Add(const QString& path, FileContents contents);
 
-    /// Writes the set and flushes it as the policy says.
-    bool Write(QString* error) const;
+    /// Writes the set and flushes it as the policy says. `goOn` is asked as each piece of a file
+    /// is written and after each file is staged: once every file is staged and it still says
+    /// yes, the renames begin.
+    bool Write(QString* error, const GoOn& goOn = {}) const;
 
   private:
     struct File {

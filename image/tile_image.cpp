@@ -188,7 +188,8 @@ FileContents ImageContents(const QImage& image, const char* format, QString* why
     };
 }
 
-bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error) {
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error,
+                    const GoOn& goOn) {
     if (path.isEmpty()) {
         *error = QCoreApplication::translate(
             "WriteImageFile", "The file name is empty. Type a name for the picture.");
@@ -204,12 +205,11 @@ bool WriteImageFile(const QImage& image, const QString& path, const char* format
                              }};
     // Written as it is encoded, so that a large picture is not held a second time as its file.
     QString why;
-    StagedFile staged;
-    if (!StageFile(target, ImageContents(image, format, &why), policy, &staged, error)) {
+    if (!WriteFile(target, ImageContents(image, format, &why), policy, error, goOn)) {
         if (!why.isEmpty()) {
             *error = CouldNotSave(path, why);
         }
         return false;
     }
-    return CommitStagedFile(staged, policy, error);
+    return true;
 }

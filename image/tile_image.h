@@ -49,5 +49,7 @@ FileContents ImageContents(const QImage& image, const char* format, QString* why
 /// replaces `path` only once it is complete, so a failed write leaves any existing file as it
 /// was and nothing half-written behind. The new file keeps the permissions of the one it
 /// replaces, a symbolic link keeps pointing at it, and its contents are flushed to the disk
-/// before the rename. On failure `error` says what went wrong, for the user.
-bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error);
+/// before the rename. On failure `error` says what went wrong, for the user. `goOn` is asked as
+/// the file is encoded and before the rename: when it says no, nothing is replaced.
+bool WriteImageFile(const QImage& image, const QString& path, const char* format, QString* error,
+                    const GoOn& goOn = {});

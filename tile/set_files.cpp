@@ -63,7 +63,8 @@ QImage WithSheetResolution(QImage sheet) {
     return sheet;
 }
 
-bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error) {
+bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error,
+                    const GoOn& goOn) {
     // A runner's sheet has its resolution already, so this shares its pixels; and the file is
     // written from them as it is encoded, so that the set is held in memory once.
     const QImage sheet = WithSheetResolution(result.sheet);
@@ -75,7 +76,7 @@ bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* err
     if (!paths.map.isEmpty()) {
         files.Add(paths.map, result.tmx);
     }
-    if (files.Write(error)) {
+    if (files.Write(error, goOn)) {
         return true;
     }
     if (!why.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include "files/file_writer.h"
 #include "tile/jobs.h"
 #include "tiled/map_file.h"
 #include "tiled/tileset_file.h"
@@ -50,8 +51,10 @@ QImage WithSheetResolution(QImage sheet);
 
 /// Writes the set: the sheet under paths.sheet in the format its name says, the TSX and the
 /// TMX, when there is one; a FileSet, so a failure replaces nothing or says what it already
-/// replaced.
-bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error);
+/// replaced. `goOn` is asked as the sheet is encoded and as each file is staged: when it says
+/// no, what was staged is removed and nothing is replaced.
+bool WriteSetResult(const SetResult& result, const SetPaths& paths, QString* error,
+                    const GoOn& goOn = {});
 
 /// The sample map as Tiled draws it: each cell's tile cut from the sheet and placed at its
 /// size, pixel for pixel; a null image when there is no map. False, with the sentence in

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <optional>
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +39,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "core/color_column.h"
 #include "core/time_of_day.h"
@@ -45,6 +48,7 @@
 #include "tile/file_names.h"
 #include "tile/option_readers.h"
 #include "tile/sheet.h"
+#include "ui/sets/elided_label.h"
 #include "ui/sets/shell_words.h"
 #include "ui/sets/tile_view.h"
 
@@ -187,8 +191,13 @@ const QString kFolderKey = QStringLiteral("folder");
 constexpr std::chrono::milliseconds kRememberDelay(1500);
 // How long a set is being made before its progress shows.
 constexpr std::chrono::milliseconds kProgressDelay(150);
-// The window's first size, with room for the settings and a 16 × 12 map at 2×.
+// The window's least first size, with room for the settings and a 16 × 12 map at 1×.
 constexpr QSize kFirstSize(1200, 680);
+// How much of a larger screen's width the first window takes; it takes the whole height, which
+// the map needs most (a 16 × 12 map at 2× on 1920 × 1080).
+constexpr double kShareOfWidth = 0.85;
+// How often a save's progress is shown.
+constexpr std::chrono::milliseconds kSaveUpdateInterval(50);
 // What a window manager adds around the window, which is not known before it is shown: a title
 // bar and borders (on Windows at 100 % 39 pixels high and 16 wide), with room to spare.
 constexpr QSize kFrameRoom(24, 64);
@@ -294,6 +303,7 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, 
     setWindowTitle(tr("Grass sets"));
     auto* splitter = new QSplitter(Qt::Horizontal);
     auto* settings = new QScrollArea;
+    settingsColumn_ = settings;
     settings->setWidget(BuildSettings());
     settings->setWidgetResizable(true);
     // Tab goes from control to control; the column follows the focus as it scrolls by itself.
@@ -310,12 +320,13 @@ SetsWindow::SetsWindow(SetMaker maker, FileNameAsker ask, ReplaceAsker replace, 
     BuildStatus();
     BuildMenus();
     WatchHistoryKeys();
+    WatchWheels();
     connect(&runner_, &SetRunner::Made, this, &SetsWindow::OnMade);
     connect(&runner_, &SetRunner::Failed, this, &SetsWindow::OnFailed);
     connect(&runner_, &SetRunner::Progressed, this, &SetsWindow::OnProgress);
     // The whole window, its frame included, stays within the screen's free area, so that on a
     // 1280 × 720 screen the status line is not left below the taskbar.
-    resize(kFirstSize.boundedTo(screen()->availableGeometry().size() - kFrameRoom));
+    resize(FirstWindowSize(screen()->availableGeometry().size() - kFrameRoom));
     remember_.setSingleShot(true);
     remember_.setInterval(kRememberDelay);
     connect(&remember_, &QTimer::timeout, this, &SetsWindow::RememberJob);
@@ -341,6 +352,11 @@ SetsWindow::~SetsWindow() {
     if (writer_.joinable()) {
         writer_.join();
     }
+}
+
+QSize FirstWindowSize(const QSize& room) {
+    const QSize most(int(room.width() * kShareOfWidth), room.height());
+    return most.expandedTo(kFirstSize).boundedTo(room);
 }
 
 bool SetsWindow::Busy() const {
@@ -527,6 +543,11 @@ QLabel* SetsWindow::AddMessage(const QString& option, const QString& name) {
     auto* message = new QLabel;
     message->setObjectName(name);
     message->setWordWrap(true);
+    // Wrapped to the width the layout gives it, never asking for more: a long name in a message
+    // would otherwise widen the window beyond its screen.
+    QSizePolicy policy = message->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    message->setSizePolicy(policy);
     // A palette, not a style sheet: a widget with a style sheet of its own is styled and
     // polished through a style made for it.
     QPalette palette;
@@ -608,11 +629,17 @@ QWidget* SetsWindow::BuildCommand() {
 }
 
 void SetsWindow::BuildStatus() {
-    status_ = new QLabel;
+    // One line each, so that a long message moves nothing else in the window.
+    status_ = new ElidedLabel;
     status_->setObjectName(QStringLiteral("status"));
-    saveMessage_ = new QLabel;
+    saveMessage_ = new ElidedLabel;
     saveMessage_->setObjectName(QStringLiteral("saveMessage"));
-    saveMessage_->setWordWrap(true);
+    saveProgress_ = new QProgressBar;
+    saveProgress_->setObjectName(QStringLiteral("saveProgress"));
+    saveProgress_->setMaximumWidth(160);
+    saveCancel_ = new QPushButton(tr("Cancel saving"));
+    saveCancel_->setObjectName(QStringLiteral("saveCancel"));
+    saveCancel_->setToolTip(tr("Stops the save: no file is replaced."));
     progress_ = new QProgressBar;
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setMaximumWidth(200);
@@ -621,6 +648,8 @@ void SetsWindow::BuildStatus() {
     cancel_->setToolTip(tr("Stops making the set."));
     statusBar()->addWidget(status_);
     statusBar()->addWidget(saveMessage_, 1);
+    statusBar()->addWidget(saveProgress_);
+    statusBar()->addWidget(saveCancel_);
     statusBar()->addPermanentWidget(progress_);
     statusBar()->addPermanentWidget(cancel_);
     // Both keep their room while hidden: otherwise the status bar would change its height as a
@@ -632,12 +661,21 @@ void SetsWindow::BuildStatus() {
     }
     progress_->hide();
     cancel_->hide();
+    saveProgress_->hide();
+    saveCancel_->hide();
     // A set made within kProgressDelay shows no progress at all: the bar and the button would
     // only flash, and painting them would delay the map.
     showProgress_.setSingleShot(true);
     showProgress_.setInterval(kProgressDelay);
     connect(&showProgress_, &QTimer::timeout, this, &SetsWindow::ShowProgress);
     connect(cancel_, &QPushButton::clicked, this, &SetsWindow::OnCancel);
+    // The same for a save, whose progress is shown from the state its thread writes.
+    saveShown_.setSingleShot(true);
+    saveShown_.setInterval(kProgressDelay);
+    connect(&saveShown_, &QTimer::timeout, this, &SetsWindow::ShowSaveProgress);
+    saveUpdate_.setInterval(kSaveUpdateInterval);
+    connect(&saveUpdate_, &QTimer::timeout, this, &SetsWindow::ShowSaveProgress);
+    connect(saveCancel_, &QPushButton::clicked, this, &SetsWindow::OnCancelSave);
 }
 
 void SetsWindow::BuildMenus() {
@@ -669,6 +707,11 @@ void SetsWindow::BuildMenus() {
     out->setShortcut(QKeySequence::ZoomOut);
     QAction* actual = view->addAction(tr("&Actual size"), this, [this]() { SetZoom(1); });
     actual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction* fit = view->addAction(tr("&Fit"), this, &SetsWindow::FitZoom);
+    fit->setObjectName(QStringLiteral("fit"));
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_9));
+    fit->setToolTip(tr("The largest whole zoom at which the map fits the view."));
+    view->setToolTipsVisible(true);
     QAction* grid = view->addAction(tr("Tile &grid"));
     grid->setCheckable(true);
     connect(grid, &QAction::toggled, grid_, &QCheckBox::setChecked);
@@ -984,6 +1027,11 @@ void SetsWindow::OnCommandEdited() {
         Accept(command_);
         return;
     }
+    if (command_->text().size() > kMostPastedCommand) {
+        Refuse(command_, tr("The command is longer than 32,767 characters, the most that a "
+                            "command pasted here may have: nothing was changed."));
+        return;
+    }
     QStringList words;
     QString error;
     if (!SplitShellCommand(command_->text(), &words, &error)) {
@@ -1059,11 +1107,16 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
     // Writing the settings file costs milliseconds: it is left until the changes pause.
     remember_.start();
     ShowJob(job_);
-    command_->setText(ShellCommand(WriteCommandLine(AsTileJob(job_))));
+    // The box holds one character more than a pasted command may have, so that a longer paste
+    // is refused rather than cut short; and the whole of the window's own command, however long.
+    const QString command = ShellCommand(WriteCommandLine(AsTileJob(job_)));
+    command_->setMaxLength(std::max(kMostPastedCommand + 1, int(command.size())));
+    command_->setText(command);
     Accept(command_);
     ForgetHiddenRefusals();
     ShowRefusals();
     UpdateHistoryActions();
+    UpdateSaveMessage();
 }
 
 void SetsWindow::ShowProgress() {
@@ -1144,9 +1197,10 @@ bool SetsWindow::MaySave() {
         named.append(label != controlLabels_.end() ? label->second : control->objectName());
     }
     named.removeDuplicates();
-    saveMessage_->setText(
+    ShowSaveMessage(
         tr("Nothing was saved: %1 shows a refused value, in red beside it; mend it first.")
-            .arg(named.join(QStringLiteral(", "))));
+            .arg(named.join(QStringLiteral(", "))),
+        job_);
     return false;
 }
 
@@ -1198,6 +1252,7 @@ void SetsWindow::OnMade(const SetResult& result) {
         ids[id] = int(id);
     }
     sheetView_->SetTiles(sheet, result.tileSide, columns, columns, std::move(ids));
+    FitFirstPicture();
     // A pasted command may name no map; the map size's boxes still show a size.
     if (result.mapCells.empty()) {
         status_->setText(tr("%1 tiles, and no sample map: the command names no --map NAME.tmx.")
@@ -1245,11 +1300,12 @@ void SetsWindow::SaveForTiled() {
     SetJob named;
     QString error;
     if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
-        saveMessage_->setText(tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)));
+        ShowSaveMessage(tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)),
+                        job_);
         return;
     }
     if (!MayReplace(named)) {
-        saveMessage_->setText(tr("Nothing was saved."));
+        ShowSaveMessage(tr("Nothing was saved."), job_);
         return;
     }
     RememberFolder(path);
@@ -1270,9 +1326,10 @@ void SetsWindow::SaveSheet() {
     const QString path = AnsweredName(answer, extensions);
     NoteUnsaved(path, true);
     if (IsOnlyAnExtension(path, extensions)) {
-        saveMessage_->setText(tr("Nothing was saved: \"%1\" is only an extension: put a name "
-                                 "before it, such as Grass%2.")
-                                  .arg(path, path.right(4)));
+        ShowSaveMessage(tr("Nothing was saved: \"%1\" is only an extension: put a name "
+                           "before it, such as Grass%2.")
+                            .arg(path, path.right(4)),
+                        job_);
         return;
     }
     RememberFolder(path);
@@ -1315,24 +1372,38 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
         writer_.join();
     }
     writing_ = true;
-    saveMessage_->setText(tr("Saving…"));
+    save_ = std::make_shared<SaveState>();
+    // About the set shown, which the save of the files named after the answer writes.
+    ShowSaveMessage(tr("Saving…"), job_);
+    saveShown_.start();
     // The save threads may end before the window does: the user-interface thread, which
     // outlives them, finds the image formats for them, at the first save rather than at start.
     FindImageFormats();
-    writer_ = std::jthread([this, job, sheetOnly, sheetPath, maker = maker_]() {
+    writer_ = std::jthread([this, job, sheetOnly, sheetPath, maker = maker_, state = save_]() {
+        // The maker tells how far it has come and stops when asked, as for the map; so does the
+        // writer, up to the renames, so that a cancelled save replaces nothing.
+        const RunControl control = [&state](int done, int total) {
+            state->total.store(total);
+            state->done.store(done);
+            return !state->cancel.load();
+        };
+        const GoOn goOn = [&state]() { return !state->cancel.load(); };
         SetResult result;
         QString error;
-        bool written = maker(job, {}, &result, &error);
-        if (written) {
+        bool written = maker(job, control, &result, &error);
+        if (written && !state->cancel.load()) {
+            state->stage.store(SaveState::Writing);
             written = sheetOnly ? WriteImageFile(WithSheetResolution(result.sheet), sheetPath,
-                                                 ImageFormatFor(sheetPath), &error)
-                                : WriteSetResult(result, PathsOfSet(job), &error);
+                                                 ImageFormatFor(sheetPath), &error, goOn)
+                                : WriteSetResult(result, PathsOfSet(job), &error, goOn);
         }
         QString message = error;
         if (written) {
             const SetPaths paths = PathsOfSet(job);
             message = sheetOnly ? tr("Saved %1.").arg(sheetPath)
                                 : tr("Saved %1, %2 and %3.").arg(paths.sheet, paths.tsx, paths.map);
+        } else if (state->cancel.load()) {
+            message.clear();
         }
         QMetaObject::invokeMethod(
             this,
@@ -1346,23 +1417,144 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
 void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
                            const QString& message) {
     writing_ = false;
-    const SetPaths paths = PathsOfSet(job);
+    HideSaveProgress();
+    const bool cancelled = !written && message.isEmpty();
+    lastSaveFailed_ = !written && !cancelled;
+    if (closeWhenSaved_) {
+        // A failure stays to be read; otherwise the window closes, as the user asked.
+        closeWhenSaved_ = false;
+        if (!lastSaveFailed_) {
+            CloseSoon();
+        }
+    }
+    if (cancelled) {
+        ShowSaveMessage(tr("The save was cancelled: no file was replaced."), saveJob_);
+        return;
+    }
     if (!written) {
-        saveMessage_->setText(tr("Saving failed: %1").arg(message));
+        ShowSaveMessage(tr("Saving failed: %1").arg(message), saveJob_);
         return;
     }
     unsaved_.erase(sheetOnly);
-    saveMessage_->setText(message);
     if (sheetOnly) {
+        ShowSaveMessage(message, saveJob_);
         return;
     }
-    lastSaved_ = paths;
+    // The set as it was when the save began, now named after the saved files as the job is.
+    ShowSaveMessage(message, WithNamesOf(job, saveJob_));
+    lastSaved_ = PathsOfSet(job);
     // The command names the saved files from now on. A change made while the files were being
     // written stays: only the names are taken, so the map shown is the job's already.
     const SetJob named = WithNamesOf(job, job_);
     if (named != job_) {
         AdoptJob(named, true, false);
     }
+}
+
+void SetsWindow::ShowSaveProgress() {
+    if (!writing_) {
+        return;
+    }
+    const int stage = save_->stage.load();
+    const int total = save_->total.load();
+    if (save_->cancel.load()) {
+        saveText_ = tr("Cancelling the save…");
+    } else if (stage == SaveState::Making) {
+        saveText_ = tr("Saving: making the tiles…");
+    } else {
+        saveText_ = tr("Saving: writing the files…");
+    }
+    UpdateSaveMessage();
+    // The tiles are counted as they are made; the encoding of the sheet tells no progress.
+    if (stage == SaveState::Making && total > 0) {
+        saveProgress_->setRange(0, total);
+        saveProgress_->setValue(save_->done.load());
+    } else {
+        saveProgress_->setRange(0, 0);
+    }
+    saveProgress_->show();
+    saveCancel_->show();
+    saveUpdate_.start();
+}
+
+void SetsWindow::HideSaveProgress() {
+    saveShown_.stop();
+    saveUpdate_.stop();
+    saveProgress_->hide();
+    saveCancel_->hide();
+    saveCancel_->setEnabled(true);
+}
+
+void SetsWindow::OnCancelSave() {
+    if (!writing_) {
+        return;
+    }
+    save_->cancel.store(true);
+    saveCancel_->setEnabled(false);
+    ShowSaveProgress();
+}
+
+void SetsWindow::ShowSaveMessage(const QString& text, const SetJob& job) {
+    saveText_ = text;
+    saveJob_ = job;
+    UpdateSaveMessage();
+}
+
+void SetsWindow::UpdateSaveMessage() {
+    // A message about another set than the one shown would be taken for this one's.
+    if (!writing_ && !saveText_.isEmpty() && saveJob_ != job_) {
+        saveMessage_->setText(tr("%1 The settings have changed since.").arg(saveText_));
+        return;
+    }
+    saveMessage_->setText(saveText_);
+}
+
+void SetsWindow::closeEvent(QCloseEvent* event) {
+    if (!writing_) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (askingToClose_) {
+        return;
+    }
+    QMessageBox box(QMessageBox::Question, tr("Grass sets"),
+                    tr("The set is still being saved. Close the window once the save has "
+                       "ended, or cancel the save, which replaces no file, and close it now?"),
+                    QMessageBox::NoButton, this);
+    QPushButton* wait = box.addButton(tr("&Wait, then close"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(tr("&Cancel the save"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(tr("&Keep the window open"), QMessageBox::RejectRole);
+    box.setDefaultButton(wait);
+    box.setEscapeButton(keep);
+    askingToClose_ = true;
+    box.exec();
+    askingToClose_ = false;
+    if (box.clickedButton() == keep || box.clickedButton() == nullptr) {
+        return;
+    }
+    if (!writing_) {
+        // The save ended while the question was open: a failure stays to be read.
+        if (!lastSaveFailed_) {
+            CloseSoon();
+        }
+        return;
+    }
+    closeWhenSaved_ = true;
+    if (box.clickedButton() == cancel) {
+        OnCancelSave();
+    }
+}
+
+void SetsWindow::CloseSoon() {
+    // Queued: the window is not closed again from inside its own close or save handler.
+    QMetaObject::invokeMethod(
+        this, [this]() { close(); }, Qt::QueuedConnection);
+}
+
+void SetsWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FitFirstPicture();
 }
 
 void SetsWindow::Undo() {
@@ -1388,6 +1580,32 @@ void SetsWindow::UpdateHistoryActions() {
     redo_->setEnabled(at_ + 1 < history_.size());
 }
 
+void SetsWindow::WatchWheels() {
+    for (QAbstractSpinBox* box : settingsForm_->findChildren<QAbstractSpinBox*>()) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+    for (QComboBox* box : settingsForm_->findChildren<QComboBox*>()) {
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->installEventFilter(this);
+    }
+}
+
+bool SetsWindow::PassWheelOn(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (box == nullptr || box->hasFocus()) {
+        return false;
+    }
+    QScrollArea* column = settingsColumn_;
+    const auto* wheel = static_cast<QWheelEvent*>(event);
+    const QPointF at = column->viewport()->mapFromGlobal(wheel->globalPosition());
+    QWheelEvent passed(at, wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                       wheel->buttons(), wheel->modifiers(), wheel->phase(), wheel->inverted(),
+                       wheel->source());
+    QCoreApplication::sendEvent(column->viewport(), &passed);
+    return true;
+}
+
 void SetsWindow::WatchHistoryKeys() {
     for (QLineEdit* box : centralWidget()->findChildren<QLineEdit*>()) {
         box->installEventFilter(this);
@@ -1398,6 +1616,9 @@ void SetsWindow::WatchHistoryKeys() {
 }
 
 bool SetsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        return PassWheelOn(watched, event);
+    }
     if (event->type() != QEvent::ShortcutOverride) {
         return QMainWindow::eventFilter(watched, event);
     }
@@ -1424,4 +1645,18 @@ void SetsWindow::SetZoom(int zoom) {
     mapView_->SetZoom(zoom);
     sheetView_->SetZoom(zoom);
     zoomLabel_->setText(tr("Zoom %1×").arg(mapView_->Zoom()));
+}
+
+void SetsWindow::FitZoom() {
+    TileView* view = mapView_->HasPicture() ? mapView_ : sheetView_;
+    SetZoom(view->FitZoom());
+}
+
+void SetsWindow::FitFirstPicture() {
+    if (firstPictureFitted_ || !mapView_->isVisible() ||
+        (!mapView_->HasPicture() && !sheetView_->HasPicture())) {
+        return;
+    }
+    firstPictureFitted_ = true;
+    FitZoom();
 }

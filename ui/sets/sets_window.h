@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -17,6 +19,7 @@
 
 class QAction;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,8 +27,10 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSettings;
+class QScrollArea;
 class QSpinBox;
 class QWidget;
+class ElidedLabel;
 class TileView;
 
 /// Asks for the name of a file to write, as QFileDialog::getSaveFileName does; empty: none.
@@ -42,6 +47,10 @@ using ReplaceAsker = std::function<bool(QWidget* parent, const QStringList& exis
 /// A question in a message box.
 bool AskToReplace(QWidget* parent, const QStringList& existing);
 
+/// The window's first size on a screen whose free area, less a window manager's frame, is
+/// `room`: most of it, and never less than the window's own first size unless the room is less.
+QSize FirstWindowSize(const QSize& room);
+
 /// The window of grass-sets: it holds one job, shows it in its controls and as grass-tile's
 /// command line, makes its set off the user-interface thread and shows the sample map and the
 /// sheet, and writes the set for Tiled.
@@ -57,10 +66,16 @@ class SetsWindow : public QMainWindow {
     /// Whether a set is being made or written.
     bool Busy() const;
 
+    /// The most characters that a command pasted into the command box may have.
+    static constexpr int kMostPastedCommand = 32767;
+
   protected:
     /// Leaves Ctrl+Z and Ctrl+Shift+Z to Undo and Redo in a box with no typing of its own to
-    /// undo or redo.
+    /// undo or redo, and the wheel to the settings' column over a box without the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// While a save is being written, asks whether to wait for it or cancel it.
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     struct ColumnControls {
@@ -127,6 +142,15 @@ class SetsWindow : public QMainWindow {
     void HideProgress();
     void OnCancel();
 
+    /// How far a save has come, written by its thread and read by the user-interface thread.
+    struct SaveState {
+        enum Stage { Making, Writing };
+        std::atomic<bool> cancel{false};
+        std::atomic<int> stage{Making};
+        std::atomic<int> done{0};
+        std::atomic<int> total{0};
+    };
+
     void SaveForTiled();
     /// What the save dialog proposes for a file that the job names `named`: the name typed
     /// for the save that failed last, while the job still names the same file.
@@ -140,14 +164,30 @@ class SetsWindow : public QMainWindow {
     bool MayReplace(const SetJob& named);
     void StartWriting(const SetJob& job, bool sheetOnly, const QString& sheetPath);
     void OnWritten(const SetJob& job, bool sheetOnly, bool written, const QString& message);
+    void ShowSaveProgress();
+    void HideSaveProgress();
+    void OnCancelSave();
+    /// Shows `text` about the save of `job`; it is marked as earlier when the job changes.
+    void ShowSaveMessage(const QString& text, const SetJob& job);
+    void UpdateSaveMessage();
+    void CloseSoon();
 
     void Undo();
     void Redo();
     void UpdateHistoryActions();
     /// Lets the boxes' Ctrl+Z and Ctrl+Shift+Z reach Undo and Redo once their entry is taken.
     void WatchHistoryKeys();
+    /// Lets the wheel over a spin box or a combo box scroll the settings' column unless the box
+    /// has the focus, so that scrolling the column changes no setting on its way.
+    void WatchWheels();
+    bool PassWheelOn(QObject* watched, QEvent* event);
     void ZoomBy(int steps);
     void SetZoom(int zoom);
+    /// The largest whole zoom at which the map (or the sheet, when there is no map) fits the
+    /// view; 1 when even that does not fit.
+    void FitZoom();
+    /// Fits the zoom to the first picture once it and the window are shown.
+    void FitFirstPicture();
 
     SetMaker maker_;
     FileNameAsker ask_;
@@ -186,6 +226,7 @@ class SetsWindow : public QMainWindow {
     /// The controls whose shown value the readers refuse, each with its reason, in turn.
     std::vector<std::pair<QWidget*, QString>> refusals_;
     QWidget* settingsForm_ = nullptr;
+    QScrollArea* settingsColumn_ = nullptr;
 
     TileView* mapView_ = nullptr;
     TileView* sheetView_ = nullptr;
@@ -194,14 +235,25 @@ class SetsWindow : public QMainWindow {
     QLabel* zoomLabel_ = nullptr;
     QLineEdit* command_ = nullptr;
     QLabel* commandMessage_ = nullptr;
-    QLabel* status_ = nullptr;
-    QLabel* saveMessage_ = nullptr;
+    ElidedLabel* status_ = nullptr;
+    ElidedLabel* saveMessage_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QProgressBar* saveProgress_ = nullptr;
+    QPushButton* saveCancel_ = nullptr;
     QAction* undo_ = nullptr;
     QAction* redo_ = nullptr;
 
+    bool firstPictureFitted_ = false;
     bool writing_ = false;
     bool settingsLost_ = false;  // said once
+    bool closeWhenSaved_ = false;  // the user asked to close the window once the save ends
+    bool askingToClose_ = false;
+    bool lastSaveFailed_ = false;
+    QString saveText_;  // the save's message, about saveJob_
+    SetJob saveJob_;
+    std::shared_ptr<SaveState> save_;  // the save being written, or the last one
+    QTimer saveShown_;                 // started by each save; its progress shows when it runs out
+    QTimer saveUpdate_;                // while a save's progress shows, updates it
     std::jthread writer_;
 };

@@ -46,6 +46,17 @@ QSize TileView::ContentSize() const {
     return QSize(columns_ * tileSide_, rows_ * tileSide_) * zoom_;
 }
 
+int TileView::FitZoom() const {
+    if (!HasPicture() || rows_ == 0) {
+        return kLeastZoom;
+    }
+    // The room the view has once it needs no scroll bars.
+    const QSize room = maximumViewportSize();
+    const QSize picture(columns_ * tileSide_, rows_ * tileSide_);
+    const int fits = std::min(room.width() / picture.width(), room.height() / picture.height());
+    return std::clamp(fits, kLeastZoom, kMostZoom);
+}
+
 void TileView::SetZoom(int zoom) {
     ZoomAbout(zoom, viewport()->rect().center());
 }

@@ -29,6 +29,9 @@ class TileView : public QAbstractScrollArea {
     int Zoom() const { return zoom_; }
     /// Zooms about the middle of the view.
     void SetZoom(int zoom);
+    /// The largest whole zoom, 1× to 4×, at which the whole picture fits the view with no
+    /// scrolling; 1 when even 1× does not fit, or when there is no picture.
+    int FitZoom() const;
     void SetGridShown(bool shown);
 
     /// The whole picture as the view paints it at its zoom.

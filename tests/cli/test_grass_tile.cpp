@@ -140,7 +140,34 @@ class TestGrassTile : public QObject {
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-#if defined(Q_OS_WIN)
+#if !defined(Q_OS_WIN)
+    /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
+    /// gone before the program starts, as `grass-tile - | head -c 10` meets it once head has
+    /// read its fill, so that every write to that stream fails. The program starts with SIGPIPE
+    /// at its default, as a shell starts it, whatever this test's own is.
+    Outcome RunIntoClosedPipe(const QStringList& arguments, ClosedStream closed) const {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0) {
+            return {};
+        }
+        ::close(ends[0]);
+        const int writer = ends[1];
+        const int stream = closed == ClosedStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.setChildProcessModifier([writer, stream] {
+            ::signal(SIGPIPE, SIG_DFL);
+            ::dup2(writer, stream);
+            ::close(writer);
+        });
+        process.start(QStringLiteral(GRASS_TILE), arguments);
+        process.waitForFinished(60000);
+        ::close(writer);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+#else
     /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
     /// gone before the program starts, so that every write to that stream fails.
     Outcome RunIntoClosedPipe(const QStringList& arguments, ClosedStream closed) const {
@@ -706,8 +733,9 @@ class TestGrassTile : public QObject {
         }
     }
 
-    /// SIGINT and SIGTERM in the middle of a large batch remove its staged files, and the
-    /// program dies of the signal as it would have. On Windows, Ctrl-C does the same.
+    /// SIGINT, SIGTERM, SIGHUP (a closed terminal) and SIGQUIT in the middle of a large batch
+    /// remove its staged files, and the program dies of the signal as it would have. On
+    /// Windows, Ctrl-C does the same.
     void aSignalLeavesNoStagedFile_data() {
         QTest::addColumn<int>("signal");
 #if defined(Q_OS_WIN)
@@ -715,6 +743,8 @@ class TestGrassTile : public QObject {
 #else
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGQUIT") << SIGQUIT;
 #endif
     }
 
@@ -728,6 +758,12 @@ class TestGrassTile : public QObject {
             QProcess process;
 #if defined(Q_OS_WIN)
             ShareConsole(&process);
+#else
+            // SIGQUIT would dump a core of the whole process: none is wanted here.
+            process.setChildProcessModifier([] {
+                const rlimit none{0, 0};
+                ::setrlimit(RLIMIT_CORE, &none);
+            });
 #endif
             Start(&process, {"--seed", "1", "--count", "1000000", "--preview", "p.bmp", "g.bmp"});
             const int written = 200 * (attempt + 1);
@@ -930,7 +966,8 @@ class TestGrassTile : public QObject {
 
     /// A standard stream whose reader has gone fails the run with exit 1 and one line on
     /// standard error (none when standard error is the stream), and a picture meant for it
-    /// leaves nothing behind. On Linux, /dev/full shows the same in test_grass_tile_streams.
+    /// leaves nothing behind, no staged file either: on Linux the broken pipe is a failed write,
+    /// not SIGPIPE. /dev/full shows the same for a full stream in test_grass_tile_streams.
     void streamThatCannotBeWritten_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<ClosedStream>("closed");
@@ -950,6 +987,11 @@ class TestGrassTile : public QObject {
                                 << QStringList();
         QTest::newRow("a preview") << QStringList{"--seed", "1", "-p", "-", "t.bmp"} << out << 1
                                    << picture << QStringList{"t.bmp"};
+        QTest::newRow("a PNG tile") << QStringList{"--seed", "1", "--format", "png", "-"} << out
+                                    << 1 << picture << QStringList();
+        QTest::newRow("a tile written before its staged preview")
+            << QStringList{"--seed", "1", "-p", "p.bmp", "-"} << out << 1 << picture
+            << QStringList();
         QTest::newRow("nothing for standard output")
             << QStringList{"--seed", "1", "t.bmp"} << out << 0 << QString() << QStringList{"t.bmp"};
         QTest::newRow("the seed line beside a tile on standard output")
@@ -961,9 +1003,6 @@ class TestGrassTile : public QObject {
     }
 
     void streamThatCannotBeWritten() {
-#if !defined(Q_OS_WIN)
-        QSKIP("On Linux test_grass_tile_streams writes to /dev/full instead");
-#else
         QFETCH(QStringList, arguments);
         QFETCH(ClosedStream, closed);
         QFETCH(int, exitCode);
@@ -972,7 +1011,6 @@ class TestGrassTile : public QObject {
         const Outcome outcome = RunIntoClosedPipe(arguments, closed);
         VERIFY_NO_PROBLEM(StreamFailureProblem(outcome.exitCode, outcome.err, Files(),
                                                {exitCode, mentions, files}));
-#endif
     }
 
     /// Files are written as this process writes any new file: 0666 less the umask.

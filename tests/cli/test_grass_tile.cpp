@@ -591,12 +591,21 @@ class TestGrassTile : public QObject {
         row("ground options without a terrain", {"--ground-count", "2", "a.bmp"}, 2,
             "--ground-count belongs to a terrain set");
         row("weights for a terrain", terrain + QStringList{"--weights", "1"}, 2, "give --tileset");
-        row("ground seeds that clash with grass seeds",
+        row("ground seeds that clash with grass seeds, below 0",
             terrain + QStringList{"--seed", "-16777216"}, 2,
-            "--seed -16777216 is too large to give 1 grass and 1 ground layers");
+            "--seed -16777216 is too small to give 1 grass and 1 ground layers seeds of their "
+            "own.");
         row("transition seeds that clash",
             terrain + QStringList{"--seed", "8388609", "--transition-count", "3"}, 2,
             "--seed 8388609 is too large to give 1 grass and 1 ground layers and 2 transition "
+            "variants seeds of their own.");
+        row("one transition variant whose seed clashes",
+            terrain + QStringList{"--seed", "16777214", "--transition-count", "2"}, 2,
+            "--seed 16777214 is too large to give 1 grass and 1 ground layers and 1 transition "
+            "variant seeds of their own.");
+        row("transition seeds that clash at the largest seed",
+            {"--seed", "16777215", "-n", "1", "--transition-count", "3", "--terrain", "d.tsx"}, 2,
+            "--seed 16777215 is too large to give 1 grass and 1 ground layers and 2 transition "
             "variants");
         row("weights without a tileset", {"--weights", "1", "a.bmp"}, 2, "give --tileset");
         row("map without a tileset", {"--map", "m.tmx", "a.bmp"}, 2, "give --tileset");
@@ -706,6 +715,61 @@ class TestGrassTile : public QObject {
         QCOMPARE(FileBytes(In("t.png")), old);
         QCOMPARE(FileBytes(In("t.tsx")), old);
         QCOMPARE(Files(), before);
+    }
+
+    /// A symbolic link named as a file to write is replaced by the file itself, as a rename
+    /// replaces a name: the file it pointed at, if any, stays as it was, and a link to a folder
+    /// where a file goes is refused like the folder.
+    void aSymbolicLinkIsReplacedNotWrittenThrough_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");  // what the link points at: a file, nothing, a folder
+        QTest::newRow("a tile") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                << "old.bmp";
+        QTest::newRow("a link that leads nowhere") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                                   << "missing.bmp";
+        QTest::newRow("a set's TSX") << QStringList{"--seed", "1", "--tileset", "t.tsx"} << "t.tsx"
+                                     << "old.tsx";
+        QTest::newRow("a link to a folder") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                            << "folder";
+    }
+
+    void aSymbolicLinkIsReplacedNotWrittenThrough() {
+#if defined(Q_OS_WIN)
+        QSKIP("A symbolic link on Windows needs rights that a test does not have");
+#endif
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        const bool folder = target == u"folder";
+        if (folder) {
+            QVERIFY(QDir(dir_.path()).mkdir(target));
+        } else if (!target.startsWith(u"missing")) {
+            QFile old(In(target));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QVERIFY(QFile::link(target, In(link)));
+        const std::map<QString, QByteArray> before = Contents();
+        const Outcome outcome = Run(arguments);
+        if (folder) {
+            QCOMPARE(outcome.exitCode, 2);
+            QVERIFY2(outcome.err.contains(QStringLiteral("\"%1\" is a directory").arg(link)),
+                     qPrintable(outcome.err));
+            QVERIFY(QFileInfo(In(link)).isSymLink());
+            return;
+        }
+        QCOMPARE(outcome.exitCode, 0);
+        const QFileInfo written(In(link));
+        QVERIFY(!written.isSymLink());
+        QVERIFY(written.isFile());
+        QVERIFY(written.size() > 3);
+        if (before.count(target) != 0) {
+            QCOMPARE(FileBytes(In(target)), QByteArray("old"));
+        } else {
+            QVERIFY(!QFileInfo::exists(In(target)));
+        }
+        QVERIFY(Files().filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
     }
 
     /// A name in the middle of a batch that cannot be written stops it: the variants before it

@@ -579,7 +579,11 @@ class TestTileOptions : public QObject {
         row("a sheet that is a directory", {"--tileset", "t.tsx", "dir.png"},
             "OUTPUT \"dir.png\" is a directory");
         row("a sheet beside the tileset that is a directory", {"--tileset", "dir.tsx.d/dir.tsx"},
-            "is a directory");
+            "The sheet \"dir.tsx.d/dir.png\", named after --tileset \"dir.tsx.d/dir.tsx\", is a "
+            "directory: give the sheet a name of its own at the end of the command, such as "
+            "dir-sheet.png.");
+        row("a sheet named after the terrain set that is a directory", {"--terrain", "M.tsx"},
+            "The sheet \"M.png\", named after --terrain \"M.tsx\", is a directory");
         row("a tileset that is only an extension", {"--tileset", ".TSX"},
             "--tileset \".TSX\" is only an extension");
         row("a terrain set that is only an extension", {"--terrain", "d/.tsx"},
@@ -630,7 +634,8 @@ class TestTileOptions : public QObject {
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* directory : {"dir.tsx", "dir.tmx", "dir.png", "dir.tsx.d/dir.png"}) {
+        for (const char* directory :
+             {"dir.tsx", "dir.tmx", "dir.png", "dir.tsx.d/dir.png", "M.png"}) {
             QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(directory)));
         }
         const QString previous = QDir::currentPath();

@@ -113,8 +113,9 @@ void DescribeOptions(Options* known) {
     Describe(&known->weights,
              QCoreApplication::translate("grass-tile",
                                          "With --tileset: the variants' probabilities in Tiled's "
-                                         "random mode, one positive number each, such as 4,1,1 "
-                                         "(default: all equal)."),
+                                         "random mode, one number of at least 0 each, such as "
+                                         "4,1,1 (default: all equal); 0 keeps a tile in the set "
+                                         "that is never painted at random."),
              QCoreApplication::translate("grass-tile", "W1,W2,..."));
     Describe(&known->map,
              QCoreApplication::translate("grass-tile",

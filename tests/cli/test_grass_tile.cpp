@@ -537,7 +537,8 @@ class TestGrassTile : public QObject {
             "19200 x 32");
         row("weights of the wrong length", tileset + QStringList{"-n", "3", "--weights", "1,2"}, 2,
             "one weight for each of the 3 variants, not 2");
-        row("a weight of 0", tileset + QStringList{"-n", "3", "--weights", "1,0,1"}, 2, "\"0\"");
+        row("every weight 0", tileset + QStringList{"-n", "3", "--weights", "0,0,0"}, 2,
+            "--weights are all 0");
         row("a negative weight", tileset + QStringList{"-n", "3", "--weights", "1,-2,1"}, 2,
             "\"-2\"");
         row("an infinite weight", tileset + QStringList{"-n", "2", "--weights", "1,1e999"}, 2,

@@ -412,12 +412,22 @@ class TestTileOptions : public QObject {
 
     void percentageLimits() { CheckLimitRow(); }
 
-    /// Each weight positive and finite, and their sum finite as well.
+    /// Each weight finite and at least 0, as Tiled's probabilities are, their sum above 0 and
+    /// finite as well.
     void weightLimits_data() {
         LimitColumns();
         const QStringList two{"--tileset", "t.tsx", "-n", "2", "--weights"};
         LimitRow("the least above 0", two + QStringList{"5e-324,1"}, kWeights, "4.94066e-324,1");
-        LimitRow("0", two + QStringList{"0,1"}, kWeights, "", "\"0\" is not a positive");
+        LimitRow("0", two + QStringList{"0,1"}, kWeights, "0,1");
+        LimitRow("0 last, with a map", two + QStringList{"3,0", "--map", "m.tmx"}, kWeights, "3,0");
+        LimitRow("-0, read as 0", two + QStringList{"-0,1"}, kWeights, "0,1");
+        LimitRow("all 0", two + QStringList{"0,0.0"}, kWeights, "",
+                 "--weights are all 0: Tiled's random mode and the sample map would have no "
+                 "variant to paint.");
+        LimitRow("just below 0", two + QStringList{"-5e-324,1"}, kWeights, "",
+                 "--weights: \"-5e-324\" is not a finite number of at least 0");
+        LimitRow("a weight that a double rounds to 0", two + QStringList{"1e-400,1"}, kWeights, "",
+                 "--weights: \"1e-400\" is too small for a number to hold");
         LimitRow("a sum just below the largest double", two + QStringList{"8.9e307,8.9e307"},
                  kWeights, "8.9e+307,8.9e+307");
         LimitRow("a sum just past it", two + QStringList{"9e307,9e307"}, kWeights, "",

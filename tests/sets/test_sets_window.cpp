@@ -405,6 +405,26 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// A pasted ~/… and $HOME are the home folder, and the command shown again names it, so that
+    /// the copied command writes where the pasted one would have, never into a folder named ~.
+    void aPastedHomeFolderIsShownAsTheFolder() {
+#if defined(Q_OS_WIN)
+        QSKIP("cmd has no ~, and its %NAME% has a test of its own");
+#else
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", "grass-tile --seed 7 --terrain ~/x.tsx --map \"$HOME/y.tmx\"");
+        const auto* terrain = std::get_if<TerrainJob>(&window.Job());
+        QVERIFY(terrain != nullptr);
+        const QString home = qEnvironmentVariable("HOME");
+        QCOMPARE(terrain->tsx, home + "/x.tsx");
+        QCOMPARE(terrain->map, home + "/y.tmx");
+        const QString shown = ShownCommand(window);
+        QVERIFY2(!shown.contains(u'~') && !shown.contains(u'$'), qPrintable(shown));
+        QVERIFY(JobOfCommand(shown) == window.Job());
+#endif
+    }
+
     /// Colours that a pasted command gives out of the byte range or between two bytes show as
     /// the generator draws them (rounded half to even, then clamped), so that a later change,
     /// which reads the colours back from their boxes, keeps the picture.

@@ -102,10 +102,13 @@ class PosixWords {
         }
         if (c.isSpace()) {
             EndWord();
+            started_ = false;
             ++at_;
             return true;
         }
-        if (c == u'#' && !inWord_) {
+        const bool atWordStart = !started_;
+        started_ = true;
+        if (c == u'#' && atWordStart) {
             at_ = command_.size();  // a comment, to the end of the line
             return false;
         }
@@ -124,7 +127,7 @@ class PosixWords {
         if (c == u'`') {
             return CommandSubstitution();
         }
-        if (c == u'~' && !inWord_) {
+        if (c == u'~' && atWordStart) {
             return ReadTilde();
         }
         if (c == u'~' && AfterAssignment()) {
@@ -310,7 +313,8 @@ class PosixWords {
     const QString& command_;
     qsizetype at_ = 0;
     QString word_;
-    bool inWord_ = false;  // a word has begun, though it may still be empty ('')
+    bool inWord_ = false;   // a word has begun, though it may still be empty ('')
+    bool started_ = false;  // the command's text has a word here, though it may expand to none
     QStringList words_;
     QString error_;
 };

@@ -85,8 +85,10 @@ int WriteStandardOutput(const char* data, qsizetype size);
 /// and flushes it there.
 int WriteStandardError(const QString& text);
 
-/// From here on, SIGINT and SIGTERM (or what the system has for them) remove every temporary that
-/// exists before the process dies of them as usual. Call it before any other thread starts.
+/// From here on, SIGINT, SIGTERM, SIGHUP and SIGQUIT (or what the system has for them) remove
+/// every temporary that exists before the process dies of them as usual, and SIGPIPE is ignored,
+/// so that a write to a reader that has gone fails like any other. Call it before any other
+/// thread starts.
 void RemoveTemporariesOnInterrupt();
 
 }  // namespace file_system

@@ -259,9 +259,14 @@ int WriteStandardError(const QString& text) {
 }
 
 void RemoveTemporariesOnInterrupt() {
+    // A reader that has gone (a closed pipe) makes a write fail with EPIPE, reported like any
+    // other failed write, rather than killing the process with SIGPIPE in the writing thread,
+    // where the thread below would never see it.
+    std::signal(SIGPIPE, SIG_IGN);
     sigset_t watched;
     sigemptyset(&watched);
-    for (const int signal : {SIGINT, SIGTERM}) {
+    // SIGHUP comes when the terminal closes, SIGQUIT with Ctrl-\.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         struct sigaction current = {};
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
             sigaddset(&watched, signal);

@@ -153,7 +153,9 @@ bool WriteStandardOutput(const QByteArray& bytes, QString* error);
 /// would show UTF-8 as other characters, and in the system's encoding elsewhere.
 bool WriteStandardError(const QString& text, QString* error);
 
-/// From here on, SIGINT and SIGTERM remove every staged file before the process dies of them as
-/// usual. A signal that the process was started ignoring stays ignored. Call it before any other
-/// thread starts: the signals are taken by a thread of their own, blocked in all others.
+/// From here on, SIGINT, SIGTERM, SIGHUP and SIGQUIT remove every staged file before the process
+/// dies of them as usual. A signal that the process was started ignoring stays ignored. Call it
+/// before any other thread starts: the signals are taken by a thread of their own, blocked in all
+/// others. SIGPIPE, which goes to the thread that wrote, is ignored: a write to a closed pipe
+/// fails with its reason, as a full disk does.
 void RemoveStagedFilesOnInterrupt();

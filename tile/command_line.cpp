@@ -113,8 +113,9 @@ void DescribeOptions(Options* known) {
     Describe(&known->weights,
              QCoreApplication::translate("grass-tile",
                                          "With --tileset: the variants' probabilities in Tiled's "
-                                         "random mode, one positive number each, such as 4,1,1 "
-                                         "(default: all equal)."),
+                                         "random mode, one number of at least 0 each, such as "
+                                         "4,1,1 (default: all equal); 0 keeps a tile in the set "
+                                         "that is never painted at random."),
              QCoreApplication::translate("grass-tile", "W1,W2,..."));
     Describe(&known->map,
              QCoreApplication::translate("grass-tile",
@@ -468,10 +469,29 @@ bool CheckNamesInXml(const QString& setOption, const SetPaths& paths, QString* e
                                                        named(setOption, paths.tsx), error));
 }
 
+/// The sheet that a set names after its TSX, when no OUTPUT is given, cannot be a directory: the
+/// refusal names that file, and the TSX it comes from.
+bool CheckSheetAfterSet(const QString& setOption, const SetPaths& paths, QString* error) {
+    if (QFileInfo(paths.sheet).isDir()) {
+        return Refuse(
+            QCoreApplication::translate("grass-tile",
+                                        "The sheet \"%1\", named after %2 \"%3\", is "
+                                        "a directory: give the sheet a name of its own "
+                                        "at the end of the command, such as %4.")
+                .arg(QDir::cleanPath(paths.sheet), setOption, paths.tsx,
+                     QFileInfo(paths.tsx).completeBaseName() + QStringLiteral("-sheet.png")),
+            error);
+    }
+    return true;
+}
+
 /// What a set's files must be: a sheet that is a file of an image format, no two files on one
-/// name, and names that XML can carry.
-bool CheckSetPaths(const QString& setOption, const SetPaths& paths, QString* error) {
-    return CheckImageName(QStringLiteral("OUTPUT"), paths.sheet, false, error) &&
+/// name, and names that XML can carry. `sheetGiven`: the sheet is OUTPUT, not named after the
+/// TSX.
+bool CheckSetPaths(const QString& setOption, const SetPaths& paths, bool sheetGiven,
+                   QString* error) {
+    return (sheetGiven || CheckSheetAfterSet(setOption, paths, error)) &&
+           CheckImageName(QStringLiteral("OUTPUT"), paths.sheet, false, error) &&
            CheckDistinctFiles({paths.sheet, paths.tsx, paths.map}, error) &&
            CheckNamesInXml(setOption, paths, error);
 }
@@ -592,7 +612,8 @@ bool ReadTilesetJob(const QCommandLineParser& parser, const Options& known, floa
     job->sheet = paths.sheet;
     job->tsx = paths.tsx;
     job->map = paths.map;
-    return CheckSetPaths(setOption, paths, error) && CheckFormat(parser, known, false, error) &&
+    return CheckSetPaths(setOption, paths, !parser.positionalArguments().isEmpty(), error) &&
+           CheckFormat(parser, known, false, error) &&
            VariantSeeds(job->seed, job->count, &seeds, error);
 }
 
@@ -644,7 +665,8 @@ bool ReadTerrainJob(const QCommandLineParser& parser, const Options& known, floa
     job->sheet = paths.sheet;
     job->tsx = paths.tsx;
     job->map = paths.map;
-    return CheckSetPaths(setOption, paths, error) && CheckFormat(parser, known, false, error) &&
+    return CheckSetPaths(setOption, paths, !parser.positionalArguments().isEmpty(), error) &&
+           CheckFormat(parser, known, false, error) &&
            TerrainSeedsOf(job->seed, job->grassCount, job->groundCount, job->transitionCount,
                           &seeds, error);
 }

@@ -76,9 +76,14 @@ std::vector<double> EqualSums(int count) {
 }  // namespace
 
 int WeightedPick(const std::vector<double>& sums, float u) {
-    // u < 1 keeps the target below the total, so some running sum always exceeds it.
+    // u < 1 keeps the target below the total, so some running sum exceeds it; only where the
+    // total is so small that u x total rounds up to it (weights of 5e-324) does none, and then
+    // the last variant of a weight above 0 takes it: the first whose running sum is the total.
     const double target = static_cast<double>(u) * sums.back();
-    const auto picked = std::upper_bound(sums.begin(), sums.end(), target);
+    auto picked = std::upper_bound(sums.begin(), sums.end(), target);
+    if (picked == sums.end()) {
+        picked = std::lower_bound(sums.begin(), sums.end(), sums.back());
+    }
     return static_cast<int>(picked - sums.begin());
 }
 

@@ -168,18 +168,34 @@ bool ReadWeights(const QString& text, int count, std::vector<double>* weights, Q
     weights->clear();
     for (const QString& part : parts) {
         const QString weight = part.trimmed();
-        const double value = IsDecimalNumberText(weight) ? ReadNumber(weight.toStdString()) : 0;
-        if (!(value > 0) || !std::isfinite(value)) {
+        const double value = IsDecimalNumberText(weight) ? ReadNumber(weight.toStdString()) : -1;
+        if (!(value >= 0) || !std::isfinite(value)) {
             *error = QCoreApplication::translate("grass-tile",
-                                                 "--weights: \"%1\" is not a positive finite "
-                                                 "number, such as 1 or 0.25.")
+                                                 "--weights: \"%1\" is not a finite number of at "
+                                                 "least 0, such as 1, 0.25 or 0.")
                          .arg(weight);
             return false;
         }
-        weights->push_back(value);
+        if (value == 0 && SignificantDigits(weight.toStdString()) != "0") {
+            *error = QCoreApplication::translate("grass-tile",
+                                                 "--weights: \"%1\" is too small for a number to "
+                                                 "hold and would be read as 0: give 0 itself or a "
+                                                 "larger weight.")
+                         .arg(weight);
+            return false;
+        }
+        weights->push_back(value + 0.0);  // -0 as 0, which the TSX writes as "0"
     }
-    // Tiled and the sample map divide by the sum, which must be a number too.
-    if (!std::isfinite(std::accumulate(weights->begin(), weights->end(), 0.0))) {
+    // Tiled and the sample map divide by the sum, which must be a number too, and above 0.
+    const double sum = std::accumulate(weights->begin(), weights->end(), 0.0);
+    if (sum == 0) {
+        *error = QCoreApplication::translate("grass-tile",
+                                             "--weights are all 0: Tiled's random mode and the "
+                                             "sample map would have no variant to paint. Give at "
+                                             "least one a weight above 0, such as 1,0,0.");
+        return false;
+    }
+    if (!std::isfinite(sum)) {
         *error = QCoreApplication::translate("grass-tile",
                                              "--weights add up to more than a number can hold: "
                                              "give smaller weights, such as 4,1,1.");

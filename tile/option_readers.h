@@ -25,7 +25,8 @@ bool ReadSeed(const QString& text, float* seed, QString* error);
 bool ReadColumnOption(const QString& option, const QString& text,
                       std::array<ColorColumn, kColumnCount>* columns, QString* error);
 
-/// `count` positive finite decimals separated by commas, whose sum is finite too.
+/// `count` finite decimals of at least 0 separated by commas, whose sum is above 0 and finite:
+/// a variant of weight 0 stays in the tileset but is never painted at random.
 bool ReadWeights(const QString& text, int count, std::vector<double>* weights, QString* error);
 
 /// A map size WxH, each from 1 to `most`.

@@ -9,13 +9,44 @@
 #include <limits>
 #include <string_view>
 
+namespace {
+
+/// The refusal of a first seed `first` whose sequences would give two of `what` one seed: a seed
+/// lies too far from 0, above it or below it, for single precision to step through them.
+QString SeedTooFarText(float first, const QString& what) {
+    return (first < 0 ? QCoreApplication::translate("grass-tile",
+                                                    "--seed %1 is too small to give %2 seeds of "
+                                                    "their own.")
+                      : QCoreApplication::translate("grass-tile",
+                                                    "--seed %1 is too large to give %2 seeds of "
+                                                    "their own."))
+        .arg(SeedText(first), what);
+}
+
+/// What a terrain set seeds: its grass and ground layers and its further transition variants.
+QString TerrainLayersText(int grassCount, int groundCount, int transitionVariants) {
+    const QString layers =
+        QCoreApplication::translate("grass-tile", "%1 grass and %2 ground layers")
+            .arg(grassCount)
+            .arg(groundCount);
+    if (transitionVariants == 0) {
+        return layers;
+    }
+    return transitionVariants == 1
+               ? QCoreApplication::translate("grass-tile", "%1 and 1 transition variant")
+                     .arg(layers)
+               : QCoreApplication::translate("grass-tile", "%1 and %2 transition variants")
+                     .arg(layers)
+                     .arg(transitionVariants);
+}
+
+}  // namespace
+
 bool VariantSeeds(float first, int count, std::vector<float>* seeds, QString* error) {
     TerrainSeeds layers = TerrainLayerSeeds(first, count, 0);
     if (!AllDistinct(layers)) {
-        *error = QCoreApplication::translate(
-                     "grass-tile", "--seed %1 is too large to give %2 variants seeds of their own.")
-                     .arg(SeedText(first))
-                     .arg(count);
+        *error = SeedTooFarText(
+            first, QCoreApplication::translate("grass-tile", "%1 variants").arg(count));
         return false;
     }
     *seeds = std::move(layers.grass);
@@ -29,21 +60,7 @@ bool TerrainSeedsOf(float first, int grassCount, int groundCount, int transition
         *seeds = std::move(layers);
         return true;
     }
-    *error = transitionCount == 1
-                 ? QCoreApplication::translate("grass-tile",
-                                               "--seed %1 is too large to give %2 grass and %3 "
-                                               "ground layers seeds of their own.")
-                       .arg(SeedText(first))
-                       .arg(grassCount)
-                       .arg(groundCount)
-                 : QCoreApplication::translate("grass-tile",
-                                               "--seed %1 is too large to give %2 grass and %3 "
-                                               "ground layers and %4 transition variants seeds "
-                                               "of their own.")
-                       .arg(SeedText(first))
-                       .arg(grassCount)
-                       .arg(groundCount)
-                       .arg(transitionCount - 1);
+    *error = SeedTooFarText(first, TerrainLayersText(grassCount, groundCount, transitionCount - 1));
     return false;
 }
 

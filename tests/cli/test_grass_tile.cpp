@@ -158,7 +158,34 @@ class TestGrassTile : public QObject {
                 QString::fromUtf8(process.readAllStandardError())};
     }
 
-#if defined(Q_OS_WIN)
+#if !defined(Q_OS_WIN)
+    /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
+    /// gone before the program starts, as `grass-tile - | head -c 10` meets it once head has
+    /// read its fill, so that every write to that stream fails. The program starts with SIGPIPE
+    /// at its default, as a shell starts it, whatever this test's own is.
+    Outcome RunIntoClosedPipe(const QStringList& arguments, ClosedStream closed) const {
+        int ends[2] = {-1, -1};
+        if (::pipe(ends) != 0) {
+            return {};
+        }
+        ::close(ends[0]);
+        const int writer = ends[1];
+        const int stream = closed == ClosedStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+        QProcess process;
+        process.setWorkingDirectory(dir_.path());
+        process.setChildProcessModifier([writer, stream] {
+            ::signal(SIGPIPE, SIG_DFL);
+            ::dup2(writer, stream);
+            ::close(writer);
+        });
+        process.start(QStringLiteral(GRASS_TILE), arguments);
+        process.waitForFinished(60000);
+        ::close(writer);
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+#else
     /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
     /// gone before the program starts, so that every write to that stream fails.
     Outcome RunIntoClosedPipe(const QStringList& arguments, ClosedStream closed) const {
@@ -511,7 +538,8 @@ class TestGrassTile : public QObject {
             "19200 x 32");
         row("weights of the wrong length", tileset + QStringList{"-n", "3", "--weights", "1,2"}, 2,
             "one weight for each of the 3 variants, not 2");
-        row("a weight of 0", tileset + QStringList{"-n", "3", "--weights", "1,0,1"}, 2, "\"0\"");
+        row("every weight 0", tileset + QStringList{"-n", "3", "--weights", "0,0,0"}, 2,
+            "--weights are all 0");
         row("a negative weight", tileset + QStringList{"-n", "3", "--weights", "1,-2,1"}, 2,
             "\"-2\"");
         row("an infinite weight", tileset + QStringList{"-n", "2", "--weights", "1,1e999"}, 2,
@@ -565,12 +593,21 @@ class TestGrassTile : public QObject {
         row("ground options without a terrain", {"--ground-count", "2", "a.bmp"}, 2,
             "--ground-count belongs to a terrain set");
         row("weights for a terrain", terrain + QStringList{"--weights", "1"}, 2, "give --tileset");
-        row("ground seeds that clash with grass seeds",
+        row("ground seeds that clash with grass seeds, below 0",
             terrain + QStringList{"--seed", "-16777216"}, 2,
-            "--seed -16777216 is too large to give 1 grass and 1 ground layers");
+            "--seed -16777216 is too small to give 1 grass and 1 ground layers seeds of their "
+            "own.");
         row("transition seeds that clash",
             terrain + QStringList{"--seed", "8388609", "--transition-count", "3"}, 2,
             "--seed 8388609 is too large to give 1 grass and 1 ground layers and 2 transition "
+            "variants seeds of their own.");
+        row("one transition variant whose seed clashes",
+            terrain + QStringList{"--seed", "16777214", "--transition-count", "2"}, 2,
+            "--seed 16777214 is too large to give 1 grass and 1 ground layers and 1 transition "
+            "variant seeds of their own.");
+        row("transition seeds that clash at the largest seed",
+            {"--seed", "16777215", "-n", "1", "--transition-count", "3", "--terrain", "d.tsx"}, 2,
+            "--seed 16777215 is too large to give 1 grass and 1 ground layers and 2 transition "
             "variants");
         row("weights without a tileset", {"--weights", "1", "a.bmp"}, 2, "give --tileset");
         row("map without a tileset", {"--map", "m.tmx", "a.bmp"}, 2, "give --tileset");
@@ -682,6 +719,61 @@ class TestGrassTile : public QObject {
         QCOMPARE(Files(), before);
     }
 
+    /// A symbolic link named as a file to write is replaced by the file itself, as a rename
+    /// replaces a name: the file it pointed at, if any, stays as it was, and a link to a folder
+    /// where a file goes is refused like the folder.
+    void aSymbolicLinkIsReplacedNotWrittenThrough_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");  // what the link points at: a file, nothing, a folder
+        QTest::newRow("a tile") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                << "old.bmp";
+        QTest::newRow("a link that leads nowhere") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                                   << "missing.bmp";
+        QTest::newRow("a set's TSX") << QStringList{"--seed", "1", "--tileset", "t.tsx"} << "t.tsx"
+                                     << "old.tsx";
+        QTest::newRow("a link to a folder") << QStringList{"--seed", "1", "t.bmp"} << "t.bmp"
+                                            << "folder";
+    }
+
+    void aSymbolicLinkIsReplacedNotWrittenThrough() {
+#if defined(Q_OS_WIN)
+        QSKIP("A symbolic link on Windows needs rights that a test does not have");
+#endif
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        const bool folder = target == u"folder";
+        if (folder) {
+            QVERIFY(QDir(dir_.path()).mkdir(target));
+        } else if (!target.startsWith(u"missing")) {
+            QFile old(In(target));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QVERIFY(QFile::link(target, In(link)));
+        const std::map<QString, QByteArray> before = Contents();
+        const Outcome outcome = Run(arguments);
+        if (folder) {
+            QCOMPARE(outcome.exitCode, 2);
+            QVERIFY2(outcome.err.contains(QStringLiteral("\"%1\" is a directory").arg(link)),
+                     qPrintable(outcome.err));
+            QVERIFY(QFileInfo(In(link)).isSymLink());
+            return;
+        }
+        QCOMPARE(outcome.exitCode, 0);
+        const QFileInfo written(In(link));
+        QVERIFY(!written.isSymLink());
+        QVERIFY(written.isFile());
+        QVERIFY(written.size() > 3);
+        if (before.count(target) != 0) {
+            QCOMPARE(FileBytes(In(target)), QByteArray("old"));
+        } else {
+            QVERIFY(!QFileInfo::exists(In(target)));
+        }
+        QVERIFY(Files().filter(QRegularExpression(QStringLiteral("^\\."))).isEmpty());
+    }
+
     /// A name in the middle of a batch that cannot be written stops it: the variants before it
     /// are replaced, whole, and every file after it is the old one; no staged file stays.
     void aFailedBatchReplacesNothingAfterTheFailure() {
@@ -707,8 +799,9 @@ class TestGrassTile : public QObject {
         }
     }
 
-    /// SIGINT and SIGTERM in the middle of a large batch remove its staged files, and the
-    /// program dies of the signal as it would have. On Windows, Ctrl-C does the same.
+    /// SIGINT, SIGTERM, SIGHUP (a closed terminal) and SIGQUIT in the middle of a large batch
+    /// remove its staged files, and the program dies of the signal as it would have. On
+    /// Windows, Ctrl-C does the same.
     void aSignalLeavesNoStagedFile_data() {
         QTest::addColumn<int>("signal");
 #if defined(Q_OS_WIN)
@@ -716,6 +809,8 @@ class TestGrassTile : public QObject {
 #else
         QTest::newRow("SIGINT") << SIGINT;
         QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGQUIT") << SIGQUIT;
 #endif
     }
 
@@ -729,6 +824,12 @@ class TestGrassTile : public QObject {
             QProcess process;
 #if defined(Q_OS_WIN)
             ShareConsole(&process);
+#else
+            // SIGQUIT would dump a core of the whole process: none is wanted here.
+            process.setChildProcessModifier([] {
+                const rlimit none{0, 0};
+                ::setrlimit(RLIMIT_CORE, &none);
+            });
 #endif
             Start(&process, {"--seed", "1", "--count", "1000000", "--preview", "p.bmp", "g.bmp"});
             const int written = 200 * (attempt + 1);
@@ -974,7 +1075,8 @@ class TestGrassTile : public QObject {
 
     /// A standard stream whose reader has gone fails the run with exit 1 and one line on
     /// standard error (none when standard error is the stream), and a picture meant for it
-    /// leaves nothing behind. On Linux, /dev/full shows the same in test_grass_tile_streams.
+    /// leaves nothing behind, no staged file either: on Linux the broken pipe is a failed write,
+    /// not SIGPIPE. /dev/full shows the same for a full stream in test_grass_tile_streams.
     void streamThatCannotBeWritten_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<ClosedStream>("closed");
@@ -994,6 +1096,11 @@ class TestGrassTile : public QObject {
                                 << QStringList();
         QTest::newRow("a preview") << QStringList{"--seed", "1", "-p", "-", "t.bmp"} << out << 1
                                    << picture << QStringList{"t.bmp"};
+        QTest::newRow("a PNG tile") << QStringList{"--seed", "1", "--format", "png", "-"} << out
+                                    << 1 << picture << QStringList();
+        QTest::newRow("a tile written before its staged preview")
+            << QStringList{"--seed", "1", "-p", "p.bmp", "-"} << out << 1 << picture
+            << QStringList();
         QTest::newRow("nothing for standard output")
             << QStringList{"--seed", "1", "t.bmp"} << out << 0 << QString() << QStringList{"t.bmp"};
         QTest::newRow("the seed line beside a tile on standard output")
@@ -1005,9 +1112,6 @@ class TestGrassTile : public QObject {
     }
 
     void streamThatCannotBeWritten() {
-#if !defined(Q_OS_WIN)
-        QSKIP("On Linux test_grass_tile_streams writes to /dev/full instead");
-#else
         QFETCH(QStringList, arguments);
         QFETCH(ClosedStream, closed);
         QFETCH(int, exitCode);
@@ -1016,7 +1120,6 @@ class TestGrassTile : public QObject {
         const Outcome outcome = RunIntoClosedPipe(arguments, closed);
         VERIFY_NO_PROBLEM(StreamFailureProblem(outcome.exitCode, outcome.err, Files(),
                                                {exitCode, mentions, files}));
-#endif
     }
 
     /// Files are written as this process writes any new file: 0666 less the umask.

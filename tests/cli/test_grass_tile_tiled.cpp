@@ -288,6 +288,41 @@ class TestGrassTileTiled : public QObject {
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 
+    /// A weight of 0 is Tiled's probability 0: the tile stays in the set, as Tiled reads it, and
+    /// the sample map never paints it, while it paints every tile of a weight above 0.
+    void aWeightOfZeroKeepsItsTileUnpainted() {
+        const Outcome made =
+            Run({"--seed", "11", "--count", "4", "--weights", "0,1,0,2", "--tileset", "Meadow.tsx",
+                 "--map", "Meadow.tmx", "--map-size", "40x40"});
+        QCOMPARE(made.exitCode, 0);
+        QCOMPARE(made.err, QString());
+        QString problem;
+        const QJsonObject tileset =
+            tiled_.Export(QStringLiteral("--export-tileset"), QStringLiteral("Meadow.tsx"),
+                          dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(tileset.value("tilecount").toInt(), 4);
+        std::map<int, double> probabilities;
+        for (const QJsonValue& tile : tileset.value("tiles").toArray()) {
+            probabilities[tile.toObject().value("id").toInt()] =
+                tile.toObject().value("probability").toDouble(1.0);
+        }
+        QCOMPARE(probabilities, (std::map<int, double>{{0, 0.0}, {1, 1.0}, {2, 0.0}, {3, 2.0}}));
+        const QJsonObject map = tiled_.Export(QStringLiteral("--export-map"),
+                                              QStringLiteral("Meadow.tmx"), dir_.path(), &problem);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const int firstGid =
+            map.value("tilesets").toArray()[0].toObject().value("firstgid").toInt();
+        std::map<int, int> painted;
+        for (const QJsonValue& cell :
+             map.value("layers").toArray()[0].toObject().value("data").toArray()) {
+            ++painted[cell.toInt() - firstGid];
+        }
+        QCOMPARE(int(painted.size()), 2);
+        QVERIFY(painted.count(1) == 1 && painted.count(3) == 1);
+        QCOMPARE(painted[1] + painted[3], 40 * 40);
+    }
+
     void terrainReadBackByTiled_data() {
         QTest::addColumn<int>("grassCount");
         QTest::addColumn<int>("groundCount");

@@ -134,6 +134,25 @@ inline QString RunThroughShell(const QString& command, const QString& directory)
     return {};
 }
 
+#if !defined(Q_OS_WIN)
+/// The words that /bin/sh hands a program for `command`, read back through printf; "(failed)"
+/// when the shell refused the command.
+inline QStringList WordsOfShell(const QString& command) {
+    QProcess shell;
+    shell.setWorkingDirectory(QDir::tempPath());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("printf '%s\\0' - ") + command});
+    if (!shell.waitForFinished(60000) || shell.exitStatus() != QProcess::NormalExit ||
+        shell.exitCode() != 0) {
+        return {QStringLiteral("(failed)")};
+    }
+    QStringList words = QString::fromLocal8Bit(shell.readAllStandardOutput()).split(QChar(0));
+    words.removeFirst();  // the "-" before the command's own words
+    words.removeLast();   // after the last NUL
+    return words;
+}
+#endif
+
 /// Keeps the window's remembered settings in a folder of its own for as long as it lives, in
 /// files on every platform (not the registry), and starts each test with none.
 class ScratchSettings {

@@ -405,6 +405,26 @@ class TestSetsWindow : public QObject {
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
     }
 
+    /// A pasted ~/… and $HOME are the home folder, and the command shown again names it, so that
+    /// the copied command writes where the pasted one would have, never into a folder named ~.
+    void aPastedHomeFolderIsShownAsTheFolder() {
+#if defined(Q_OS_WIN)
+        QSKIP("cmd has no ~, and its %NAME% has a test of its own");
+#else
+        SetsWindow window;
+        QVERIFY(WaitShown(window));
+        Enter(window, "command", "grass-tile --seed 7 --terrain ~/x.tsx --map \"$HOME/y.tmx\"");
+        const auto* terrain = std::get_if<TerrainJob>(&window.Job());
+        QVERIFY(terrain != nullptr);
+        const QString home = qEnvironmentVariable("HOME");
+        QCOMPARE(terrain->tsx, home + "/x.tsx");
+        QCOMPARE(terrain->map, home + "/y.tmx");
+        const QString shown = ShownCommand(window);
+        QVERIFY2(!shown.contains(u'~') && !shown.contains(u'$'), qPrintable(shown));
+        QVERIFY(JobOfCommand(shown) == window.Job());
+#endif
+    }
+
     /// Colours that a pasted command gives out of the byte range or between two bytes show as
     /// the generator draws them (rounded half to even, then clamped), so that a later change,
     /// which reads the colours back from their boxes, keeps the picture.
@@ -720,6 +740,32 @@ class TestSetsWindow : public QObject {
     /// A pasted command is split as the platform's shell would hand its words to grass-tile.
     void pastedWordsAreReadAsTheShellReadsThem() {
         qputenv("GRASS_SETS_WORD", "D:\\art");
+#if !defined(Q_OS_WIN)
+        qputenv("GRASS_SETS_BLANKS", "  my  art ");
+        qputenv("GRASS_SETS_PATTERN", "*.tsx");
+        qunsetenv("GRASS_SETS_UNSET");
+        const QString home = qEnvironmentVariable("HOME");
+        const QString pattern = QStringLiteral(
+            "The command holds %1 outside quotes, which the shell would replace with the names of "
+            "the files it matches: put it in quotes to have it in a name.");
+        const QString operatorText = QStringLiteral(
+            "The command holds %1 outside quotes, which the shell reads as part of another "
+            "command or of a redirection, not of a word: put it in quotes to have it in a name.");
+        const QString substitution = QStringLiteral(
+            "The command holds a command substitution, whose output the shell would put in its "
+            "place: run it in a terminal and paste its result, or put the $ or ` in single "
+            "quotes.");
+        const QString special = QStringLiteral(
+            "The command holds \"%1\", which the shell would replace with a value of its own: "
+            "only $NAME and ${NAME} are read here, from the environment. Put a $ meant as itself "
+            "in single quotes.");
+        const QString braces = QStringLiteral(
+            "The command holds \"%1\": of the shell's ${…} forms, only ${NAME} is read here, as "
+            "the variable NAME. Write the value itself, or put the $ in single quotes.");
+        const QString tilde = QStringLiteral(
+            "The command holds \"%1\": a ~ at the start of a word is read only as ~, ~/…, ~NAME "
+            "or ~NAME/…, as every shell reads them. Put the ~ in quotes to have it in a name.");
+#endif
         struct Row {
             const char* name;
             QString pasted;
@@ -760,6 +806,65 @@ class TestSetsWindow : public QObject {
             {"single quotes", "a 'b \"c\" $d'", {"a", "b \"c\" $d"}, {}},
             {"double quotes", "a \"b \\\"c\\\" \\\\ \\x\"", {"a", "b \"c\" \\ \\x"}, {}},
             {"a backslash outside quotes", "a b\\ c \\'", {"a", "b c", "'"}, {}},
+            {"a tilde at a word's start, and elsewhere or quoted",
+             "a ~ ~/x.tsx b~ '~'/y \"~\" \\~ ~nosuchuser-grass/z",
+             {"a", home, home + "/x.tsx", "b~", "~/y", "~", "~", "~nosuchuser-grass/z"},
+             {}},
+            {"variables outside and inside double quotes",
+             "a $GRASS_SETS_WORD/x.tsx ${GRASS_SETS_WORD}y \"$GRASS_SETS_WORD $HOME\"",
+             {"a", "D:\\art/x.tsx", "D:\\arty", "D:\\art " + home},
+             {}},
+            {"a variable that is not set, with and without quotes",
+             "a $GRASS_SETS_UNSET b$GRASS_SETS_UNSET \"$GRASS_SETS_UNSET\" ''${GRASS_SETS_UNSET}",
+             {"a", "b", "", ""},
+             {}},
+            {"a variable's blanks split it outside quotes only",
+             "a $GRASS_SETS_BLANKS/x.tsx \"$GRASS_SETS_BLANKS\"",
+             {"a", "my", "art", "/x.tsx", "  my  art "},
+             {}},
+            {"a pattern in a variable's value, quoted",
+             "a \"$GRASS_SETS_PATTERN\"",
+             {"a", "*.tsx"},
+             {}},
+            {"a $ that starts no name, and escaped ones",
+             "a 100$ $/x \"$\" 5$. \\$HOME \"\\$HOME\"",
+             {"a", "100$", "$/x", "$", "5$.", "$HOME", "$HOME"},
+             {}},
+            {"a comment, and a # or ~ inside a word",
+             "a b#c $GRASS_SETS_UNSET#x $GRASS_SETS_UNSET~ #d e",
+             {"a", "b#c", "#x", "~"},
+             {}},
+            {"a backslash before a line's end joins the lines",
+             "a b\\\nc \"d\\\ne\"\n",
+             {"a", "bc", "de"},
+             {}},
+            {"more than one line",
+             "a b\nc",
+             {},
+             "The command holds more than one line: the shell would run each line as a command of "
+             "its own. Paste one line."},
+            {"a pattern outside quotes", "a *.tsx", {}, pattern.arg("*")},
+            {"a pattern in a variable outside quotes",
+             "a $GRASS_SETS_PATTERN",
+             {},
+             "$GRASS_SETS_PATTERN holds *, which the shell would replace with the names of the "
+             "files it matches: put $GRASS_SETS_PATTERN in double quotes."},
+            {"a redirection", "a b >c", {}, operatorText.arg(">")},
+            {"a second command", "a b; rm c", {}, operatorText.arg(";")},
+            {"a command substitution", "a $(ls)", {}, substitution},
+            {"a command substitution in double quotes", "a \"x`ls`\"", {}, substitution},
+            {"a positional parameter", "a $1", {}, special.arg("$1")},
+            {"the last status", "a \"$?\"", {}, special.arg("$?")},
+            {"bash's $'…'", "a $'x'", {}, special.arg("$'")},
+            {"a default value", "a ${HOME:-x}", {}, braces.arg("${HOME:-x}")},
+            {"an unclosed ${", "a ${HOME", {}, braces.arg("${HOME")},
+            {"bash's ~+ and ~-", "a ~-/x", {}, tilde.arg("~-/")},
+            {"a quoted part after ~", "a ~'x'", {}, tilde.arg("~'")},
+            {"a ~ after NAME=, which bash and sh read apart",
+             "a x=~/y",
+             {},
+             "The command holds \"x=~\": bash reads a ~ after the = of such a word as the home "
+             "folder, sh as itself. Write the folder itself, or put the ~ in quotes."},
 #endif
             {"blanks between words", "  a \t b  ", {"a", "b"}, {}},
             {"a quote left open",
@@ -777,6 +882,13 @@ class TestSetsWindow : public QObject {
             } else {
                 QCOMPARE(error, row.refused);
             }
+#if !defined(Q_OS_WIN)
+            if (taken) {
+                // The shell itself hands the program the same words.
+                const QStringList shell = WordsOfShell(row.pasted);
+                QVERIFY2(shell == row.words, qPrintable(row.name + (": " + shell.join(u'|'))));
+            }
+#endif
         }
         // The command the window shows is read back as the words it was made of.
 #if defined(Q_OS_WIN)
@@ -791,6 +903,37 @@ class TestSetsWindow : public QObject {
         QVERIFY(SplitShellCommand(ShellCommand(shown), &words, &error));
         QCOMPARE(words, shown);
         qunsetenv("GRASS_SETS_WORD");
+#if !defined(Q_OS_WIN)
+        qunsetenv("GRASS_SETS_BLANKS");
+        qunsetenv("GRASS_SETS_PATTERN");
+#endif
+    }
+
+    /// A pasted ~ reads as the shell reads it: ~NAME as that user's home folder, the one that
+    /// the shell finds too; and with HOME unset, where sh and bash read ~ apart, a refusal. A
+    /// pasted ~ is shown again as the folder it stands for, so the copied command writes there.
+    void pastedTildeIsTheHomeFolder() {
+#if defined(Q_OS_WIN)
+        QSKIP("cmd has no ~");
+#else
+        QStringList words;
+        QString error;
+        QVERIFY2(
+            SplitShellCommand(QStringLiteral("grass-tile ~root/x.tsx ~/y.tsx"), &words, &error),
+            qPrintable(error));
+        QCOMPARE(words, WordsOfShell(QStringLiteral("grass-tile ~root/x.tsx ~/y.tsx")));
+        QVERIFY2(!words[1].startsWith(u'~'), qPrintable(words[1]));
+        QCOMPARE(ShellCommand({QStringLiteral("grass-tile"), words[2]}),
+                 QStringLiteral("grass-tile ") +
+                     ShellCommand({qEnvironmentVariable("HOME") + "/y.tsx"}));
+        const QByteArray home = qgetenv("HOME");
+        qunsetenv("HOME");
+        const bool taken = SplitShellCommand(QStringLiteral("grass-tile ~/y.tsx"), &words, &error);
+        qputenv("HOME", home);
+        QVERIFY(!taken);
+        QCOMPARE(error, QStringLiteral("The command holds ~, the home folder, but HOME is not set: "
+                                       "write the folder itself."));
+#endif
     }
 
     /// The sheet and the map that Save for Tiled writes beside the TSX, which the file dialog

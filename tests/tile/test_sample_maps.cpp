@@ -66,6 +66,12 @@ void TestSampleMaps::cellsFollowTheRunningSums_data() {
     QTest::newRow("zeros never come up")
         << QList<double>{0, 1, 0, 2} << QList<float>{0.0f, 0.33f, 0.34f, 0.9999f, 0.5f, 0.1f}
         << QList<int>{1, 1, 3, 3, 3, 1};
+    // Running sums of the least doubles, 5e-324, 1e-323, 1e-323: u x 1e-323 rounds to 0, 5e-324
+    // or 1e-323 itself, which no sum exceeds; that goes to variant 1, never past the last
+    // variant nor to the weight of 0 after it.
+    QTest::newRow("weights so small that the target rounds up to their total")
+        << QList<double>{5e-324, 5e-324, 0} << QList<float>{0.25f, 0.5f, 0.75f, 0.9999f, 0.0f, 0.6f}
+        << QList<int>{0, 1, 1, 1, 0, 1};
     QTest::newRow("one variant") << QList<double>{0.5}
                                  << QList<float>{0.0f, 0.5f, 0.9999f, 0.1f, 0.2f, 0.3f}
                                  << QList<int>{0, 0, 0, 0, 0, 0};

@@ -412,12 +412,22 @@ class TestTileOptions : public QObject {
 
     void percentageLimits() { CheckLimitRow(); }
 
-    /// Each weight positive and finite, and their sum finite as well.
+    /// Each weight finite and at least 0, as Tiled's probabilities are, their sum above 0 and
+    /// finite as well.
     void weightLimits_data() {
         LimitColumns();
         const QStringList two{"--tileset", "t.tsx", "-n", "2", "--weights"};
         LimitRow("the least above 0", two + QStringList{"5e-324,1"}, kWeights, "4.94066e-324,1");
-        LimitRow("0", two + QStringList{"0,1"}, kWeights, "", "\"0\" is not a positive");
+        LimitRow("0", two + QStringList{"0,1"}, kWeights, "0,1");
+        LimitRow("0 last, with a map", two + QStringList{"3,0", "--map", "m.tmx"}, kWeights, "3,0");
+        LimitRow("-0, read as 0", two + QStringList{"-0,1"}, kWeights, "0,1");
+        LimitRow("all 0", two + QStringList{"0,0.0"}, kWeights, "",
+                 "--weights are all 0: Tiled's random mode and the sample map would have no "
+                 "variant to paint.");
+        LimitRow("just below 0", two + QStringList{"-5e-324,1"}, kWeights, "",
+                 "--weights: \"-5e-324\" is not a finite number of at least 0");
+        LimitRow("a weight that a double rounds to 0", two + QStringList{"1e-400,1"}, kWeights, "",
+                 "--weights: \"1e-400\" is too small for a number to hold");
         LimitRow("a sum just below the largest double", two + QStringList{"8.9e307,8.9e307"},
                  kWeights, "8.9e+307,8.9e+307");
         LimitRow("a sum just past it", two + QStringList{"9e307,9e307"}, kWeights, "",
@@ -579,7 +589,11 @@ class TestTileOptions : public QObject {
         row("a sheet that is a directory", {"--tileset", "t.tsx", "dir.png"},
             "OUTPUT \"dir.png\" is a directory");
         row("a sheet beside the tileset that is a directory", {"--tileset", "dir.tsx.d/dir.tsx"},
-            "is a directory");
+            "The sheet \"dir.tsx.d/dir.png\", named after --tileset \"dir.tsx.d/dir.tsx\", is a "
+            "directory: give the sheet a name of its own at the end of the command, such as "
+            "dir-sheet.png.");
+        row("a sheet named after the terrain set that is a directory", {"--terrain", "M.tsx"},
+            "The sheet \"M.png\", named after --terrain \"M.tsx\", is a directory");
         row("a tileset that is only an extension", {"--tileset", ".TSX"},
             "--tileset \".TSX\" is only an extension");
         row("a terrain set that is only an extension", {"--terrain", "d/.tsx"},
@@ -630,7 +644,8 @@ class TestTileOptions : public QObject {
         QFETCH(QString, refusal);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char* directory : {"dir.tsx", "dir.tmx", "dir.png", "dir.tsx.d/dir.png"}) {
+        for (const char* directory :
+             {"dir.tsx", "dir.tmx", "dir.png", "dir.tsx.d/dir.png", "M.png"}) {
             QVERIFY(QDir(dir.path()).mkpath(QString::fromLatin1(directory)));
         }
         const QString previous = QDir::currentPath();

@@ -9,6 +9,9 @@
 QString ShellCommand(const QStringList& arguments);
 
 /// The words of a command line as the platform's shell splits it: quotes and, for sh,
-/// backslashes; for cmd, carets, %NAME% and the C runtime's backslashes. False with the reason
-/// in `error` when a quote is not closed, or, on Windows, a word holds a quote.
+/// backslashes, a ~ at a word's start, $NAME and ${NAME} from the environment and comments; for
+/// cmd, carets, %NAME% and the C runtime's backslashes. False with the reason in `error` when a
+/// quote is not closed, on Windows when a word holds a quote, and for sh when the shell would do
+/// other than hand the program words (a pattern, a command substitution, another command, a
+/// redirection, a special parameter such as $1).
 bool SplitShellCommand(const QString& command, QStringList* words, QString* error);

@@ -145,6 +145,52 @@ class TestFileWriter : public QObject {
         QVERIFY(recorder.flushes.empty());
     }
 
+    /// A set of three whose rename fails at one of them stops there: the files before it are
+    /// replaced, the files after it are not renamed and their staged files are gone, so the files
+    /// they would have replaced are as they were.
+    void aSetOfThreeThatFailsAtOneOfThem_data() {
+        QTest::addColumn<int>("failing");  // the file whose name a directory holds
+        QTest::newRow("the first") << 0;
+        QTest::newRow("the middle") << 1;
+        QTest::newRow("the last") << 2;
+    }
+
+    void aSetOfThreeThatFailsAtOneOfThem() {
+        QFETCH(int, failing);
+        const QStringList names = {"t.png", "t.tsx", "t.tmx"};
+        for (int i = 0; i < names.size(); ++i) {
+            if (i == failing) {
+                QVERIFY(QDir(dir_.path()).mkdir(names[i]));
+            } else {
+                WriteFile(In(names[i]), "old");
+            }
+        }
+        const QStringList before = Entries(dir_.path());
+        FileSet files;
+        for (const QString& name : names) {
+            files.Add(In(name), "new");
+        }
+        QString error;
+        QVERIFY(!files.Write(&error));
+        QString expected =
+            QStringLiteral("Could not write \"%1\": Is a directory").arg(In(names[failing]));
+        QStringList replaced;
+        for (int i = 0; i < failing; ++i) {
+            replaced << In(names[i]);
+        }
+        if (!replaced.isEmpty()) {
+            expected += QStringLiteral(". The set is incomplete: %1 already replaced.")
+                            .arg(replaced.join(QStringLiteral(", ")));
+        }
+        QCOMPARE(error, expected);
+        QCOMPARE(Entries(dir_.path()), before);
+        for (int i = 0; i < names.size(); ++i) {
+            if (i != failing) {
+                QCOMPARE(FileBytes(In(names[i])), QByteArray(i < failing ? "new" : "old"));
+            }
+        }
+    }
+
     /// A set is flushed once for each of its directories, after its last rename.
     void aSetIsFlushedOnceForEachDirectoryAfterItsRenames() {
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("maps")));

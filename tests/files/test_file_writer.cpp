@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How files reach the disk: names byte for byte and at the longest, staged files that fail, sets
-// that fail half-way, the permissions of new files, and each flush policy, seen through a
-// recorder put in the place of the system's flushes.
+// that fail half-way or cannot lock their directories, the permissions of new files, and each flush
+// policy, seen through a recorder put in the place of the system's flushes.
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include "files/system_name.h"
 #include "files/windows_names.h"
 #include "flush_recorder.h"
+#include "open_file_limit.h"
 #include "scratch_directory.h"
 #include "system_facts.h"
 
@@ -189,6 +190,37 @@ class TestFileWriter : public QObject {
                 QCOMPARE(FileBytes(In(names[i])), QByteArray(i < failing ? "new" : "old"));
             }
         }
+    }
+
+    /// A set whose directories cannot all be locked (here no file is left to open, as in a
+    /// process at its limit) replaces nothing and leaves no staged file in any of them.
+    void aSetThatCannotLockItsDirectoriesLeavesNothing() {
+        if (const char* why = OneMoreOpenFile::Unsupported()) {
+            QSKIP(why);
+        }
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("maps")));
+        WriteFile(In("t.png"), "old sheet");
+        WriteFile(In("maps/t.tmx"), "old map");
+        FileSet files;
+        files.Add(In("t.png"), "new sheet");
+        files.Add(In("maps/t.tmx"), "new map");
+        QString error;
+        bool written = true;
+        {
+            // Each file is staged through the one descriptor left; the lock on the set's first
+            // directory then holds it, and the second cannot be opened.
+            OneMoreOpenFile limit;
+            QVERIFY(limit.ok());
+            written = files.Write(&error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(
+            error.startsWith(QStringLiteral("Could not lock the directory \"%1\"").arg(In("maps"))),
+            qPrintable(error));
+        QCOMPARE(Entries(dir_.path()), (QStringList{"maps", "t.png"}));
+        QCOMPARE(Entries(In("maps")), QStringList{"t.tmx"});
+        QCOMPARE(FileBytes(In("t.png")), QByteArray("old sheet"));
+        QCOMPARE(FileBytes(In("maps/t.tmx")), QByteArray("old map"));
     }
 
     /// A set is flushed once for each of its directories, after its last rename.

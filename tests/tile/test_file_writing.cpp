@@ -10,6 +10,7 @@
 #include "file_bytes.h"
 #include "flush_recorder.h"
 #include "image/tile_image.h"
+#include "reference_file.h"
 #include "scratch_directory.h"
 #include "tile/batch_file_writer.h"
 #include "tile/file_names.h"
@@ -257,6 +258,22 @@ class TestFileWriting : public QObject {
                 QCOMPARE(FileBytes(files[i]) != "old", i < failing);
             }
         }
+    }
+
+    /// A tileset's sheet is, byte for byte, the sheet that grass-tile writes of the same tiles:
+    /// the same pixels, format and resolution.
+    void aTilesetsSheetIsTheSheetOfItsTiles() {
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        const int exitStatus =
+            RunTileCommand({"grass-tile", "--seed", "1", "--count", "4", "--sheet", "2", "--scale",
+                            "2", "--tileset", "t.tsx"});
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(exitStatus, 0);
+        const QString mismatch =
+            reference::Mismatch(QStringLiteral("grass_tile_seed_1_count_4_sheet_2_scale_2.png"),
+                                FileBytes(In("t.png")));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };
 

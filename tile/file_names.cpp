@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tile/file_names.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -18,7 +19,8 @@ int DigitsOf(int value) {
 QString VariantFileName(const QString& path, int number, int count) {
     const QString digits =
         QStringLiteral("%1").arg(number, std::max(2, DigitsOf(count)), 10, QLatin1Char('0'));
-    const qsizetype slash = path.lastIndexOf(u'/');
+    // The last separator: on Windows a backslash is one as well.
+    const qsizetype slash = QDir::fromNativeSeparators(path).lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot <= slash) {
         return path + digits;

@@ -21,6 +21,8 @@ class TestColorColumn : public QObject {
     void readNumberOfHugeTexts();
     void roundHalfEven_data();
     void roundHalfEven();
+    void fitsInt16_data();
+    void fitsInt16();
     void roundToInt16_data();
     void roundToInt16();
     void roundToInt32_data();
@@ -95,23 +97,75 @@ void TestColorColumn::readNumberOfHugeTexts() {
 void TestColorColumn::roundHalfEven_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("expected");
+    // Each branch with an even and an odd whole part: under a half, at it, over it.
+    QTest::newRow("2.45, even, under a half") << 2.45 << 2.0;
+    QTest::newRow("3.45, odd, under a half") << 3.45 << 3.0;
+    QTest::newRow("just under 2.5") << std::nextafter(2.5, 0.0) << 2.0;
+    QTest::newRow("just under 3.5") << std::nextafter(3.5, 0.0) << 3.0;
     QTest::newRow("2.5 to even below") << 2.5 << 2.0;
     QTest::newRow("3.5 to even above") << 3.5 << 4.0;
+    QTest::newRow("just over 3.5") << std::nextafter(3.5, 4.0) << 4.0;
+    QTest::newRow("2.55, even, over a half") << 2.55 << 3.0;
+    QTest::newRow("3.55, odd, over a half") << 3.55 << 4.0;
+    QTest::newRow("a whole even number") << 4.0 << 4.0;
+    QTest::newRow("a whole odd number") << 5.0 << 5.0;
     QTest::newRow("30.5") << 30.5 << 30.0;
     QTest::newRow("0.5") << 0.5 << 0.0;
     QTest::newRow("-2.5") << -2.5 << -2.0;
     QTest::newRow("-3.5") << -3.5 << -4.0;
+    // Below zero the whole part below is the next lower one: -2.45 lies 0.55 above -3.
+    QTest::newRow("-2.45, over a half above -3") << -2.45 << -2.0;
+    QTest::newRow("-2.55, under a half above -3") << -2.55 << -3.0;
+    QTest::newRow("-3.45, over a half above -4") << -3.45 << -3.0;
+    QTest::newRow("-3.55, under a half above -4") << -3.55 << -4.0;
+    QTest::newRow("-0.5") << -0.5 << 0.0;
     QTest::newRow("just below a half") << 0.49999999999999994 << 0.0;
     QTest::newRow("just above a half") << 2.5000000000000004 << 3.0;
     QTest::newRow("614.4") << 614.4 << 614.0;
     QTest::newRow("921.6") << 921.6 << 922.0;
     QTest::newRow("large odd integer") << 4503599627370497.0 << 4503599627370497.0;
+    // The ends of the 16-bit range, where the coverage target is checked.
+    QTest::newRow("32767.4") << 32767.4 << 32767.0;
+    QTest::newRow("32767.5 to even above the top") << 32767.5 << 32768.0;
+    QTest::newRow("32766.5 to even below") << 32766.5 << 32766.0;
+    QTest::newRow("-32768.4") << -32768.4 << -32768.0;
+    QTest::newRow("-32768.5 to even, the bottom") << -32768.5 << -32768.0;
+    QTest::newRow("-32768.6") << -32768.6 << -32769.0;
+    QTest::newRow("-32769.5 to even below the bottom") << -32769.5 << -32770.0;
 }
 
 void TestColorColumn::roundHalfEven() {
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(RoundHalfEven(value), expected);
+}
+
+void TestColorColumn::fitsInt16_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("fits");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("0") << 0.0 << true;
+    QTest::newRow("the top") << 32767.0 << true;
+    QTest::newRow("32767.4, odd, under a half") << 32767.4 << true;
+    QTest::newRow("just under 32767.5") << std::nextafter(32767.5, 0.0) << true;
+    QTest::newRow("32767.5 rounds to 32768") << 32767.5 << false;
+    QTest::newRow("32768") << 32768.0 << false;
+    QTest::newRow("32766.5 rounds to 32766") << 32766.5 << true;
+    QTest::newRow("the bottom") << -32768.0 << true;
+    QTest::newRow("-32768.4") << -32768.4 << true;
+    QTest::newRow("-32768.5 rounds to the bottom") << -32768.5 << true;
+    QTest::newRow("just below -32768.5") << std::nextafter(-32768.5, -1e9) << false;
+    QTest::newRow("-32767.5 rounds to the bottom") << -32767.5 << true;
+    QTest::newRow("-32769") << -32769.0 << false;
+    QTest::newRow("infinite") << inf << false;
+    QTest::newRow("minus infinite") << -inf << false;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+}
+
+void TestColorColumn::fitsInt16() {
+    QFETCH(double, value);
+    QFETCH(bool, fits);
+    QCOMPARE(FitsInt16(value), fits);
 }
 
 void TestColorColumn::roundToInt16_data() {

@@ -78,6 +78,11 @@ void TestRandomGrass::sharesAndTarget_data() {
     QTest::newRow("largest 32-bit percentages")
         << Percents{most, most, most, most, most} << qint64(4) * most << 819;
     QTest::newRow("negative grass") << Percents{-10, 0, 0, 0, 40} << qint64(-10) << -341;
+    // At the ends of the 16-bit range, the target rounded as it is checked.
+    QTest::newRow("32767.4375, an odd whole part under a half, fits")
+        << Percents{524279, 0, 0, 0, -507895} << qint64(524279) << 32767;
+    QTest::newRow("-32768.5 rounds to even, the bottom")
+        << Percents{-65537, 0, 0, 0, 67585} << qint64(-65537) << -32768;
 }
 
 void TestRandomGrass::sharesAndTarget() {
@@ -111,6 +116,10 @@ void TestRandomGrass::percentagesThatCannotDraw_data() {
                                   << 32768.0;
     QTest::newRow("target -32769")
         << Percents{-32769, 0, 0, 0, 33793} << RunProblem::TargetOutOfRange << -32769.0;
+    QTest::newRow("target 32767.5, rounded to even 32768")
+        << Percents{65535, 0, 0, 0, -63487} << RunProblem::TargetOutOfRange << 32767.5;
+    QTest::newRow("target -32768.5625, rounded to -32769")
+        << Percents{-524297, 0, 0, 0, 540681} << RunProblem::TargetOutOfRange << -32768.5625;
 }
 
 void TestRandomGrass::percentagesThatCannotDraw() {

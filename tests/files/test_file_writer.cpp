@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How files reach the disk: names byte for byte and at the longest, staged files that fail, sets
-// that fail half-way, the permissions of new files, and each flush policy, seen through a
-// recorder put in the place of the system's flushes.
+// that fail half-way or cannot lock their directories, the permissions of new files, and each flush
+// policy, seen through a recorder put in the place of the system's flushes.
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include "files/system_name.h"
 #include "files/windows_names.h"
 #include "flush_recorder.h"
+#include "open_file_limit.h"
 #include "scratch_directory.h"
 #include "system_facts.h"
 
@@ -143,6 +144,83 @@ class TestFileWriter : public QObject {
         QCOMPARE(Entries(dir_.path()), before);
         QCOMPARE(FileBytes(In("t.png")), QByteArray("new sheet"));
         QVERIFY(recorder.flushes.empty());
+    }
+
+    /// A set of three whose rename fails at one of them stops there: the files before it are
+    /// replaced, the files after it are not renamed and their staged files are gone, so the files
+    /// they would have replaced are as they were.
+    void aSetOfThreeThatFailsAtOneOfThem_data() {
+        QTest::addColumn<int>("failing");  // the file whose name a directory holds
+        QTest::newRow("the first") << 0;
+        QTest::newRow("the middle") << 1;
+        QTest::newRow("the last") << 2;
+    }
+
+    void aSetOfThreeThatFailsAtOneOfThem() {
+        QFETCH(int, failing);
+        const QStringList names = {"t.png", "t.tsx", "t.tmx"};
+        for (int i = 0; i < names.size(); ++i) {
+            if (i == failing) {
+                QVERIFY(QDir(dir_.path()).mkdir(names[i]));
+            } else {
+                WriteFile(In(names[i]), "old");
+            }
+        }
+        const QStringList before = Entries(dir_.path());
+        FileSet files;
+        for (const QString& name : names) {
+            files.Add(In(name), "new");
+        }
+        QString error;
+        QVERIFY(!files.Write(&error));
+        QString expected =
+            QStringLiteral("Could not write \"%1\": Is a directory").arg(In(names[failing]));
+        QStringList replaced;
+        for (int i = 0; i < failing; ++i) {
+            replaced << In(names[i]);
+        }
+        if (!replaced.isEmpty()) {
+            expected += QStringLiteral(". The set is incomplete: %1 already replaced.")
+                            .arg(replaced.join(QStringLiteral(", ")));
+        }
+        QCOMPARE(error, expected);
+        QCOMPARE(Entries(dir_.path()), before);
+        for (int i = 0; i < names.size(); ++i) {
+            if (i != failing) {
+                QCOMPARE(FileBytes(In(names[i])), QByteArray(i < failing ? "new" : "old"));
+            }
+        }
+    }
+
+    /// A set whose directories cannot all be locked (here no file is left to open, as in a
+    /// process at its limit) replaces nothing and leaves no staged file in any of them.
+    void aSetThatCannotLockItsDirectoriesLeavesNothing() {
+        if (const char* why = OneMoreOpenFile::Unsupported()) {
+            QSKIP(why);
+        }
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("maps")));
+        WriteFile(In("t.png"), "old sheet");
+        WriteFile(In("maps/t.tmx"), "old map");
+        FileSet files;
+        files.Add(In("t.png"), "new sheet");
+        files.Add(In("maps/t.tmx"), "new map");
+        QString error;
+        bool written = true;
+        {
+            // Each file is staged through the one descriptor left; the lock on the set's first
+            // directory then holds it, and the second cannot be opened.
+            OneMoreOpenFile limit;
+            QVERIFY(limit.ok());
+            written = files.Write(&error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(
+            error.startsWith(QStringLiteral("Could not lock the directory \"%1\"").arg(In("maps"))),
+            qPrintable(error));
+        QCOMPARE(Entries(dir_.path()), (QStringList{"maps", "t.png"}));
+        QCOMPARE(Entries(In("maps")), QStringList{"t.tmx"});
+        QCOMPARE(FileBytes(In("t.png")), QByteArray("old sheet"));
+        QCOMPARE(FileBytes(In("maps/t.tmx")), QByteArray("old map"));
     }
 
     /// A set is flushed once for each of its directories, after its last rename.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How grass-tile's files reach the disk: BMPs written row by row, a batch that commits in variant
-// order, and the flush, seen through a recorder put in the place of the system's.
+// order, a set renamed sheet, TSX, map, and the flush, seen through a recorder put in the place of
+// the system's.
 #include <sys/stat.h>
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,11 +10,15 @@
 #include "file_bytes.h"
 #include "flush_recorder.h"
 #include "image/tile_image.h"
+#include "reference_file.h"
 #include "scratch_directory.h"
 #include "tile/batch_file_writer.h"
 #include "tile/file_names.h"
+#include "tile/set_files.h"
+#include "tile/terrain_maker.h"
 #include "tile/tile_batch.h"
 #include "tile/tile_command.h"
+#include "tile/tileset_maker.h"
 #include "tile/variant_seeds.h"
 
 namespace {
@@ -197,6 +202,78 @@ class TestFileWriting : public QObject {
         QCOMPARE(recorder.flushes[0].directory, dir_.path());
         QCOMPARE(recorder.flushes[0].entries, Entries(dir_.path()));
         QVERIFY(!Entries(dir_.path()).isEmpty());
+    }
+
+    /// A set reaches the disk as sheet, TSX, map, as its maker hands it over: with a directory
+    /// standing under one of the three names, the files before it are replaced and the ones after
+    /// it are as they were.
+    void aSetIsRenamedSheetThenTsxThenMap_data() {
+        QTest::addColumn<bool>("terrain");  // false: a tileset
+        QTest::addColumn<int>("failing");   // the file whose name a directory holds
+        const QStringList files = {"sheet", "TSX", "map"};
+        for (const bool terrain : {false, true}) {
+            for (int failing = 0; failing < files.size(); ++failing) {
+                QTest::addRow("%s, its %s failing", terrain ? "a terrain set" : "a tileset",
+                              qPrintable(files[failing]))
+                    << terrain << failing;
+            }
+        }
+    }
+
+    void aSetIsRenamedSheetThenTsxThenMap() {
+        QFETCH(bool, terrain);
+        QFETCH(int, failing);
+        const SetPaths paths{In("s.png"), In("s.tsx"), In("s.tmx")};
+        const QStringList files = {paths.sheet, paths.tsx, paths.map};
+        for (int i = 0; i < files.size(); ++i) {
+            if (i == failing) {
+                QVERIFY(QDir().mkdir(files[i]));
+            } else {
+                WriteFile(files[i], "old");
+            }
+        }
+        const QStringList before = Entries(dir_.path());
+        SetResult result;
+        QString error;
+        if (terrain) {
+            TerrainJob job;
+            job.sheet = paths.sheet;
+            job.tsx = paths.tsx;
+            job.map = paths.map;
+            QVERIFY2(RunTerrainJob(job, {}, 1, &result, &error), qPrintable(error));
+        } else {
+            TilesetJob job;
+            job.count = 4;
+            job.sheet = paths.sheet;
+            job.tsx = paths.tsx;
+            job.map = paths.map;
+            QVERIFY2(RunTilesetJob(job, {}, 1, &result, &error), qPrintable(error));
+        }
+        QVERIFY(!WriteSetResult(result, paths, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("Could not write \"%1\"").arg(files[failing])),
+                 qPrintable(error));
+        QCOMPARE(Entries(dir_.path()), before);
+        for (int i = 0; i < files.size(); ++i) {
+            if (i != failing) {
+                QCOMPARE(FileBytes(files[i]) != "old", i < failing);
+            }
+        }
+    }
+
+    /// A tileset's sheet is, byte for byte, the sheet that grass-tile writes of the same tiles:
+    /// the same pixels, format and resolution.
+    void aTilesetsSheetIsTheSheetOfItsTiles() {
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir_.path()));
+        const int exitStatus =
+            RunTileCommand({"grass-tile", "--seed", "1", "--count", "4", "--sheet", "2", "--scale",
+                            "2", "--tileset", "t.tsx"});
+        QVERIFY(QDir::setCurrent(current));
+        QCOMPARE(exitStatus, 0);
+        const QString mismatch =
+            reference::Mismatch(QStringLiteral("grass_tile_seed_1_count_4_sheet_2_scale_2.png"),
+                                FileBytes(In("t.png")));
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "tile/map_cells.h"
 #include "tile/set_files.h"
 #include "tile/sheet.h"
+#include "tile/tileset_maker.h"
 
 class TestSampleMaps : public QObject {
     Q_OBJECT
@@ -21,6 +22,8 @@ class TestSampleMaps : public QObject {
     void cellsComeFromTheSeededStandardSource();
     void cellsKeepTheProbabilities();
     void cellsRepeatForASeedAndChangeWithIt();
+    void aTilesetsMapIsDrawnFromItsSeedAndWeights_data();
+    void aTilesetsMapIsDrawnFromItsSeedAndWeights();
     void cellsRefuseWhatCannotBeDrawn_data();
     void cellsRefuseWhatCannotBeDrawn();
 };
@@ -128,6 +131,37 @@ void TestSampleMaps::cellsRepeatForASeedAndChangeWithIt() {
     QVERIFY(DrawMapCells(16, 12, {1, 1, 1}, 43.0f, &other, &error));
     QCOMPARE(again, first);
     QVERIFY(other != first);
+}
+
+void TestSampleMaps::aTilesetsMapIsDrawnFromItsSeedAndWeights_data() {
+    QTest::addColumn<QList<double>>("weights");  // empty: all 1
+    QTest::addColumn<QList<int>>("cells");
+    // The first twelve values after seed 1, from tests/data/standard_random_source.txt, each
+    // times the weights' sum, against their running sums.
+    QTest::newRow("equal weights")
+        << QList<double>{} << QList<int>{2, 0, 2, 0, 3, 2, 0, 1, 1, 1, 0, 0};
+    QTest::newRow("weights 1, 0, 1, 2")
+        << QList<double>{1, 0, 1, 2} << QList<int>{3, 0, 3, 0, 3, 3, 0, 2, 2, 2, 0, 0};
+}
+
+/// The tileset's sample map is drawn from the tileset's own seed and weights.
+void TestSampleMaps::aTilesetsMapIsDrawnFromItsSeedAndWeights() {
+    QFETCH(QList<double>, weights);
+    QFETCH(QList<int>, cells);
+    TilesetJob job;
+    job.seed = 1;
+    job.count = 4;
+    job.weights.assign(weights.begin(), weights.end());
+    job.sheetColumns = 2;
+    job.sheet = QStringLiteral("t.png");
+    job.tsx = QStringLiteral("t.tsx");
+    job.map = QStringLiteral("t.tmx");
+    job.mapWidth = 4;
+    job.mapHeight = 3;
+    SetResult result;
+    QString error;
+    QVERIFY2(RunTilesetJob(job, {}, 1, &result, &error), qPrintable(error));
+    QCOMPARE(QList<int>(result.mapCells.begin(), result.mapCells.end()), cells);
 }
 
 void TestSampleMaps::cellsRefuseWhatCannotBeDrawn_data() {

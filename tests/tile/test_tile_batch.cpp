@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // grass-tile's batch with its images kept in memory: the same output on any number of threads,
-// the lowest-numbered failure reported and the batch stopped by it, and threads that cannot be
-// started.
+// the lowest-numbered failure reported and the batch stopped by it, threads that cannot be
+// started, and the numbered names.
 #include <QtTest>
 
 #include <chrono>
@@ -93,6 +93,34 @@ class TestTileBatch : public QObject {
     Q_OBJECT
 
   private slots:
+    /// A numbered batch puts each variant's number before the extension of the file's own name,
+    /// never into a directory's; on Windows a backslash separates directories as a slash does,
+    /// elsewhere it is a character of the name.
+    void variantNamesAreNumberedBeforeTheExtension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("an extension") << "g.bmp" << 3 << "g01.bmp";
+        QTest::newRow("digits for the count") << "g.bmp" << 100 << "g001.bmp";
+        QTest::newRow("no extension") << "tile" << 3 << "tile01";
+        QTest::newRow("a dot in a directory") << "d.x/tile" << 3 << "d.x/tile01";
+#if defined(Q_OS_WIN)
+        QTest::newRow("a dot in a directory, then a backslash")
+            << "d.x\\tile" << 3 << "d.x\\tile01";
+        QTest::newRow("a drive and backslashes")
+            << "C:\\art.v2\\g.bmp" << 3 << "C:\\art.v2\\g01.bmp";
+#else
+        QTest::newRow("a backslash in a name") << "d.x\\tile" << 3 << "d01.x\\tile";
+#endif
+    }
+
+    void variantNamesAreNumberedBeforeTheExtension() {
+        QFETCH(QString, path);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        QCOMPARE(VariantFileName(path, 1, count), first);
+    }
+
     void sameOutputOnAnyNumberOfThreads_data() {
         QTest::addColumn<bool>("sheet");
         QTest::addColumn<bool>("preview");

@@ -27,8 +27,10 @@ const char* DisplayPlatform();
 /// The code the file system calls give for a full disk: ENOSPC, or ERROR_DISK_FULL on Windows.
 int DiskFullCode();
 
-/// The memory this process holds resident, in bytes; -1 when the system does not tell.
-std::int64_t ResidentBytes();
+/// The bytes this process's heap holds allocated, by the heap's own count; -1 when the system
+/// does not tell. A leak moves it byte for byte, unlike the resident size or the working set,
+/// which move as the system maps pages in and out (under Wine, with Wine's own work).
+std::int64_t HeapBytesInUse();
 
 /// The file names of the shared libraries this process has loaded, its own program's included.
 std::vector<std::string> LoadedLibraries();

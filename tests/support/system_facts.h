@@ -17,7 +17,8 @@ const char* WhyNoUnlistableDirectory();
 const char* WhyNoRemovedCurrentDirectory();
 
 /// The family the controls are set in on this system and drawn in: "MS Sans Serif" on Windows,
-/// which Linux does not have, and Liberation Sans there.
+/// which Linux does not have, and Liberation Sans there. On Windows a run that removes
+/// "MS Sans Serif" names the family that must stand in for it in GRASS_TEST_CONTROL_FAMILY.
 const char* ControlFontFamily();
 
 /// The Qt platform that draws the window tests on a real display: xcb; on Windows, Windows' own,

@@ -21,7 +21,9 @@ const char* WhyNoRemovedCurrentDirectory() {
 }
 
 const char* ControlFontFamily() {
-    return "MS Sans Serif";
+    // A run in a prefix without "MS Sans Serif" names the family that must stand in for it.
+    const char* standIn = std::getenv("GRASS_TEST_CONTROL_FAMILY");
+    return standIn != nullptr && *standIn != '\0' ? standIn : "MS Sans Serif";
 }
 
 const char* DisplayPlatform() {

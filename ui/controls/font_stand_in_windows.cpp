@@ -32,8 +32,11 @@ bool IsSansSerif(const QString& family) {
 
 QString SansSerifStandIn(const QFont& asked) {
     const QString drawn = QFontInfo(asked).family();
-    if (drawn.compare(asked.family(), Qt::CaseInsensitive) == 0 || IsSansSerif(drawn)) {
+    if (drawn.compare(asked.family(), Qt::CaseInsensitive) == 0) {
         return {};
+    }
+    if (IsSansSerif(drawn)) {
+        return drawn;  // what Qt draws for the style hint
     }
     const QStringList installed = QFontDatabase::families();
     for (const QString& standIn :

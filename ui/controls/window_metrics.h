@@ -24,7 +24,7 @@ inline QRect Twips(int left, int top, int width, int height) {
 QFont ControlFont(int pixelSize, bool bold);
 
 /// Whether the controls are set in a sans serif that stands in for the family the window was
-/// laid out in. Its widths are not that family's, so each caption is narrowed, as far as it
+/// laid out in. Its widths are not that family's, so each label is narrowed, as far as it
 /// must, to the place laid out for it (NarrowedToFit).
 bool ControlFontStandsIn();
 

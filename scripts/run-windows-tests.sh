@@ -34,22 +34,20 @@ check_runner() {
 echo "=== The Wine runner"
 check_runner
 
-# A test labelled windows-platform needs GDI's own fonts and runs only in the second pass.
-tests=(ctest --test-dir "$build_dir")
+tests=(ctest --test-dir "$build_dir" -LE script)
 echo "=== The tests that run under Wine:"
-"${tests[@]}" -LE script -N "$@" | sed -n 's/^ *Test *#[0-9]*: /  /p'
+"${tests[@]}" -N "$@" | sed -n 's/^ *Test *#[0-9]*: /  /p'
 echo "=== Running them"
-"${tests[@]}" -LE 'script|windows-platform' --output-on-failure \
-    -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+"${tests[@]}" --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
 
 # The window tests once more on Windows' own platform, which sets text through GDI in the
 # prefix's fonts and hands out activation and pointer moves as draw-grass.exe has them, on a
 # private X server for Wine to draw on: one at a time, since they share its screen, its pointer
 # and the keyboard focus.
 source scripts/apt.sh
-install_missing xvfb xauth x11-utils fontconfig
+install_missing xvfb xauth x11-utils
 source scripts/xvfb.sh
 echo "=== The window tests on the windows platform"
 start_private_xvfb
 trap stop_private_xvfb EXIT
-GRASS_TEST_DISPLAY=$DISPLAY "${tests[@]}" -LE script -L window --output-on-failure -j 1 "$@"
+GRASS_TEST_DISPLAY=$DISPLAY "${tests[@]}" -L window --output-on-failure -j 1 "$@"

@@ -22,7 +22,7 @@ source scripts/apt.sh
 packages=(
     cmake ninja-build qt6-base-dev dpkg-dev
     g++-mingw-w64-x86-64-posix mingw-w64-tools
-    wine nsis fonts-wine patch
+    wine nsis fonts-wine patch fontconfig
 )
 toolchain=$repo/cmake/mingw-w64-x86_64.cmake
 options_file=$repo/scripts/windows/qtbase-options.txt

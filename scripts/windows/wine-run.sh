@@ -3,27 +3,36 @@
 # Runs a cross-built Windows program under Wine and ends with its status: CTest's
 # CMAKE_CROSSCOMPILING_EMULATOR for the Windows build.
 #
-#   scripts/windows/wine-run.sh --prefix PREFIX --dlls DIR[:DIR...] PROGRAM.exe [ARGUMENTS...]
+#   scripts/windows/wine-run.sh --prefix PREFIX --dlls DIR[:DIR...] [--without-family FAMILY]
+#                               PROGRAM.exe [ARGUMENTS...]
 #
 # PREFIX is made once by make-wine-prefix.sh; each run works in a copy of its own (hard links,
 # the registry copied), so that runs side by side each have their own wineserver, which is
 # stopped at the end. DIR are the folders of the DLLs the program needs (Qt's, MinGW's runtime).
+# --without-family removes every font file of FAMILY from the run's copy, as on a Windows that
+# lacks it ("MS Sans Serif" on trimmed images).
 # GRASS_WINE_TIMEOUT (seconds, 600 unless set) ends a run that hangs; CTest's own limit is
 # usually the shorter.
 set -uo pipefail
 
 usage() {
-    echo "usage: $0 --prefix PREFIX --dlls DIR[:DIR...] PROGRAM.exe [ARGUMENTS...]" >&2
+    echo "usage: $0 --prefix PREFIX --dlls DIR[:DIR...] [--without-family FAMILY]" \
+        "PROGRAM.exe [ARGUMENTS...]" >&2
     exit 2
 }
 
 template=
 dlls=
+without_family=
 while [ $# -gt 0 ]; do
     case "$1" in
-    --prefix | --dlls)
+    --prefix | --dlls | --without-family)
         [ $# -ge 2 ] || usage
-        if [ "$1" = --prefix ]; then template=$2; else dlls=$2; fi
+        case "$1" in
+        --prefix) template=$2 ;;
+        --dlls) dlls=$2 ;;
+        *) without_family=$2 ;;
+        esac
         shift 2
         ;;
     *) break ;;
@@ -76,6 +85,24 @@ for hive in system.reg user.reg userdef.reg; do
     rm -f "$WINEPREFIX/$hive"
     cp "$template/$hive" "$WINEPREFIX/$hive"
 done
+
+# The run's copy links the template's font files: removing a link leaves the template whole.
+remove_family() {
+    local font
+    if ! command -v fc-scan > /dev/null; then
+        echo "$0: --without-family needs fc-scan: install the Debian package fontconfig." >&2
+        exit 2
+    fi
+    for font in "$WINEPREFIX/drive_c/windows/Fonts"/*; do
+        # One line a face, its names (a family may have several) separated by commas.
+        if fc-scan --format '%{family}\n' "$font" 2> /dev/null | tr ',' '\n' | grep -Fxq "$1"; then
+            rm -f "$font"
+        fi
+    done
+}
+if [ -n "$without_family" ]; then
+    remove_family "$without_family"
+fi
 
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -244,6 +244,7 @@ Q_DECLARE_METATYPE(Seen)
 class TestFrmMain : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void views_data();
     void views();
     void geometry_data();
@@ -282,6 +283,15 @@ class TestFrmMain : public QObject {
     void closing_data();
     void closing();
 };
+
+void TestFrmMain::initTestCase() {
+    // A family that stands in for the controls' own is laid out in GDI's metrics, which only
+    // Windows' own platform has.
+    if (qEnvironmentVariableIsSet("GRASS_TEST_CONTROL_FAMILY") &&
+        QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QSKIP("The stand-in family is tried on Windows' own platform (GRASS_TEST_DISPLAY).");
+    }
+}
 
 void TestFrmMain::views_data() {
     QTest::addColumn<Seen>("introduction");

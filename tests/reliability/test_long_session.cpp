@@ -65,15 +65,17 @@ void TestLongSession::manyRunsAndSavesKeepMemoryFlat() {
     QVERIFY(ShowActive(window));
 
     // A first stretch fills the caches that live as long as the process (fonts, the clipboard).
+    // Then the heap's own count, which a leak moves and the system's paging does not.
     VERIFY_NO_PROBLEM(Session(window, directory, 100, 5));
-    const qint64 before = ResidentBytes();
+    const qint64 before = HeapBytesInUse();
     VERIFY_NO_PROBLEM(Session(window, directory, 1000, 50));
-    const qint64 after = ResidentBytes();
-    qInfo("resident memory: %lld KiB before, %lld KiB after", before / 1024, after / 1024);
+    const qint64 after = HeapBytesInUse();
+    qInfo("heap in use: %lld KiB before, %lld KiB after", before / 1024, after / 1024);
 #ifndef GRASS_ADDRESS_SANITIZER
-    // Under AddressSanitizer freed memory stays in its quarantine; its leak checker judges there.
+    // AddressSanitizer keeps its own heap, which the C library's count does not see; its leak
+    // checker judges there.
     QVERIFY(before > 0);
-    QVERIFY2(after - before < 4 * 1024 * 1024, "resident memory grew by 4 MiB or more");
+    QVERIFY2(after - before < 4 * 1024 * 1024, "the heap grew by 4 MiB or more");
 #endif
     QVERIFY(window.isVisible());
 }

@@ -17,7 +17,8 @@ const char* WhyNoUnlistableDirectory();
 const char* WhyNoRemovedCurrentDirectory();
 
 /// The family the controls are set in on this system and drawn in: "MS Sans Serif" on Windows,
-/// which Linux does not have, and Liberation Sans there.
+/// which Linux does not have, and Liberation Sans there. On Windows a run that removes
+/// "MS Sans Serif" names the family that must stand in for it in GRASS_TEST_CONTROL_FAMILY.
 const char* ControlFontFamily();
 
 /// The Qt platform that draws the window tests on a real display: xcb; on Windows, Windows' own,
@@ -27,8 +28,10 @@ const char* DisplayPlatform();
 /// The code the file system calls give for a full disk: ENOSPC, or ERROR_DISK_FULL on Windows.
 int DiskFullCode();
 
-/// The memory this process holds resident, in bytes; -1 when the system does not tell.
-std::int64_t ResidentBytes();
+/// The bytes this process's heap holds allocated, by the heap's own count; -1 when the system
+/// does not tell. A leak moves it byte for byte, unlike the resident size or the working set,
+/// which move as the system maps pages in and out (under Wine, with Wine's own work).
+std::int64_t HeapBytesInUse();
 
 /// The file names of the shared libraries this process has loaded, its own program's included.
 std::vector<std::string> LoadedLibraries();

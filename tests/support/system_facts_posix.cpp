@@ -3,11 +3,11 @@
 
 #include <cerrno>
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include <link.h>
+#include <malloc.h>
 #include <unistd.h>
 
 const char* WhyNoUnlistableDirectory() {
@@ -30,18 +30,10 @@ int DiskFullCode() {
     return ENOSPC;
 }
 
-std::int64_t ResidentBytes() {
-    // /proc/self/statm counts the resident pages in its second field.
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr) {
-        return -1;
-    }
-    long long size = 0;
-    long long resident = 0;
-    const bool read = std::fscanf(statm, "%lld %lld", &size, &resident) == 2;
-    std::fclose(statm);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return read && pageSize > 0 ? resident * pageSize : -1;
+std::int64_t HeapBytesInUse() {
+    // glibc's count over all its arenas: the chunks in use, and those mapped on their own.
+    const struct mallinfo2 counts = mallinfo2();
+    return static_cast<std::int64_t>(counts.uordblks + counts.hblkhd);
 }
 
 std::vector<std::string> LoadedLibraries() {

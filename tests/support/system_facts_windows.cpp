@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <malloc.h>
 #include <psapi.h>
 
 const char* WhyNoUnlistableDirectory() {
@@ -20,7 +21,9 @@ const char* WhyNoRemovedCurrentDirectory() {
 }
 
 const char* ControlFontFamily() {
-    return "MS Sans Serif";
+    // A run in a prefix without "MS Sans Serif" names the family that must stand in for it.
+    const char* standIn = std::getenv("GRASS_TEST_CONTROL_FAMILY");
+    return standIn != nullptr && *standIn != '\0' ? standIn : "MS Sans Serif";
 }
 
 const char* DisplayPlatform() {
@@ -31,13 +34,23 @@ int DiskFullCode() {
     return ERROR_DISK_FULL;
 }
 
-std::int64_t ResidentBytes() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
+std::int64_t HeapBytesInUse() {
+    // The C runtime's heap, which malloc and operator new draw on, walked block by block under
+    // its lock: the blocks in use, large ones included.
+    const auto heap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    if (!HeapLock(heap)) {
         return -1;
     }
-    return static_cast<std::int64_t>(counters.WorkingSetSize);
+    std::int64_t bytes = 0;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heap, &entry)) {
+        if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) {
+            bytes += entry.cbData;
+        }
+    }
+    const bool walked = GetLastError() == ERROR_NO_MORE_ITEMS;
+    HeapUnlock(heap);
+    return walked ? bytes : -1;
 }
 
 std::vector<std::string> LoadedLibraries() {

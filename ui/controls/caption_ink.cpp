@@ -82,3 +82,15 @@ QRect PlaceForWholeWords(const QFont& font, const QString& caption, const QRect&
     }
     return widened;
 }
+
+QFont NarrowedToFit(const QFont& font, const QRect& place, int flags, const QString& caption) {
+    QFont narrowed = font;
+    const int widest = font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch();
+    for (int stretch = widest; stretch >= kNarrowestFit; --stretch) {
+        narrowed.setStretch(stretch);
+        if (place.contains(DrawnTextInk(narrowed, place, flags, caption))) {
+            break;
+        }
+    }
+    return narrowed;
+}

@@ -22,3 +22,11 @@ bool FitsOnOneLine(const QFont& font, const QRect& area, const QString& text);
 /// number of pixels on either side, just enough for that word, keeping its centre, top and
 /// height.
 QRect PlaceForWholeWords(const QFont& font, const QString& caption, const QRect& place);
+
+/// `font`, or `font` set narrower (QFont::setStretch), one per cent at a time from its own
+/// stretch down to kNarrowestFit, just enough that `caption` laid out with `flags` inks only
+/// pixels inside `place`; the narrowest when none does.
+QFont NarrowedToFit(const QFont& font, const QRect& place, int flags, const QString& caption);
+
+/// The narrowest stretch NarrowedToFit sets, in per cent.
+constexpr int kNarrowestFit = 70;

@@ -118,7 +118,14 @@ void frmMain::CreateControls() {
         return control;
     };
     const auto label = [this](const char* name, const QString& caption, const QRect& place,
-                              const QFont& font, Caption kind, bool transparent) {
+                              const QFont& asked, Caption kind, bool transparent) {
+        const Qt::Alignment alignment =
+            Qt::AlignTop | (kind == Caption::WrapsCentered ? Qt::AlignHCenter : Qt::AlignLeft);
+        const int flags = int(alignment) | (kind == Caption::SizedToCaption ? 0 : Qt::TextWordWrap);
+        // The places are laid out for the controls' own family; a stand-in for it is narrowed
+        // to them.
+        const QFont font =
+            ControlFontStandsIn() ? NarrowedToFit(asked, place, flags, caption) : asked;
         auto* control = new QLabel(caption, this);
         control->setObjectName(QString::fromLatin1(name));
         control->setFont(font);
@@ -133,8 +140,7 @@ void frmMain::CreateControls() {
         } else {
             control->setGeometry(place);
         }
-        control->setAlignment(Qt::AlignTop |
-                              (kind == Caption::WrapsCentered ? Qt::AlignHCenter : Qt::AlignLeft));
+        control->setAlignment(alignment);
         // A label paints its rectangle in its background colour unless it is transparent.
         control->setAutoFillBackground(!transparent);
         control->setFocusPolicy(Qt::NoFocus);
@@ -233,16 +239,15 @@ void frmMain::CreateControls() {
     lblWarning2 = label("lblWarning2", tr("(Takes time.)"), Twips(4475, 5400, 915, 195),
                         DefaultFont(), Caption::SizedToCaption, false);
     SetColor(lblWarning2, QPalette::WindowText, red);
-    lblWarning1 = label("lblWarning1", HintText(), Twips(300, 4875, 3570, 580), DefaultFont(),
-                        Caption::Wraps, false);
-    SetColor(lblWarning1, QPalette::WindowText, red);
     // The hint must wrap to three lines in its 39 pixels; Liberation Sans is a little wide
     // for that, so the label's font is narrowed slightly.
+    QFont hintFont = DefaultFont();
     if (ControlFontNarrows()) {
-        QFont hintFont = DefaultFont();
         hintFont.setStretch(94);
-        lblWarning1->setFont(hintFont);
     }
+    lblWarning1 = label("lblWarning1", HintText(), Twips(300, 4875, 3570, 580), hintFont,
+                        Caption::Wraps, false);
+    SetColor(lblWarning1, QPalette::WindowText, red);
     lblWarning1->hide();
     lblSetOK = label("lblSetOK", tr("Set:"), Twips(300, 3660, 420, 240), BoldFont(),
                      Caption::SizedToCaption, false);

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // How files reach the disk: names byte for byte and at the longest, staged files that fail, sets
-// that fail half-way or cannot lock their directories, the permissions of new files, and each flush
-// policy, seen through a recorder put in the place of the system's flushes.
+// that fail half-way, cannot lock their directories or wait for a lock, the permissions of new
+// files, and each flush policy, seen through a recorder put in the place of the system's flushes.
 #include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "file_bytes.h"
 #include "files/file_writer.h"
@@ -221,6 +224,43 @@ class TestFileWriter : public QObject {
         QCOMPARE(Entries(In("maps")), QStringList{"t.tmx"});
         QCOMPARE(FileBytes(In("t.png")), QByteArray("old sheet"));
         QCOMPARE(FileBytes(In("maps/t.tmx")), QByteArray("old map"));
+    }
+
+    /// A set takes its directories' locks in one order, whatever the order of its files, so
+    /// while it waits for one it holds none that another set, whose files lie the other way
+    /// round, would wait for: two such runs never wait for each other.
+    void aSetWaitingForALockHoldsNoOther() {
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("a")));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("b")));
+        file_system::Handle held = -1;
+        QCOMPARE(file_system::LockDirectory(SystemName(In("a")), &held), 0);
+        FileSet files;
+        files.Add(In("b/t.png"), "sheet");
+        files.Add(In("a/t.tsx"), "tileset");
+        QString error;
+        bool written = false;
+        std::thread writer([&] { written = files.Write(&error); });
+        // Both files staged, the set waits for the lock on "a".
+        const bool staged = QTest::qWaitFor(
+            [this] { return Entries(In("a")).size() == 1 && Entries(In("b")).size() == 1; });
+        QThread::msleep(200);
+        std::future<int> other = std::async(std::launch::async, [this] {
+            file_system::Handle lock = -1;
+            const int code = file_system::LockDirectory(SystemName(In("b")), &lock);
+            if (code == 0) {
+                file_system::Unlock(lock);
+            }
+            return code;
+        });
+        const bool bWasFree = other.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        file_system::Unlock(held);
+        writer.join();
+        QCOMPARE(other.get(), 0);
+        QVERIFY(staged);
+        QVERIFY(bWasFree);
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(FileBytes(In("b/t.png")), QByteArray("sheet"));
+        QCOMPARE(FileBytes(In("a/t.tsx")), QByteArray("tileset"));
     }
 
     /// A set is flushed once for each of its directories, after its last rename.

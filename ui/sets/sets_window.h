@@ -5,8 +5,8 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "ui/sets/job_history.h"
+#include "ui/sets/set_job.h"
 #include "ui/sets/set_runner.h"
 #include "ui/sets/window_words.h"
 
@@ -116,9 +118,16 @@ class SetsWindow : public QMainWindow {
     void OnSeedFromClock();
     void OnColorButton(LayerControls* layer, int column);
     void OnCommandEdited();
+    /// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
+    static bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error);
+    /// The set that grass-tile's readers read from `words`; none when they refuse them or the
+    /// words make no set.
+    static std::optional<SetJob> SetJobOf(const QStringList& words);
     /// Adopts the job that the change of `source` gives, or shows why the readers refuse it.
     void ConsiderJob(const SetJob& job, QWidget* source);
     void AdoptJob(const SetJob& job, bool remember, bool make);
+    /// Takes the job, the job of the kind not shown and the folder that the last window left.
+    void RecallSettings();
     /// Writes the job to the settings, for the next window to start with.
     void RememberJob();
     /// Writes to the settings now, and says once when they cannot be kept.
@@ -195,8 +204,7 @@ class SetsWindow : public QMainWindow {
     SetRunner runner_;
     SetJob job_;
     std::optional<SetJob> kept_;  // the last job of the kind not shown, whose controls are hidden
-    std::vector<SetJob> history_;
-    std::size_t at_ = 0;
+    JobHistory history_{FirstJob()};
     QString lastFolder_;
     SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
     QTimer remember_;      // started by each change; the job is written when it runs out
@@ -246,7 +254,7 @@ class SetsWindow : public QMainWindow {
 
     bool firstPictureFitted_ = false;
     bool writing_ = false;
-    bool settingsLost_ = false;  // said once
+    bool settingsLost_ = false;    // said once
     bool closeWhenSaved_ = false;  // the user asked to close the window once the save ends
     bool askingToClose_ = false;
     bool lastSaveFailed_ = false;

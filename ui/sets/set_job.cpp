@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+#include "ui/sets/set_job.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "tile/command_line.h"
+#include "tile/option_readers.h"
+#include "tile/sheet.h"
+
+TileJob AsTileJob(const SetJob& job) {
+    return std::visit([](const auto& kind) { return TileJob(kind); }, job);
+}
+
+SetPaths PathsOfSet(const SetJob& job) {
+    return std::visit([](const auto& kind) { return PathsOf(kind); }, job);
+}
+
+int TileCountOf(const SetJob& job) {
+    if (const auto* tileset = std::get_if<TilesetJob>(&job)) {
+        return tileset->count;
+    }
+    return TerrainTileCount(std::get<TerrainJob>(job));
+}
+
+SetJob ConvertedTo(int kind, const SetJob& from, const std::optional<SetJob>& kept) {
+    const auto shared = [](const auto& source, auto* target) {
+        target->seed = source.seed;
+        target->scale = source.scale;
+        target->mapWidth = source.mapWidth;
+        target->mapHeight = source.mapHeight;
+        target->sheet = source.sheet;
+        target->tsx = source.tsx;
+        target->map = source.map;
+    };
+    if (kind == kTerrain) {
+        if (const auto* tileset = std::get_if<TilesetJob>(&from)) {
+            if (const auto* own = kept ? std::get_if<TerrainJob>(&*kept) : nullptr) {
+                TerrainJob terrain = *own;
+                shared(*tileset, &terrain);
+                terrain.grassColumns = tileset->columns;
+                return terrain;
+            }
+            TerrainJob terrain;
+            shared(*tileset, &terrain);
+            terrain.grassColumns = tileset->columns;
+            terrain.sheetColumns = DefaultSheetColumns(TerrainTileCount(terrain));
+            return terrain;
+        }
+        return from;
+    }
+    if (const auto* terrain = std::get_if<TerrainJob>(&from)) {
+        if (const auto* own = kept ? std::get_if<TilesetJob>(&*kept) : nullptr) {
+            TilesetJob tileset = *own;
+            shared(*terrain, &tileset);
+            tileset.columns = terrain->grassColumns;
+            return tileset;
+        }
+        TilesetJob tileset;
+        shared(*terrain, &tileset);
+        tileset.columns = terrain->grassColumns;
+        tileset.count = terrain->grassCount;
+        tileset.sheetColumns = DefaultSheetColumns(tileset.count);
+        return tileset;
+    }
+    return from;
+}
+
+SetJob FirstJob() {
+    TerrainJob job;
+    job.sheet = QStringLiteral("Grass.png");
+    job.tsx = QStringLiteral("Grass.tsx");
+    job.map = QStringLiteral("Grass.tmx");
+    job.sheetColumns = DefaultSheetColumns(TerrainTileCount(job));
+    return job;
+}
+
+SetJob WithSheetFollowingTiles(const SetJob& before, SetJob job) {
+    const int oldTiles = TileCountOf(before);
+    const int tiles = TileCountOf(job);
+    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, before);
+    if (tiles != oldTiles && oldColumns == DefaultSheetColumns(oldTiles)) {
+        std::visit([tiles](auto& kind) { kind.sheetColumns = DefaultSheetColumns(tiles); }, job);
+    }
+    return job;
+}
+
+SetJob WithNamesOf(const SetJob& named, SetJob job) {
+    const SetPaths paths = PathsOfSet(named);
+    std::visit(
+        [&](auto& kind) {
+            kind.sheet = paths.sheet;
+            kind.tsx = paths.tsx;
+            kind.map = paths.map;
+        },
+        job);
+    return job;
+}
+
+SetJob NamedAfter(const QString& tsx, SetJob job) {
+    const QString base = tsx.left(tsx.size() - 4);
+    const QString sheet = PathsOfSet(job).sheet;
+    const QString extension =
+        HasExtension(sheet, QStringLiteral(".bmp")) ? sheet.right(4) : QStringLiteral(".png");
+    std::visit(
+        [&](auto& kind) {
+            kind.tsx = tsx;
+            kind.sheet = base + extension;
+            kind.map = base + QStringLiteral(".tmx");
+        },
+        job);
+    return job;
+}
+
+QString SeedText(const SetJob& job) {
+    const QStringList arguments = WriteCommandLine(AsTileJob(job));
+    return arguments[arguments.indexOf(QStringLiteral("--seed")) + 1];
+}
+
+QString FolderToPropose(const QString& lastFolder, const QString& file) {
+    if (!lastFolder.isEmpty()) {
+        return lastFolder;
+    }
+    const QFileInfo named(file);
+    if (named.isAbsolute() ||
+        QFileInfo(QDir::currentPath()) != QFileInfo(QCoreApplication::applicationDirPath())) {
+        return named.absolutePath();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+bool IsOnlyAnExtension(const QString& path, const QStringList& extensions) {
+    const QString name = QFileInfo(path).fileName();
+    return std::any_of(extensions.begin(), extensions.end(), [&](const QString& extension) {
+        return name.compare(extension, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString AnsweredName(const QString& answer, const QStringList& extensions) {
+    QString path = QDir::toNativeSeparators(answer);
+    while (path.endsWith(u'.') && !QFileInfo(path.chopped(1)).fileName().isEmpty()) {
+        path.chop(1);
+    }
+    for (const QString& extension : extensions) {
+        if (HasExtension(path, extension) || IsOnlyAnExtension(path, extensions)) {
+            return path;
+        }
+    }
+    return path + extensions.front();
+}

@@ -41,51 +41,34 @@ ColorColumns Columns(double red) {
 
 /// A tileset with every field away from its default.
 TilesetJob Tileset() {
-    TilesetJob job;
-    job.columns = Columns(10);
-    job.seed = 2.5F;
-    job.count = 12;
-    job.weights = {4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    job.sheetColumns = 6;
-    job.scale = 3;
-    job.sheet = QStringLiteral("set.bmp");
-    job.tsx = QStringLiteral("set.tsx");
-    job.map = QStringLiteral("set.tmx");
-    job.mapWidth = 20;
-    job.mapHeight = 9;
-    return job;
+    return {.columns = Columns(10),
+            .seed = 2.5F,
+            .count = 12,
+            .weights = {4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+            .sheetColumns = 6,
+            .scale = 3,
+            .sheet = QStringLiteral("set.bmp"),
+            .tsx = QStringLiteral("set.tsx"),
+            .map = QStringLiteral("set.tmx"),
+            .mapWidth = 20,
+            .mapHeight = 9};
 }
 
-/// A terrain set with every field away from its default and from the tileset's.
+/// A terrain set with every field away from its default and from the tileset's, and no map.
 TerrainJob Terrain() {
-    TerrainJob job;
-    job.grassColumns = Columns(20);
-    job.groundColumns = Columns(30);
-    job.seed = 7.25F;
-    job.grassCount = 2;
-    job.groundCount = 3;
-    job.transitionCount = 2;
-    job.sheetColumns = 5;
-    job.scale = 2;
-    job.sheet = QStringLiteral("terrain.png");
-    job.tsx = QStringLiteral("terrain.tsx");
-    job.map = QString();
-    job.mapWidth = 10;
-    job.mapHeight = 11;
-    return job;
-}
-
-/// `job` with what both kinds have taken from `from`.
-template <typename Job, typename From>
-Job WithSharedOf(const From& from, Job job) {
-    job.seed = from.seed;
-    job.scale = from.scale;
-    job.mapWidth = from.mapWidth;
-    job.mapHeight = from.mapHeight;
-    job.sheet = from.sheet;
-    job.tsx = from.tsx;
-    job.map = from.map;
-    return job;
+    return {.grassColumns = Columns(20),
+            .groundColumns = Columns(30),
+            .seed = 7.25F,
+            .grassCount = 2,
+            .groundCount = 3,
+            .transitionCount = 2,
+            .sheetColumns = 5,
+            .scale = 2,
+            .sheet = QStringLiteral("terrain.png"),
+            .tsx = QStringLiteral("terrain.tsx"),
+            .map = QString(),
+            .mapWidth = 10,
+            .mapHeight = 11};
 }
 
 }  // namespace
@@ -104,19 +87,41 @@ class TestSetJob : public QObject {
         QTest::addColumn<SetJob>("kept");
         QTest::addColumn<SetJob>("expected");
 
-        // A terrain set of one tile each has 16 tiles, laid out 4 × 4.
-        TerrainJob fresh = WithSharedOf(Tileset(), TerrainJob());
-        fresh.grassColumns = Tileset().columns;
-        fresh.sheetColumns = 4;
-        TerrainJob returned = WithSharedOf(Tileset(), Terrain());
-        returned.grassColumns = Tileset().columns;
-        // Two grass variants become a tileset of two, laid out in one row.
-        TilesetJob counted = WithSharedOf(Terrain(), TilesetJob());
-        counted.columns = Terrain().grassColumns;
-        counted.count = 2;
-        counted.sheetColumns = 2;
-        TilesetJob back = WithSharedOf(Terrain(), Tileset());
-        back.columns = Terrain().grassColumns;
+        // The tileset's grass, seed, scale, names and map size, and a terrain set's own
+        // defaults: one tile each, 16 tiles laid out 4 × 4.
+        const TerrainJob fresh = {.grassColumns = Columns(10),
+                                  .seed = 2.5F,
+                                  .sheetColumns = 4,
+                                  .scale = 3,
+                                  .sheet = QStringLiteral("set.bmp"),
+                                  .tsx = QStringLiteral("set.tsx"),
+                                  .map = QStringLiteral("set.tmx"),
+                                  .mapWidth = 20,
+                                  .mapHeight = 9};
+        // The same with the kept terrain set's ground, counts and sheet.
+        TerrainJob returned = fresh;
+        returned.groundColumns = Columns(30);
+        returned.grassCount = 2;
+        returned.groundCount = 3;
+        returned.transitionCount = 2;
+        returned.sheetColumns = 5;
+        // Two grass tiles become a tileset of two variants, laid out in one row.
+        const TilesetJob counted = {.columns = Columns(20),
+                                    .seed = 7.25F,
+                                    .count = 2,
+                                    .weights = {},
+                                    .sheetColumns = 2,
+                                    .scale = 2,
+                                    .sheet = QStringLiteral("terrain.png"),
+                                    .tsx = QStringLiteral("terrain.tsx"),
+                                    .map = QString(),
+                                    .mapWidth = 10,
+                                    .mapHeight = 11};
+        // The same with the kept tileset's count, weights and sheet.
+        TilesetJob back = counted;
+        back.count = 12;
+        back.weights = Tileset().weights;
+        back.sheetColumns = 6;
 
         QTest::newRow("tileset to a new terrain set")
             << kTerrain << SetJob(Tileset()) << false << SetJob() << SetJob(fresh);

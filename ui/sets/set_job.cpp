@@ -27,47 +27,64 @@ int TileCountOf(const SetJob& job) {
     return TerrainTileCount(std::get<TerrainJob>(job));
 }
 
+namespace {
+
+ColorColumns& GrassOf(TilesetJob& job) {
+    return job.columns;
+}
+
+ColorColumns& GrassOf(TerrainJob& job) {
+    return job.grassColumns;
+}
+
+const ColorColumns& GrassOf(const TilesetJob& job) {
+    return job.columns;
+}
+
+const ColorColumns& GrassOf(const TerrainJob& job) {
+    return job.grassColumns;
+}
+
+/// A new job of the other kind than `from`'s: a terrain set of one tile each, or a tileset of as
+/// many variants as the terrain set has grass tiles.
+TerrainJob NewJobOfTheOtherKind(const TilesetJob&) {
+    return TerrainJob();
+}
+
+TilesetJob NewJobOfTheOtherKind(const TerrainJob& from) {
+    TilesetJob tileset;
+    tileset.count = from.grassCount;
+    return tileset;
+}
+
+/// `from` as a job of the other kind, `Target`: see ConvertedTo.
+template <typename Target, typename Source>
+Target ConvertedFrom(const Source& from, const std::optional<SetJob>& kept) {
+    const auto* own = kept ? std::get_if<Target>(&*kept) : nullptr;
+    Target target = own != nullptr ? *own : NewJobOfTheOtherKind(from);
+    target.seed = from.seed;
+    target.scale = from.scale;
+    target.mapWidth = from.mapWidth;
+    target.mapHeight = from.mapHeight;
+    target.sheet = from.sheet;
+    target.tsx = from.tsx;
+    target.map = from.map;
+    GrassOf(target) = GrassOf(from);
+    if (own == nullptr) {
+        target.sheetColumns = DefaultSheetColumns(TileCountOf(target));
+    }
+    return target;
+}
+
+}  // namespace
+
 SetJob ConvertedTo(int kind, const SetJob& from, const std::optional<SetJob>& kept) {
-    const auto shared = [](const auto& source, auto* target) {
-        target->seed = source.seed;
-        target->scale = source.scale;
-        target->mapWidth = source.mapWidth;
-        target->mapHeight = source.mapHeight;
-        target->sheet = source.sheet;
-        target->tsx = source.tsx;
-        target->map = source.map;
-    };
     if (kind == kTerrain) {
-        if (const auto* tileset = std::get_if<TilesetJob>(&from)) {
-            if (const auto* own = kept ? std::get_if<TerrainJob>(&*kept) : nullptr) {
-                TerrainJob terrain = *own;
-                shared(*tileset, &terrain);
-                terrain.grassColumns = tileset->columns;
-                return terrain;
-            }
-            TerrainJob terrain;
-            shared(*tileset, &terrain);
-            terrain.grassColumns = tileset->columns;
-            terrain.sheetColumns = DefaultSheetColumns(TerrainTileCount(terrain));
-            return terrain;
-        }
-        return from;
+        const auto* tileset = std::get_if<TilesetJob>(&from);
+        return tileset != nullptr ? SetJob(ConvertedFrom<TerrainJob>(*tileset, kept)) : from;
     }
-    if (const auto* terrain = std::get_if<TerrainJob>(&from)) {
-        if (const auto* own = kept ? std::get_if<TilesetJob>(&*kept) : nullptr) {
-            TilesetJob tileset = *own;
-            shared(*terrain, &tileset);
-            tileset.columns = terrain->grassColumns;
-            return tileset;
-        }
-        TilesetJob tileset;
-        shared(*terrain, &tileset);
-        tileset.columns = terrain->grassColumns;
-        tileset.count = terrain->grassCount;
-        tileset.sheetColumns = DefaultSheetColumns(tileset.count);
-        return tileset;
-    }
-    return from;
+    const auto* terrain = std::get_if<TerrainJob>(&from);
+    return terrain != nullptr ? SetJob(ConvertedFrom<TilesetJob>(*terrain, kept)) : from;
 }
 
 SetJob FirstJob() {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What the sets window remembers between runs: the job, the job of the kind not shown and the
-// folder last saved in; and the one warning when the settings cannot be kept.
+// What the sets window remembers between runs, and the one warning when it cannot keep it.
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>

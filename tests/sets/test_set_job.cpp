@@ -4,6 +4,7 @@
 // command writes it, and the file dialog's answer as a file's name.
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 #include <QCoreApplication>
@@ -156,15 +157,21 @@ class TestSetJob : public QObject {
         QTest::addColumn<SetJob>("changed");
         QTest::addColumn<int>("sheetColumns");
 
+        // Each change is read into the job before it, as the window reads a control.
         TilesetJob twelve;  // laid out 3 × 4 by default
         twelve.count = 12;
         twelve.sheetColumns = 4;
-        TilesetJob seven = twelve;  // one row of 7 by default
+        TilesetJob twelveToSeven = twelve;  // one row of 7 by default
+        twelveToSeven.count = 7;
+        TilesetJob seven;
         seven.count = 7;
+        seven.sheetColumns = 7;
+        TilesetJob sevenToTwelve = seven;
+        sevenToTwelve.count = 12;
         TilesetJob ownTwelve = twelve;
         ownTwelve.sheetColumns = 6;
-        TilesetJob ownSeven = ownTwelve;
-        ownSeven.count = 7;
+        TilesetJob ownTwelveToSeven = ownTwelve;
+        ownTwelveToSeven.count = 7;
         TilesetJob threeColumns = twelve;
         threeColumns.sheetColumns = 3;
         TilesetJob scaled = twelve;
@@ -174,9 +181,10 @@ class TestSetJob : public QObject {
         TerrainJob thirty = sixteen;  // 14 more mixed tiles: 30, laid out 5 × 6
         thirty.transitionCount = 2;
 
-        QTest::newRow("default sheet, fewer tiles") << SetJob(twelve) << SetJob(seven) << 7;
-        QTest::newRow("default sheet, more tiles") << SetJob(seven) << SetJob(twelve) << 4;
-        QTest::newRow("own sheet, fewer tiles") << SetJob(ownTwelve) << SetJob(ownSeven) << 6;
+        QTest::newRow("default sheet, fewer tiles") << SetJob(twelve) << SetJob(twelveToSeven) << 7;
+        QTest::newRow("default sheet, more tiles") << SetJob(seven) << SetJob(sevenToTwelve) << 4;
+        QTest::newRow("own sheet, fewer tiles")
+            << SetJob(ownTwelve) << SetJob(ownTwelveToSeven) << 6;
         QTest::newRow("the columns themselves changed")
             << SetJob(twelve) << SetJob(threeColumns) << 3;
         QTest::newRow("the tiles unchanged") << SetJob(twelve) << SetJob(scaled) << 4;

@@ -18,14 +18,6 @@ quint64 PackedProgress(int done, int total) {
 
 }  // namespace
 
-TileJob AsTileJob(const SetJob& job) {
-    return std::visit([](const auto& kind) { return TileJob(kind); }, job);
-}
-
-SetPaths PathsOfSet(const SetJob& job) {
-    return std::visit([](const auto& kind) { return PathsOf(kind); }, job);
-}
-
 bool MakeSetInMemory(const SetJob& job, const RunControl& control, SetResult* result,
                      QString* error) {
     if (const auto* tileset = std::get_if<TilesetJob>(&job)) {

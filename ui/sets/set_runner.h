@@ -6,25 +6,15 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <variant>
 
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
-#include "tile/jobs.h"
 #include "tile/set_files.h"
 #include "tile/tile_batch.h"
-
-/// What the sets window makes: a tileset of variants or a terrain set of grass and ground.
-using SetJob = std::variant<TilesetJob, TerrainJob>;
-
-/// The job as grass-tile's job type, for its command line.
-TileJob AsTileJob(const SetJob& job);
-
-/// The files the job writes.
-SetPaths PathsOfSet(const SetJob& job);
+#include "ui/sets/set_job.h"
 
 /// Makes a set in memory; called off the user-interface thread. A test replaces it with one it
 /// holds.

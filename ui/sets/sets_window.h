@@ -5,8 +5,8 @@
 #include <atomic>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "ui/sets/job_history.h"
+#include "ui/sets/set_job.h"
 #include "ui/sets/set_runner.h"
 #include "ui/sets/window_words.h"
 
@@ -86,6 +88,7 @@ class SetsWindow : public QMainWindow {
     };
     using LayerControls = std::array<ColumnControls, kColumnCount>;
 
+    // The controls, built (sets_window_build.cpp).
     QWidget* BuildSettings();
     QGroupBox* BuildLayer(const QString& title, const QString& option, const QString& name,
                           LayerControls* layer);
@@ -97,12 +100,15 @@ class SetsWindow : public QMainWindow {
     QLabel* AddMessage(const QString& option, const QString& name);
     /// Names `control` by its label, which the messages use for `option`.
     void Label(QWidget* control, const QString& option, const QString& label);
+
+    // The Help menu (sets_window_help.cpp).
     void BuildHelpMenu();
     void ShowHelp(const QString& name, const QString& title, const QString& text);
     QString KeysText() const;
     QString SettingsText() const;
     QString AboutText() const;
 
+    // The job and its controls, the command, the refusals (sets_window_job.cpp).
     void ShowJob(const SetJob& job);
     void ShowLayer(const ColorColumns& columns, LayerControls* layer);
     /// Reads into `columns` the value of `control` when it is one of the layer's.
@@ -116,13 +122,14 @@ class SetsWindow : public QMainWindow {
     void OnSeedFromClock();
     void OnColorButton(LayerControls* layer, int column);
     void OnCommandEdited();
+    /// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
+    static bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error);
+    /// The set that grass-tile's readers read from `words`; none when they refuse them or the
+    /// words make no set.
+    static std::optional<SetJob> SetJobOf(const QStringList& words);
     /// Adopts the job that the change of `source` gives, or shows why the readers refuse it.
     void ConsiderJob(const SetJob& job, QWidget* source);
     void AdoptJob(const SetJob& job, bool remember, bool make);
-    /// Writes the job to the settings, for the next window to start with.
-    void RememberJob();
-    /// Writes to the settings now, and says once when they cannot be kept.
-    void KeepSettings(const std::function<void(QSettings&)>& write);
     /// Reads the refused controls again after a change.
     void RecheckRefusals();
     void Refuse(QWidget* control, const QString& message);
@@ -135,6 +142,16 @@ class SetsWindow : public QMainWindow {
     /// Whether nothing shown is refused; else says which, and that nothing was saved.
     bool MaySave();
 
+    // What the window remembers between runs (sets_window_settings.cpp).
+    /// Takes the job, the job of the kind not shown and the folder that the last window left.
+    void RecallSettings();
+    /// Writes the job to the settings, for the next window to start with.
+    void RememberJob();
+    /// Writes to the settings now, and says once when they cannot be kept.
+    void KeepSettings(const std::function<void(QSettings&)>& write);
+    void RememberFolder(const QString& file);
+
+    // The set being made and made (sets_window_made.cpp).
     void OnMade(const SetResult& result);
     void OnFailed(const QString& reason);
     void OnProgress(int done, int total);
@@ -142,6 +159,7 @@ class SetsWindow : public QMainWindow {
     void HideProgress();
     void OnCancel();
 
+    // Saving (sets_window_save.cpp).
     /// How far a save has come, written by its thread and read by the user-interface thread.
     struct SaveState {
         enum Stage { Making, Writing };
@@ -157,7 +175,6 @@ class SetsWindow : public QMainWindow {
     QString NameToPropose(const QString& named, bool sheet) const;
     void NoteUnsaved(const QString& typed, bool sheet);
     void SaveSheet();
-    void RememberFolder(const QString& file);
     /// Whether the set may be written to the files of `named`: the sheet and the map beside
     /// the TSX that exist, which the file dialog did not ask about, are replaced only when the
     /// user says so, unless this window wrote them last.
@@ -172,15 +189,20 @@ class SetsWindow : public QMainWindow {
     void UpdateSaveMessage();
     void CloseSoon();
 
+    // Undo and Redo (sets_window_history.cpp).
     void Undo();
     void Redo();
     void UpdateHistoryActions();
+
+    // The keys and the wheel that the boxes leave to the window (sets_window_filters.cpp).
     /// Lets the boxes' Ctrl+Z and Ctrl+Shift+Z reach Undo and Redo once their entry is taken.
     void WatchHistoryKeys();
     /// Lets the wheel over a spin box or a combo box scroll the settings' column unless the box
     /// has the focus, so that scrolling the column changes no setting on its way.
     void WatchWheels();
     bool PassWheelOn(QObject* watched, QEvent* event);
+
+    // The zoom of the map and the sheet (sets_window_zoom.cpp).
     void ZoomBy(int steps);
     void SetZoom(int zoom);
     /// The largest whole zoom at which the map (or the sheet, when there is no map) fits the
@@ -195,8 +217,7 @@ class SetsWindow : public QMainWindow {
     SetRunner runner_;
     SetJob job_;
     std::optional<SetJob> kept_;  // the last job of the kind not shown, whose controls are hidden
-    std::vector<SetJob> history_;
-    std::size_t at_ = 0;
+    JobHistory history_{FirstJob()};
     QString lastFolder_;
     SetPaths lastSaved_;   // the files of the last Save for Tiled that succeeded
     QTimer remember_;      // started by each change; the job is written when it runs out
@@ -246,7 +267,7 @@ class SetsWindow : public QMainWindow {
 
     bool firstPictureFitted_ = false;
     bool writing_ = false;
-    bool settingsLost_ = false;  // said once
+    bool settingsLost_ = false;    // said once
     bool closeWhenSaved_ = false;  // the user asked to close the window once the save ends
     bool askingToClose_ = false;
     bool lastSaveFailed_ = false;

@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+#include "ui/sets/set_job.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "tile/command_line.h"
+#include "tile/option_readers.h"
+#include "tile/sheet.h"
+
+TileJob AsTileJob(const SetJob& job) {
+    return std::visit([](const auto& kind) { return TileJob(kind); }, job);
+}
+
+SetPaths PathsOfSet(const SetJob& job) {
+    return std::visit([](const auto& kind) { return PathsOf(kind); }, job);
+}
+
+int TileCountOf(const SetJob& job) {
+    if (const auto* tileset = std::get_if<TilesetJob>(&job)) {
+        return tileset->count;
+    }
+    return TerrainTileCount(std::get<TerrainJob>(job));
+}
+
+namespace {
+
+ColorColumns& GrassOf(TilesetJob& job) {
+    return job.columns;
+}
+
+ColorColumns& GrassOf(TerrainJob& job) {
+    return job.grassColumns;
+}
+
+const ColorColumns& GrassOf(const TilesetJob& job) {
+    return job.columns;
+}
+
+const ColorColumns& GrassOf(const TerrainJob& job) {
+    return job.grassColumns;
+}
+
+/// A new job of the other kind than `from`'s: a terrain set of one tile each, or a tileset of as
+/// many variants as the terrain set has grass tiles.
+TerrainJob NewJobOfTheOtherKind(const TilesetJob&) {
+    return TerrainJob();
+}
+
+TilesetJob NewJobOfTheOtherKind(const TerrainJob& from) {
+    TilesetJob tileset;
+    tileset.count = from.grassCount;
+    return tileset;
+}
+
+/// `from` as a job of the other kind, `Target`: see ConvertedTo.
+template <typename Target, typename Source>
+Target ConvertedFrom(const Source& from, const std::optional<SetJob>& kept) {
+    const auto* own = kept ? std::get_if<Target>(&*kept) : nullptr;
+    Target target = own != nullptr ? *own : NewJobOfTheOtherKind(from);
+    target.seed = from.seed;
+    target.scale = from.scale;
+    target.mapWidth = from.mapWidth;
+    target.mapHeight = from.mapHeight;
+    target.sheet = from.sheet;
+    target.tsx = from.tsx;
+    target.map = from.map;
+    GrassOf(target) = GrassOf(from);
+    if (own == nullptr) {
+        target.sheetColumns = DefaultSheetColumns(TileCountOf(target));
+    }
+    return target;
+}
+
+}  // namespace
+
+SetJob ConvertedTo(int kind, const SetJob& from, const std::optional<SetJob>& kept) {
+    if (kind == kTerrain) {
+        const auto* tileset = std::get_if<TilesetJob>(&from);
+        return tileset != nullptr ? SetJob(ConvertedFrom<TerrainJob>(*tileset, kept)) : from;
+    }
+    const auto* terrain = std::get_if<TerrainJob>(&from);
+    return terrain != nullptr ? SetJob(ConvertedFrom<TilesetJob>(*terrain, kept)) : from;
+}
+
+SetJob FirstJob() {
+    TerrainJob job;
+    job.sheet = QStringLiteral("Grass.png");
+    job.tsx = QStringLiteral("Grass.tsx");
+    job.map = QStringLiteral("Grass.tmx");
+    job.sheetColumns = DefaultSheetColumns(TerrainTileCount(job));
+    return job;
+}
+
+SetJob WithSheetFollowingTiles(const SetJob& before, SetJob job) {
+    const int oldTiles = TileCountOf(before);
+    const int tiles = TileCountOf(job);
+    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, before);
+    if (tiles != oldTiles && oldColumns == DefaultSheetColumns(oldTiles)) {
+        std::visit([tiles](auto& kind) { kind.sheetColumns = DefaultSheetColumns(tiles); }, job);
+    }
+    return job;
+}
+
+SetJob WithNamesOf(const SetJob& named, SetJob job) {
+    const SetPaths paths = PathsOfSet(named);
+    std::visit(
+        [&](auto& kind) {
+            kind.sheet = paths.sheet;
+            kind.tsx = paths.tsx;
+            kind.map = paths.map;
+        },
+        job);
+    return job;
+}
+
+SetJob NamedAfter(const QString& tsx, SetJob job) {
+    const QString base = tsx.left(tsx.size() - 4);
+    const QString sheet = PathsOfSet(job).sheet;
+    const QString extension =
+        HasExtension(sheet, QStringLiteral(".bmp")) ? sheet.right(4) : QStringLiteral(".png");
+    std::visit(
+        [&](auto& kind) {
+            kind.tsx = tsx;
+            kind.sheet = base + extension;
+            kind.map = base + QStringLiteral(".tmx");
+        },
+        job);
+    return job;
+}
+
+QString SeedText(const SetJob& job) {
+    const QStringList arguments = WriteCommandLine(AsTileJob(job));
+    return arguments[arguments.indexOf(QStringLiteral("--seed")) + 1];
+}
+
+QString FolderToPropose(const QString& lastFolder, const QString& file) {
+    if (!lastFolder.isEmpty()) {
+        return lastFolder;
+    }
+    const QFileInfo named(file);
+    if (named.isAbsolute() ||
+        QFileInfo(QDir::currentPath()) != QFileInfo(QCoreApplication::applicationDirPath())) {
+        return named.absolutePath();
+    }
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+bool IsOnlyAnExtension(const QString& path, const QStringList& extensions) {
+    const QString name = QFileInfo(path).fileName();
+    return std::any_of(extensions.begin(), extensions.end(), [&](const QString& extension) {
+        return name.compare(extension, Qt::CaseInsensitive) == 0;
+    });
+}
+
+QString AnsweredName(const QString& answer, const QStringList& extensions) {
+    QString path = QDir::toNativeSeparators(answer);
+    while (path.endsWith(u'.') && !QFileInfo(path.chopped(1)).fileName().isEmpty()) {
+        path.chop(1);
+    }
+    for (const QString& extension : extensions) {
+        if (HasExtension(path, extension) || IsOnlyAnExtension(path, extensions)) {
+            return path;
+        }
+    }
+    return path + extensions.front();
+}

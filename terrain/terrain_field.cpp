@@ -116,6 +116,14 @@ Offset LatticeNoise(const Lattice<Side>& lattice, double x, double y) {
     return Mix(top, bottom, t);
 }
 
+/// The envelope times the two lattices' noise, the coarse one weighing kCoarseWeight.
+Offset LatticeDisplacement(const Lattice<2>& coarse, const Lattice<4>& fine, double x, double y) {
+    const Offset noise =
+        Mix(LatticeNoise<4>(fine, x, y), LatticeNoise<2>(coarse, x, y), kCoarseWeight);
+    const double envelope = DisplacementEnvelope(x, y);
+    return {envelope * noise.x, envelope * noise.y};
+}
+
 /// The inner part of the tile where an interior displacement may move pixels: pixel centres
 /// strictly between 6 and 26, clear of the seam band and the corner blocks.
 constexpr double kInteriorStart = kCornerBlock;
@@ -163,10 +171,7 @@ double DisplacementEnvelope(double x, double y) {
 Offset Displacement(double x, double y) {
     static const Lattice<2> coarse = LatticeOf<2>(kCoarseEntries);
     static const Lattice<4> fine = LatticeOf<4>(kFineEntries);
-    const Offset noise =
-        Mix(LatticeNoise<4>(fine, x, y), LatticeNoise<2>(coarse, x, y), kCoarseWeight);
-    const double envelope = DisplacementEnvelope(x, y);
-    return {envelope * noise.x, envelope * noise.y};
+    return LatticeDisplacement(coarse, fine, x, y);
 }
 
 PerPixel<Offset> BaseDisplacement() {
@@ -175,6 +180,20 @@ PerPixel<Offset> BaseDisplacement() {
         for (int x = 0; x < kTileSize; ++x) {
             const Offset p = PixelCentre(x, y);
             displacement[static_cast<std::size_t>(PixelIndex(x, y))] = Displacement(p.x, p.y);
+        }
+    }
+    return displacement;
+}
+
+PerPixel<Offset> DrawnDisplacement(RandomSource& random) {
+    const Lattice<2> coarse = DrawLattice<2>(random);
+    const Lattice<4> fine = DrawLattice<4>(random);
+    PerPixel<Offset> displacement;
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+            const Offset p = PixelCentre(x, y);
+            displacement[static_cast<std::size_t>(PixelIndex(x, y))] =
+                LatticeDisplacement(coarse, fine, p.x, p.y);
         }
     }
     return displacement;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/canvas.h"
+#include "core/random_source.h"
 
 /// The terrain of one tile corner.
 enum class Terrain : std::uint8_t { Ground, Grass };
@@ -69,6 +70,11 @@ Offset Displacement(double x, double y);
 
 /// D at every pixel centre of a tile.
 PerPixel<Offset> BaseDisplacement();
+
+/// A displacement of D's kind at every pixel centre, its envelope and its two lattices alike,
+/// with the lattices drawn from `random` rather than the fixed tables: the coarse one, then the
+/// fine one, two draws a point as InteriorDisplacement's.
+PerPixel<Offset> DrawnDisplacement(RandomSource& random);
 
 /// w = (1 − d² / R²)² for a squared distance d² < R², else exactly 0. It falls from 1 at d = 0
 /// to 0 at d = R, smoothly, and needs no square root.

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "terrain/terrain_field.h"
+
+// The boundaries of a set's transition variants. A variant's mask is the base mask along the
+// seam band and on the corner blocks, so that it fits every neighbour, and inside the tile it
+// crosses over to a field of its own: the four corners weighing in with strengths and a
+// displacement drawn from the variant's seed. Each variant is drawn again until every one of
+// its 14 tiles is clean (no island, nothing narrower than 2 px) and differs from the base tile
+// and from each earlier variant's in at least kLeastVariantDifference pixels.
+
+/// The mixed corner tiles, 1 to 14, that have transition variants.
+inline constexpr int kMixedTileCount = 14;
+
+/// In how many of a tile's pixels two variants' terrain (grass or not) differs at least: a
+/// tenth of the tile, rounded up.
+inline constexpr int kLeastVariantDifference = (kTilePixelCount + 9) / 10;
+
+/// How many draws a variant may take before the best clean one is kept.
+inline constexpr int kMostVariantDraws = 128;
+
+/// The masks of one variant's mixed tiles: tile i at [i − 1].
+using MixedMasks = std::array<PerPixel<MaskPixel>, kMixedTileCount>;
+
+/// The base transitions' masks, then each further variant's from its seed, in the seeds' order.
+/// A variant depends on its own seed and the earlier ones', never on later ones.
+std::vector<MixedMasks> TransitionVariantMasks(const std::vector<float>& seeds);
+
+/// In how many pixels one mask shows grass and the other does not.
+int TerrainDifference(const PerPixel<MaskPixel>& a, const PerPixel<MaskPixel>& b);

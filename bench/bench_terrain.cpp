@@ -22,9 +22,9 @@ TerrainLayers Layers(int grass, int ground, int transitions) {
     std::vector<TerrainLayer> drawn;
     for (const LayerDraw& draw : LayerDrawsOf(seeds)) {
         drawn.emplace_back();
-        DrawTerrainLayer(draw.terrain == Terrain::Grass ? DefaultColorColumns()
-                                                        : DefaultGroundColumns(),
-                         draw.seed, &drawn.back());
+        DrawTerrainLayer(
+            draw.terrain == Terrain::Grass ? DefaultColorColumns() : DefaultGroundColumns(),
+            draw.seed, &drawn.back());
     }
     return LayersOf(seeds, drawn);
 }

@@ -34,9 +34,7 @@ struct FilledLayer {
     const TerrainLayer& base;
     const TerrainLayer& variant;
 
-    ColorValue Pixel(std::size_t i) const {
-        return inside[i] ? variant.pixels[i] : base.pixels[i];
-    }
+    ColorValue Pixel(std::size_t i) const { return inside[i] ? variant.pixels[i] : base.pixels[i]; }
     bool Blade(std::size_t i) const {
         return Pixel(i) != (inside[i] ? variant.background : base.background);
     }
@@ -200,9 +198,9 @@ std::vector<TerrainTile> MakeTerrainSet(const TerrainLayers& layers) {
         const FilledLayer filledGrass{inside, grass, own.grass};
         const FilledLayer filledGround{inside, ground, own.ground};
         for (int i = 1; i <= kMixedTileCount; ++i) {
-            set.push_back({ComposeVariant(masks[v + 1][std::size_t(i - 1)], filledGrass,
-                                          filledGround),
-                           TransitionCorners(i)});
+            set.push_back(
+                {ComposeVariant(masks[v + 1][std::size_t(i - 1)], filledGrass, filledGround),
+                 TransitionCorners(i)});
         }
     }
     return set;

@@ -120,10 +120,10 @@ bool IsThin(const PerPixel<MaskPixel>& mask, int x, int y) {
         return mask[static_cast<std::size_t>(PixelIndex(u, v))] == MaskPixel::Grass;
     };
     const bool own = grass(x, y);
-    const bool across = x > 0 && x < kTileSize - 1 && grass(x - 1, y) != own &&
-                        grass(x + 1, y) != own;
-    const bool down = y > 0 && y < kTileSize - 1 && grass(x, y - 1) != own &&
-                      grass(x, y + 1) != own;
+    const bool across =
+        x > 0 && x < kTileSize - 1 && grass(x - 1, y) != own && grass(x + 1, y) != own;
+    const bool down =
+        y > 0 && y < kTileSize - 1 && grass(x, y - 1) != own && grass(x, y + 1) != own;
     return across || down;
 }
 
@@ -139,8 +139,8 @@ void SmoothThinPixels(PerPixel<MaskPixel>* mask) {
             for (int x = 1; x < kTileSize - 1; ++x) {
                 const auto i = static_cast<std::size_t>(PixelIndex(x, y));
                 if (share[i] > 0 && IsThin(*mask, x, y)) {
-                    (*mask)[i] = (*mask)[i] == MaskPixel::Grass ? MaskPixel::Fringe
-                                                                : MaskPixel::Grass;
+                    (*mask)[i] =
+                        (*mask)[i] == MaskPixel::Grass ? MaskPixel::Fringe : MaskPixel::Grass;
                     changed = true;
                 }
             }
@@ -260,10 +260,10 @@ bool AtLeastTwoWide(const GrassBits& grass) {
     for (int y = 0; y < kTileSize; ++y) {
         for (int x = 0; x < kTileSize; ++x) {
             const bool own = at(x, y);
-            const bool across = x > 0 && x < kTileSize - 1 && at(x - 1, y) != own &&
-                                at(x + 1, y) != own;
-            const bool down = y > 0 && y < kTileSize - 1 && at(x, y - 1) != own &&
-                              at(x, y + 1) != own;
+            const bool across =
+                x > 0 && x < kTileSize - 1 && at(x - 1, y) != own && at(x + 1, y) != own;
+            const bool down =
+                y > 0 && y < kTileSize - 1 && at(x, y - 1) != own && at(x, y + 1) != own;
             if (across || down) {
                 return false;
             }

@@ -76,8 +76,8 @@ class LayerRun {
             const LayerDraw& draw = draws_[static_cast<std::size_t>(index)];
             const bool ground = draw.terrain == Terrain::Ground;
             TerrainLayer& layer = layers_[static_cast<std::size_t>(index)];
-            const RunResult run = DrawTerrainLayer(
-                ground ? job_.groundColumns : job_.grassColumns, draw.seed, &layer);
+            const RunResult run = DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns,
+                                                   draw.seed, &layer);
             Finish(index, run, draw.terrain);
         }
     }

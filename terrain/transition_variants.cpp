@@ -255,16 +255,10 @@ bool NoIslands(const GrassBits& grass) {
 
 /// Whether no pixel has the other terrain on both sides, across or down: nothing is a single
 /// pixel wide.
-bool AtLeastTwoWide(const GrassBits& grass) {
-    const auto at = [&grass](int x, int y) { return grass[std::size_t(PixelIndex(x, y))]; };
+bool AtLeastTwoWide(const PerPixel<MaskPixel>& mask) {
     for (int y = 0; y < kTileSize; ++y) {
         for (int x = 0; x < kTileSize; ++x) {
-            const bool own = at(x, y);
-            const bool across =
-                x > 0 && x < kTileSize - 1 && at(x - 1, y) != own && at(x + 1, y) != own;
-            const bool down =
-                y > 0 && y < kTileSize - 1 && at(x, y - 1) != own && at(x, y + 1) != own;
-            if (across || down) {
+            if (IsThin(mask, x, y)) {
                 return false;
             }
         }
@@ -327,7 +321,7 @@ TileDraw DrawTile(int transition, const PerPixel<MaskPixel>& base, RandomSource&
 }
 
 bool IsClean(const TileDraw& draw) {
-    return NoIslands(draw.grass) && AtLeastTwoWide(draw.grass);
+    return NoIslands(draw.grass) && AtLeastTwoWide(draw.mask);
 }
 
 /// The fewest pixels in which the draw differs from the same tile of an earlier variant.

@@ -9,9 +9,9 @@
 // The boundaries of a set's transition variants. A variant's mask is the base mask along the
 // seam band and on the corner blocks, so that it fits every neighbour, and inside the tile it
 // crosses over to a field of its own: the four corners weighing in with strengths and a
-// displacement drawn from the variant's seed. Each variant is drawn again until every one of
-// its 14 tiles is clean (no island, nothing narrower than 2 px) and differs from the base tile
-// and from each earlier variant's in at least kLeastVariantDifference pixels.
+// displacement and a bias drawn from the variant's seed. Each of its 14 tiles is drawn again
+// until it is clean (no island, nothing one pixel wide) and differs from the same tile of the
+// base and of each earlier variant in at least kLeastVariantDifference pixels.
 
 /// The mixed corner tiles, 1 to 14, that have transition variants.
 inline constexpr int kMixedTileCount = 14;
@@ -20,7 +20,7 @@ inline constexpr int kMixedTileCount = 14;
 /// tenth of the tile, rounded up.
 inline constexpr int kLeastVariantDifference = (kTilePixelCount + 9) / 10;
 
-/// How many draws a variant may take before the best clean one is kept.
+/// How many draws a variant's tile may take before the most different clean one is kept.
 inline constexpr int kMostVariantDraws = 128;
 
 /// The masks of one variant's mixed tiles: tile i at [i − 1].

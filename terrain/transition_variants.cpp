@@ -2,8 +2,9 @@
 #include "terrain/transition_variants.h"
 
 #include <algorithm>
-#include <bitset>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "terrain/ease.h"
 #include "terrain/terrain_tiles.h"
@@ -25,20 +26,24 @@ constexpr std::array<Offset, 4> kCorners = {{
     {0, kTileSize},
 }};
 
-/// Each corner's weight at every pixel: the base field's or a variant's.
-using CornerWeights = PerPixel<std::array<double, 4>>;
+/// Which pixels of a tile show grass: bit x of row y.
+using GrassRows = std::array<std::uint32_t, kTileSize>;
+static_assert(kTileSize == 32, "a row of a tile's pixels is one 32-bit word");
 
-/// Which pixels of a tile show grass, bit PixelIndex(x, y).
-using GrassBits = std::bitset<kTilePixelCount>;
+constexpr std::uint32_t kWholeRow = 0xFFFFFFFF;
 
 /// One tile of a variant, and where it shows grass.
 struct TileDraw {
     PerPixel<MaskPixel> mask;
-    GrassBits grass;
+    GrassRows grass;
 };
 
 Offset PixelCentre(int x, int y) {
     return {x + 0.5, y + 0.5};
+}
+
+bool HasPixel(const GrassRows& rows, int x, int y) {
+    return ((rows[static_cast<std::size_t>(y)] >> x) & 1U) != 0;
 }
 
 std::array<Terrain, 4> CornerList(const CornerTerrains& corners) {
@@ -60,210 +65,10 @@ bool InAnyCornerBlock(int x, int y) {
     return nearX && nearY;
 }
 
-/// How much of a variant's own field each pixel shows: 0 on the seam band and the corner
-/// blocks.
-const PerPixel<double>& CrossoverShare() {
-    static const PerPixel<double> share = [] {
-        PerPixel<double> values;
-        for (int y = 0; y < kTileSize; ++y) {
-            for (int x = 0; x < kTileSize; ++x) {
-                const Offset p = PixelCentre(x, y);
-                values[static_cast<std::size_t>(PixelIndex(x, y))] =
-                    InAnyCornerBlock(x, y) ? 0.0 : Crossover(p.x) * Crossover(p.y);
-            }
-        }
-        return values;
-    }();
-    return share;
-}
-
-CornerWeights WeightsOf(const PerPixel<Offset>& displacement,
-                        const std::array<double, 4>& strengths) {
-    CornerWeights weights;
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            const auto i = static_cast<std::size_t>(PixelIndex(x, y));
-            const Offset p = PixelCentre(x, y);
-            const Offset q = {p.x + displacement[i].x, p.y + displacement[i].y};
-            for (std::size_t c = 0; c < kCorners.size(); ++c) {
-                const double dx = q.x - kCorners[c].x;
-                const double dy = q.y - kCorners[c].y;
-                weights[i][c] = strengths[c] * CornerWeight(dx * dx + dy * dy);
-            }
-        }
-    }
-    return weights;
-}
-
-/// F / Σw of these corners' weights; 0 where no corner reaches.
-double NormalisedField(const std::array<Terrain, 4>& terrains, const std::array<double, 4>& w) {
-    double sum = 0;
-    double weight = 0;
-    for (std::size_t c = 0; c < terrains.size(); ++c) {
-        sum += (terrains[c] == Terrain::Grass ? w[c] : -w[c]);
-        weight += w[c];
-    }
-    return weight > 0 ? sum / weight : 0.0;
-}
-
-/// Classified as ClassifyField does, from the normalised field alone.
-MaskPixel ClassifyNormalised(double f) {
-    if (f >= kTieLimit) {
-        return MaskPixel::Grass;
-    }
-    return f > -kFringeDepth ? MaskPixel::Fringe : MaskPixel::Ground;
-}
-
-/// Whether pixel (x, y) has the other terrain on both sides, across or down.
-bool IsThin(const PerPixel<MaskPixel>& mask, int x, int y) {
-    const auto grass = [&mask](int u, int v) {
-        return mask[static_cast<std::size_t>(PixelIndex(u, v))] == MaskPixel::Grass;
-    };
-    const bool own = grass(x, y);
-    const bool across =
-        x > 0 && x < kTileSize - 1 && grass(x - 1, y) != own && grass(x + 1, y) != own;
-    const bool down =
-        y > 0 && y < kTileSize - 1 && grass(x, y - 1) != own && grass(x, y + 1) != own;
-    return across || down;
-}
-
-/// Where a variant's boundary meets the band's at an angle it can leave a notch or a spike one
-/// pixel wide: such pixels outside the band take the other terrain (grass, or fringe for
-/// ground), until none is left or kMostSmoothings passes have gone.
-void SmoothThinPixels(PerPixel<MaskPixel>* mask) {
-    constexpr int kMostSmoothings = 4;
-    const PerPixel<double>& share = CrossoverShare();
-    for (int pass = 0; pass < kMostSmoothings; ++pass) {
-        bool changed = false;
-        for (int y = 1; y < kTileSize - 1; ++y) {
-            for (int x = 1; x < kTileSize - 1; ++x) {
-                const auto i = static_cast<std::size_t>(PixelIndex(x, y));
-                if (share[i] > 0 && IsThin(*mask, x, y)) {
-                    (*mask)[i] =
-                        (*mask)[i] == MaskPixel::Grass ? MaskPixel::Fringe : MaskPixel::Grass;
-                    changed = true;
-                }
-            }
-        }
-        if (!changed) {
-            return;
-        }
-    }
-}
-
-/// How far the fringe reaches from a variant's own grass, in pixels across or down or both.
-constexpr int kVariantFringe = 2;
-
-/// Outside the band, the ground within kVariantFringe of grass is fringe and the rest plain
-/// ground: a variant's lifted field is flatter than the base one, and its fringe would spread.
-void PlaceFringe(PerPixel<MaskPixel>* mask) {
-    const PerPixel<double>& share = CrossoverShare();
-    const PerPixel<MaskPixel> cut = *mask;
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            const auto i = static_cast<std::size_t>(PixelIndex(x, y));
-            if (share[i] == 0 || cut[i] == MaskPixel::Grass) {
-                continue;
-            }
-            bool nearGrass = false;
-            for (int v = std::max(0, y - kVariantFringe);
-                 v <= std::min(kTileSize - 1, y + kVariantFringe); ++v) {
-                for (int u = std::max(0, x - kVariantFringe);
-                     u <= std::min(kTileSize - 1, x + kVariantFringe); ++u) {
-                    nearGrass = nearGrass || cut[std::size_t(PixelIndex(u, v))] == MaskPixel::Grass;
-                }
-            }
-            (*mask)[i] = nearGrass ? MaskPixel::Fringe : MaskPixel::Ground;
-        }
-    }
-}
-
-/// A tile's mask cut along a variant's own boundary: the base mask where the crossover share
-/// is 0, and elsewhere the base field's and the variant's normalised fields mixed by that
-/// share, the variant's lifted by its bias; then smoothed, and its fringe placed.
-PerPixel<MaskPixel> CrossedMask(int transition, const PerPixel<MaskPixel>& base,
-                                const CornerWeights& own, const PerPixel<double>& bias) {
-    static const CornerWeights baseWeights = WeightsOf(BaseDisplacement(), {1, 1, 1, 1});
-    const PerPixel<double>& share = CrossoverShare();
-    const std::array<Terrain, 4> terrains = CornerList(TransitionCorners(transition));
-    PerPixel<MaskPixel> mask = base;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        if (share[i] > 0) {
-            const double f = (1 - share[i]) * NormalisedField(terrains, baseWeights[i]) +
-                             share[i] * (NormalisedField(terrains, own[i]) + bias[i]);
-            mask[i] = ClassifyNormalised(f);
-        }
-    }
-    SmoothThinPixels(&mask);
-    PlaceFringe(&mask);
-    return mask;
-}
-
-GrassBits GrassOf(const PerPixel<MaskPixel>& mask) {
-    GrassBits bits;
-    for (std::size_t i = 0; i < mask.size(); ++i) {
-        bits[i] = mask[i] == MaskPixel::Grass;
-    }
-    return bits;
-}
-
-bool InBlockOf(std::size_t corner, int x, int y) {
-    const bool left = corner == 0 || corner == 3;
-    const bool top = corner == 0 || corner == 1;
-    return (left ? x < kCornerBlock : x >= kTileSize - kCornerBlock) &&
-           (top ? y < kCornerBlock : y >= kTileSize - kCornerBlock);
-}
-
-/// Whether every 4-connected region of grass, and of what is not grass, reaches a corner block
-/// (each wholly its corner's terrain): nothing floats apart from the corners.
-bool NoIslands(const GrassBits& grass) {
-    std::bitset<kTilePixelCount> reached;
-    std::vector<int> stack;
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            const auto i = static_cast<std::size_t>(PixelIndex(x, y));
-            for (std::size_t c = 0; c < kCorners.size(); ++c) {
-                if (InBlockOf(c, x, y) && !reached[i]) {
-                    reached[i] = true;
-                    stack.push_back(PixelIndex(x, y));
-                }
-            }
-        }
-    }
-    while (!stack.empty()) {
-        const int at = stack.back();
-        stack.pop_back();
-        const int x = at % kTileSize;
-        const int y = at / kTileSize;
-        const bool isGrass = grass[static_cast<std::size_t>(at)];
-        const std::array<std::array<int, 2>, 4> steps = {{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
-        for (const auto& step : steps) {
-            const int nx = x + step[0];
-            const int ny = y + step[1];
-            if (nx < 0 || ny < 0 || nx >= kTileSize || ny >= kTileSize) {
-                continue;
-            }
-            const auto n = static_cast<std::size_t>(PixelIndex(nx, ny));
-            if (!reached[n] && grass[n] == isGrass) {
-                reached[n] = true;
-                stack.push_back(PixelIndex(nx, ny));
-            }
-        }
-    }
-    return reached.all();
-}
-
-/// Whether no pixel has the other terrain on both sides, across or down: nothing is a single
-/// pixel wide.
-bool AtLeastTwoWide(const PerPixel<MaskPixel>& mask) {
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            if (IsThin(mask, x, y)) {
-                return false;
-            }
-        }
-    }
-    return true;
+/// How much of a variant's own field a pixel shows: 0 on the seam band and the corner blocks.
+double CrossoverShare(int x, int y) {
+    const Offset p = PixelCentre(x, y);
+    return InAnyCornerBlock(x, y) ? 0.0 : Crossover(p.x) * Crossover(p.y);
 }
 
 /// How far a variant's own field is lifted or lowered at most, in units of the normalised field.
@@ -272,30 +77,271 @@ constexpr double kBiasReach = 2;
 constexpr int kBiasSpacing = 8;
 constexpr int kBiasSide = kTileSize / kBiasSpacing + 1;
 
+using BiasLattice = std::array<double, kBiasSide * kBiasSide>;
+
+/// Where a pixel centre's coordinate falls in the bias lattice: the point before it and the
+/// eased fraction to the next.
+struct BiasSpan {
+    std::size_t before;
+    double fraction;
+};
+
+/// BiasSpan of each pixel centre of a row (or column).
+const std::array<BiasSpan, kTileSize>& BiasSpans() {
+    static const std::array<BiasSpan, kTileSize> spans = [] {
+        std::array<BiasSpan, kTileSize> all;
+        for (int x = 0; x < kTileSize; ++x) {
+            const double centre = x + 0.5;
+            const int before = static_cast<int>(centre) / kBiasSpacing;
+            all[std::size_t(x)] = {std::size_t(before), Ease(centre / kBiasSpacing - before)};
+        }
+        return all;
+    }();
+    return spans;
+}
+
+/// The bias lattice mixed across at every pixel centre of a row, for each of its rows.
+using BiasRows = std::array<std::array<double, kTileSize>, kBiasSide>;
+
+BiasRows MixedAcross(const BiasLattice& lattice) {
+    BiasRows rows;
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        for (std::size_t x = 0; x < rows[j].size(); ++x) {
+            const BiasSpan& across = BiasSpans()[x];
+            const double before = lattice[j * kBiasSide + across.before];
+            const double after = lattice[j * kBiasSide + across.before + 1];
+            rows[j][x] = before * (1 - across.fraction) + after * across.fraction;
+        }
+    }
+    return rows;
+}
+
+/// The pixels where a variant's own field shows: the crossover share above 0.
+const PerPixel<double>& Shares() {
+    static const PerPixel<double> shares = [] {
+        PerPixel<double> all;
+        for (int y = 0; y < kTileSize; ++y) {
+            for (int x = 0; x < kTileSize; ++x) {
+                all[static_cast<std::size_t>(PixelIndex(x, y))] = CrossoverShare(x, y);
+            }
+        }
+        return all;
+    }();
+    return shares;
+}
+
+/// The pixels whose crossover share is above 0, the only ones a draw changes; they all lie in
+/// the square inside the seam band.
+const GrassRows& InteriorRows() {
+    static const GrassRows rows = [] {
+        GrassRows bits{};
+        for (int y = 0; y < kTileSize; ++y) {
+            for (int x = 0; x < kTileSize; ++x) {
+                if (Shares()[static_cast<std::size_t>(PixelIndex(x, y))] > 0) {
+                    bits[static_cast<std::size_t>(y)] |= 1U << x;
+                }
+            }
+        }
+        return bits;
+    }();
+    return rows;
+}
+
+constexpr int kInsideFirst = kSeamBand;
+constexpr int kInsideEnd = kTileSize - kSeamBand;
+
+/// Calls visit(x, y) for every interior pixel, row by row.
+template <typename Visit>
+void ForEachInterior(Visit visit) {
+    const GrassRows& interior = InteriorRows();
+    for (int y = kInsideFirst; y < kInsideEnd; ++y) {
+        for (int x = kInsideFirst; x < kInsideEnd; ++x) {
+            if (HasPixel(interior, x, y)) {
+                visit(x, y);
+            }
+        }
+    }
+}
+
+/// Grass as ClassifyField has it, from the normalised field alone.
+bool IsGrassField(double f) {
+    return f >= kTieLimit;
+}
+
+GrassRows GrassRowsOf(const PerPixel<MaskPixel>& mask) {
+    GrassRows rows{};
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int x = 0; x < kTileSize; ++x) {
+            if (mask[static_cast<std::size_t>(PixelIndex(x, y))] == MaskPixel::Grass) {
+                rows[static_cast<std::size_t>(y)] |= 1U << x;
+            }
+        }
+    }
+    return rows;
+}
+
+bool AnyPixel(const GrassRows& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](std::uint32_t row) { return row != 0; });
+}
+
+/// The pixels that have the other terrain on both sides, across or down.
+GrassRows ThinPixels(const GrassRows& grass) {
+    constexpr std::uint32_t kInnerColumns = kWholeRow & ~1U & ~(1U << (kTileSize - 1));
+    GrassRows thin{};
+    for (std::size_t y = 0; y < grass.size(); ++y) {
+        const std::uint32_t own = grass[y];
+        // Bit x of own << 1 is pixel x − 1, of own >> 1 pixel x + 1.
+        std::uint32_t both = (own ^ (own << 1)) & (own ^ (own >> 1)) & kInnerColumns;
+        if (y > 0 && y + 1 < grass.size()) {
+            both |= (own ^ grass[y - 1]) & (own ^ grass[y + 1]);
+        }
+        thin[y] = both;
+    }
+    return thin;
+}
+
+/// Whether pixel (x, y) has the other terrain on both sides, across or down.
+bool IsThin(const GrassRows& grass, int x, int y) {
+    const bool own = HasPixel(grass, x, y);
+    const bool across = x > 0 && x < kTileSize - 1 && HasPixel(grass, x - 1, y) != own &&
+                        HasPixel(grass, x + 1, y) != own;
+    const bool down = y > 0 && y < kTileSize - 1 && HasPixel(grass, x, y - 1) != own &&
+                      HasPixel(grass, x, y + 1) != own;
+    return across || down;
+}
+
+/// Where a variant's boundary meets the band's at an angle it can leave a notch or a spike one
+/// pixel wide: such pixels outside the band take the other terrain, row by row, each pass
+/// seeing the pixels it has changed already, until none is left or kMostSmoothings passes have
+/// gone. The fringe is placed afterwards, so only grass matters here.
+void SmoothThinPixels(GrassRows* grass) {
+    constexpr int kMostSmoothings = 4;
+    const GrassRows& interior = InteriorRows();
+    for (int pass = 0; pass < kMostSmoothings; ++pass) {
+        GrassRows thin = ThinPixels(*grass);
+        for (std::size_t y = 0; y < thin.size(); ++y) {
+            thin[y] &= interior[y];
+        }
+        if (!AnyPixel(thin)) {
+            return;
+        }
+        ForEachInterior([grass](int x, int y) {
+            if (IsThin(*grass, x, y)) {
+                (*grass)[static_cast<std::size_t>(y)] ^= 1U << x;
+            }
+        });
+    }
+}
+
+/// How far the fringe reaches from a variant's own grass, in pixels across or down or both.
+constexpr int kVariantFringe = 2;
+
+/// The pixels within kVariantFringe of grass, across or down or both.
+GrassRows NearGrass(const GrassRows& grass) {
+    GrassRows across{};
+    for (std::size_t y = 0; y < grass.size(); ++y) {
+        across[y] = grass[y];
+        for (int d = 1; d <= kVariantFringe; ++d) {
+            across[y] |= (grass[y] << d) | (grass[y] >> d);
+        }
+    }
+    GrassRows near{};
+    for (int y = 0; y < kTileSize; ++y) {
+        for (int v = std::max(0, y - kVariantFringe);
+             v <= std::min(kTileSize - 1, y + kVariantFringe); ++v) {
+            near[static_cast<std::size_t>(y)] |= across[static_cast<std::size_t>(v)];
+        }
+    }
+    return near;
+}
+
+/// A variant's mask from where it shows grass: the base mask where the crossover share is 0,
+/// and elsewhere grass, or fringe within kVariantFringe of grass, or plain ground (a variant's
+/// lifted field is flatter than the base one, and its fringe would spread).
+PerPixel<MaskPixel> VariantMask(const PerPixel<MaskPixel>& base, const GrassRows& grass) {
+    const GrassRows near = NearGrass(grass);
+    PerPixel<MaskPixel> mask = base;
+    ForEachInterior([&](int x, int y) {
+        mask[static_cast<std::size_t>(PixelIndex(x, y))] = HasPixel(grass, x, y) ? MaskPixel::Grass
+                                                           : HasPixel(near, x, y)
+                                                               ? MaskPixel::Fringe
+                                                               : MaskPixel::Ground;
+    });
+    return mask;
+}
+
+/// `reached` grown, 4-connected, over the pixels of `within` until it grows no more.
+void Spread(const GrassRows& within, GrassRows* reached) {
+    GrassRows& rows = *reached;
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        for (std::size_t y = 0; y < rows.size(); ++y) {
+            std::uint32_t row = rows[y];
+            if (y > 0) {
+                row |= rows[y - 1];
+            }
+            if (y + 1 < rows.size()) {
+                row |= rows[y + 1];
+            }
+            row &= within[y];
+            // Along the row as far as it goes.
+            for (std::uint32_t before = 0; row != before;) {
+                before = row;
+                row = (row | (row << 1) | (row >> 1)) & within[y];
+            }
+            grew = grew || row != rows[y];
+            rows[y] = row;
+        }
+    }
+}
+
+/// Whether every 4-connected region of grass, and of what is not grass, reaches a corner block
+/// (each wholly its corner's terrain): nothing floats apart from the corners.
+bool NoIslands(const GrassRows& grass) {
+    constexpr std::uint32_t kBlockColumns =
+        ((1U << kCornerBlock) - 1) | ~(kWholeRow >> kCornerBlock);
+    GrassRows ground{};
+    GrassRows reachedGrass{};
+    GrassRows reachedGround{};
+    for (int y = 0; y < kTileSize; ++y) {
+        const auto row = static_cast<std::size_t>(y);
+        const bool blockRow = y < kCornerBlock || y >= kTileSize - kCornerBlock;
+        ground[row] = ~grass[row];
+        reachedGrass[row] = blockRow ? grass[row] & kBlockColumns : 0;
+        reachedGround[row] = blockRow ? ground[row] & kBlockColumns : 0;
+    }
+    Spread(grass, &reachedGrass);
+    Spread(ground, &reachedGround);
+    for (std::size_t y = 0; y < grass.size(); ++y) {
+        if ((reachedGrass[y] | reachedGround[y]) != kWholeRow) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the draw has no island and nothing a single pixel wide.
+bool IsClean(const GrassRows& grass) {
+    return !AnyPixel(ThinPixels(grass)) && NoIslands(grass);
+}
+
+int Differing(const GrassRows& a, const GrassRows& b) {
+    int count = 0;
+    for (std::size_t y = 0; y < a.size(); ++y) {
+        count += std::popcount(a[y] ^ b[y]);
+    }
+    return count;
+}
+
 /// A smooth bias over the tile: values in [−kBiasReach, kBiasReach) on a lattice kBiasSpacing
 /// apart, eased in between; drawn row by row, one draw a point.
-PerPixel<double> DrawBias(RandomSource& random) {
-    std::array<double, kBiasSide * kBiasSide> lattice;
+BiasLattice DrawBias(RandomSource& random) {
+    BiasLattice lattice;
     for (double& value : lattice) {
         value = kBiasReach * (2 * static_cast<double>(random.Next()) - 1);
     }
-    const auto at = [&lattice](int i, int j) {
-        return lattice[static_cast<std::size_t>(j * kBiasSide + i)];
-    };
-    PerPixel<double> bias;
-    for (int y = 0; y < kTileSize; ++y) {
-        for (int x = 0; x < kTileSize; ++x) {
-            const Offset p = PixelCentre(x, y);
-            const int i = static_cast<int>(p.x) / kBiasSpacing;
-            const int j = static_cast<int>(p.y) / kBiasSpacing;
-            const double s = Ease(p.x / kBiasSpacing - i);
-            const double t = Ease(p.y / kBiasSpacing - j);
-            const double top = at(i, j) * (1 - s) + at(i + 1, j) * s;
-            const double bottom = at(i, j + 1) * (1 - s) + at(i + 1, j + 1) * s;
-            bias[static_cast<std::size_t>(PixelIndex(x, y))] = top * (1 - t) + bottom * t;
-        }
-    }
-    return bias;
+    return lattice;
 }
 
 std::array<double, 4> DrawStrengths(RandomSource& random) {
@@ -306,90 +352,195 @@ std::array<double, 4> DrawStrengths(RandomSource& random) {
     return strengths;
 }
 
-GrassBits GrassOf(const PerPixel<MaskPixel>& mask);
+/// One mixed tile: its base, what every draw of it shares, and its variants so far.
+struct TileSearch {
+    /// +1 for each grass corner, −1 for each ground one, in the order FieldAt sums them.
+    std::array<double, 4> signs;
+    TileDraw base;
+    /// At each interior pixel, the base field's part of the mixed field: (1 − share) · f.
+    PerPixel<double> baseTerm;
+    /// Where each variant so far shows grass, the base one first.
+    std::vector<GrassRows> variants;
+    /// Whether a variant of this tile has missed the least difference from the earlier ones.
+    bool crowded = false;
+};
 
-TileDraw TileDrawOf(const PerPixel<MaskPixel>& mask) {
-    return {mask, GrassOf(mask)};
+constexpr int kInsideWidth = kInsideEnd - kInsideFirst;
+
+/// A value at each pixel of a row inside the seam band.
+using InsideRow = std::array<double, kInsideWidth>;
+
+/// The pixel centres of row y inside the seam band, each moved by its displacement.
+struct MovedRow {
+    InsideRow x;
+    InsideRow y;
+};
+
+MovedRow MovedCentres(const PerPixel<Offset>& displacement, int y) {
+    MovedRow q;
+    for (int k = 0; k < kInsideWidth; ++k) {
+        const int x = kInsideFirst + k;
+        const Offset p = PixelCentre(x, y);
+        const Offset& d = displacement[static_cast<std::size_t>(PixelIndex(x, y))];
+        q.x[std::size_t(k)] = p.x + d.x;
+        q.y[std::size_t(k)] = p.y + d.y;
+    }
+    return q;
 }
 
-/// One draw of a tile's boundary: its corners' strengths, its displacement, then its bias.
-TileDraw DrawTile(int transition, const PerPixel<MaskPixel>& base, RandomSource& random) {
+/// F / Σw at each point of the row, the corners weighing in with these signs (+1 grass, −1
+/// ground) and strengths; 0 where no corner reaches. Each pixel sums its corners in FieldAt's
+/// order.
+InsideRow NormalisedFields(const MovedRow& q, const std::array<double, 4>& signs,
+                           const std::array<double, 4>& strengths) {
+    InsideRow sum{};
+    InsideRow weight{};
+    for (std::size_t c = 0; c < kCorners.size(); ++c) {
+        for (std::size_t k = 0; k < sum.size(); ++k) {
+            const double dx = q.x[k] - kCorners[c].x;
+            const double dy = q.y[k] - kCorners[c].y;
+            const double w = strengths[c] * CornerWeight(dx * dx + dy * dy);
+            sum[k] += signs[c] * w;
+            weight[k] += w;
+        }
+    }
+    InsideRow f;
+    for (std::size_t k = 0; k < f.size(); ++k) {
+        f[k] = weight[k] > 0 ? sum[k] / weight[k] : 0.0;
+    }
+    return f;
+}
+
+TileSearch TileSearchOf(int transition, const PerPixel<Offset>& baseDisplacement) {
+    TileSearch tile;
+    const std::array<Terrain, 4> terrains = CornerList(TransitionCorners(transition));
+    for (std::size_t c = 0; c < terrains.size(); ++c) {
+        tile.signs[c] = terrains[c] == Terrain::Grass ? 1.0 : -1.0;
+    }
+    const PerPixel<MaskPixel> mask =
+        TransitionMask(TransitionCorners(transition), baseDisplacement);
+    tile.base = {mask, GrassRowsOf(mask)};
+    tile.baseTerm.fill(0);
+    for (int y = kInsideFirst; y < kInsideEnd; ++y) {
+        const InsideRow f =
+            NormalisedFields(MovedCentres(baseDisplacement, y), tile.signs, {1, 1, 1, 1});
+        for (int k = 0; k < kInsideWidth; ++k) {
+            const auto i = static_cast<std::size_t>(PixelIndex(kInsideFirst + k, y));
+            tile.baseTerm[i] = (1 - Shares()[i]) * f[std::size_t(k)];
+        }
+    }
+    tile.variants.push_back(tile.base.grass);
+    return tile;
+}
+
+/// One draw of a tile's boundary, from its corners' strengths, its displacement's lattices and
+/// its bias lattice, drawn in that order: where it shows grass, thin pixels smoothed. At each
+/// interior pixel the base field and the draw's own normalised field, lifted by the bias, mix
+/// by the crossover share; elsewhere the tile is the base one.
+GrassRows DrawGrass(const TileSearch& tile, RandomSource& random) {
     const std::array<double, 4> strengths = DrawStrengths(random);
-    const PerPixel<Offset> displacement = DrawnDisplacement(random);
-    const PerPixel<double> bias = DrawBias(random);
-    return TileDrawOf(CrossedMask(transition, base, WeightsOf(displacement, strengths), bias));
+    const DrawnLattices lattices = DrawLattices(random);
+    const BiasRows bias = MixedAcross(DrawBias(random));
+    PerPixel<Offset> displacement;
+    DrawnDisplacement(lattices, kInsideFirst, kInsideEnd, &displacement);
+    const PerPixel<double>& shares = Shares();
+    const GrassRows& interior = InteriorRows();
+    GrassRows grass = tile.base.grass;
+    for (int y = kInsideFirst; y < kInsideEnd; ++y) {
+        const InsideRow own =
+            NormalisedFields(MovedCentres(displacement, y), tile.signs, strengths);
+        const BiasSpan& down = BiasSpans()[std::size_t(y)];
+        const std::array<double, kTileSize>& biasAbove = bias[down.before];
+        const std::array<double, kTileSize>& biasBelow = bias[down.before + 1];
+        std::uint32_t row = 0;
+        for (int k = 0; k < kInsideWidth; ++k) {
+            const int x = kInsideFirst + k;
+            const auto i = static_cast<std::size_t>(PixelIndex(x, y));
+            const auto column = static_cast<std::size_t>(x);
+            const double lift =
+                biasAbove[column] * (1 - down.fraction) + biasBelow[column] * down.fraction;
+            const double f = tile.baseTerm[i] + shares[i] * (own[std::size_t(k)] + lift);
+            row |= static_cast<std::uint32_t>(IsGrassField(f)) << x;
+        }
+        const auto r = static_cast<std::size_t>(y);
+        grass[r] = (grass[r] & ~interior[r]) | (row & interior[r]);
+    }
+    SmoothThinPixels(&grass);
+    return grass;
 }
 
-bool IsClean(const TileDraw& draw) {
-    return NoIslands(draw.grass) && AtLeastTwoWide(draw.mask);
-}
-
-/// The fewest pixels in which the draw differs from the same tile of an earlier variant.
-int LeastDifference(const TileDraw& draw, const std::vector<const TileDraw*>& earlier) {
+/// The fewest pixels in which the draw differs from the tile in an earlier variant, or any
+/// figure at or below `enough` once it is known to lie there.
+int LeastDifference(const GrassRows& draw, const std::vector<GrassRows>& earlier, int enough) {
     int least = kTilePixelCount;
-    for (const TileDraw* other : earlier) {
-        least = std::min(least, static_cast<int>((draw.grass ^ other->grass).count()));
+    for (auto other = earlier.begin(); other != earlier.end() && least > enough; ++other) {
+        least = std::min(least, Differing(draw, *other));
     }
     return least;
 }
 
+/// A variant's tile, and whether it lies kLeastVariantDifference from every earlier one.
+struct Choice {
+    TileDraw draw;
+    bool apart = false;
+};
+
 /// The first clean draw that differs enough from the tile in every earlier variant, or failing
-/// that within kMostVariantDraws, the clean one that differs most; the base tile when no draw
-/// is clean.
-TileDraw ChooseTile(int transition, const std::vector<const TileDraw*>& earlier,
-                    RandomSource& random) {
-    const TileDraw& base = *earlier.front();
-    TileDraw best = base;
+/// that within `mostDraws`, the clean one that differs most; the base tile when no draw is
+/// clean. Only a draw that would be kept is checked for cleanness.
+Choice ChooseTile(const TileSearch& tile, int mostDraws, RandomSource& random) {
+    GrassRows best{};
     int bestDifference = -1;
-    for (int n = 0; n < kMostVariantDraws; ++n) {
-        TileDraw draw = DrawTile(transition, base.mask, random);
-        if (!IsClean(draw)) {
+    for (int n = 0; n < mostDraws; ++n) {
+        const GrassRows draw = DrawGrass(tile, random);
+        const int difference = LeastDifference(draw, tile.variants, bestDifference);
+        const bool apart = difference >= kLeastVariantDifference;
+        if ((!apart && difference <= bestDifference) || !IsClean(draw)) {
             continue;
         }
-        const int difference = LeastDifference(draw, earlier);
-        if (difference >= kLeastVariantDifference) {
-            return draw;
+        if (apart) {
+            return {{VariantMask(tile.base.mask, draw), draw}, true};
         }
-        if (difference > bestDifference) {
-            bestDifference = difference;
-            best = std::move(draw);
-        }
+        bestDifference = difference;
+        best = draw;
     }
-    return best;
+    if (bestDifference < 0) {
+        return {tile.base, false};
+    }
+    return {{VariantMask(tile.base.mask, best), best}, false};
+}
+
+/// How many draws the tile's next variant may take: kMostVariantDraws for its first
+/// kSearchedVariants variants, and for later ones as long as none of its variants has missed
+/// the least difference; kFewVariantDraws once one has.
+int DrawsFor(const TileSearch& tile) {
+    const bool searched = static_cast<int>(tile.variants.size()) < kSearchedVariants;
+    return searched || !tile.crowded ? kMostVariantDraws : kFewVariantDraws;
 }
 
 }  // namespace
 
 std::vector<MixedMasks> TransitionVariantMasks(const std::vector<float>& seeds) {
     const PerPixel<Offset> baseDisplacement = BaseDisplacement();
-    // draws[t] holds tile t + 1 of the base and of each variant so far.
-    std::vector<std::vector<TileDraw>> draws(kMixedTileCount);
-    for (int t = 1; t <= kMixedTileCount; ++t) {
-        draws[std::size_t(t - 1)].reserve(seeds.size() + 1);
-        draws[std::size_t(t - 1)].push_back(
-            TileDrawOf(TransitionMask(TransitionCorners(t), baseDisplacement)));
-    }
-    for (const float seed : seeds) {
-        StandardRandomSource random(seed);
-        for (int t = 1; t <= kMixedTileCount; ++t) {
-            std::vector<TileDraw>& tile = draws[std::size_t(t - 1)];
-            std::vector<const TileDraw*> earlier;
-            for (const TileDraw& draw : tile) {
-                earlier.push_back(&draw);
-            }
-            TileDraw chosen = ChooseTile(t, earlier, random);
-            tile.push_back(std::move(chosen));
-        }
-    }
+    std::vector<TileSearch> tiles;
     std::vector<MixedMasks> masks(seeds.size() + 1);
-    for (std::size_t v = 0; v < masks.size(); ++v) {
-        for (std::size_t t = 0; t < draws.size(); ++t) {
-            masks[v][t] = draws[t][v].mask;
+    for (int t = 1; t <= kMixedTileCount; ++t) {
+        tiles.push_back(TileSearchOf(t, baseDisplacement));
+        masks[0][std::size_t(t - 1)] = tiles.back().base.mask;
+    }
+    for (std::size_t v = 1; v < masks.size(); ++v) {
+        StandardRandomSource random(seeds[v - 1]);
+        for (std::size_t t = 0; t < tiles.size(); ++t) {
+            TileSearch& tile = tiles[t];
+            const Choice choice = ChooseTile(tile, DrawsFor(tile), random);
+            tile.variants.push_back(choice.draw.grass);
+            tile.crowded = tile.crowded || !choice.apart;
+            masks[v][t] = choice.draw.mask;
         }
     }
     return masks;
 }
 
 int TerrainDifference(const PerPixel<MaskPixel>& a, const PerPixel<MaskPixel>& b) {
-    return static_cast<int>((GrassOf(a) ^ GrassOf(b)).count());
+    return Differing(GrassRowsOf(a), GrassRowsOf(b));
 }

@@ -11,7 +11,9 @@
 // crosses over to a field of its own: the four corners weighing in with strengths and a
 // displacement and a bias drawn from the variant's seed. Each of its 14 tiles is drawn again
 // until it is clean (no island, nothing one pixel wide) and differs from the same tile of the
-// base and of each earlier variant in at least kLeastVariantDifference pixels.
+// base and of each earlier variant in at least kLeastVariantDifference pixels. The more
+// variants a tile has, the less room is left between them: once a tile has missed that
+// difference, its later variants take the most different of a few draws.
 
 /// The mixed corner tiles, 1 to 14, that have transition variants.
 inline constexpr int kMixedTileCount = 14;
@@ -22,6 +24,16 @@ inline constexpr int kLeastVariantDifference = (kTilePixelCount + 9) / 10;
 
 /// How many draws a variant's tile may take before the most different clean one is kept.
 inline constexpr int kMostVariantDraws = 128;
+
+/// How many draws a variant's tile takes once an earlier variant of the tile has missed the
+/// least difference in all its kMostVariantDraws: the tile has no room left for the difference,
+/// and more draws would only cost time.
+inline constexpr int kFewVariantDraws = 8;
+
+/// The first variants of every tile, the base one among them, are searched with
+/// kMostVariantDraws draws whatever the earlier ones found, so that sets of up to this many
+/// transition variants are the same whatever the rule for more.
+inline constexpr int kSearchedVariants = 6;
 
 /// The masks of one variant's mixed tiles: tile i at [i − 1].
 using MixedMasks = std::array<PerPixel<MaskPixel>, kMixedTileCount>;

@@ -112,6 +112,19 @@ int FirstThinPixel(const std::vector<bool>& grass) {
     return -1;
 }
 
+/// FNV-1a over every pixel of every variant's mixed tiles, the base ones too.
+quint64 MasksHash(const std::vector<MixedMasks>& masks) {
+    quint64 hash = 14695981039346656037ULL;
+    for (const MixedMasks& variant : masks) {
+        for (const PerPixel<MaskPixel>& tile : variant) {
+            for (const MaskPixel pixel : tile) {
+                hash = (hash ^ static_cast<quint64>(pixel)) * 1099511628211ULL;
+            }
+        }
+    }
+    return hash;
+}
+
 QString TileText(int tile, std::size_t a, std::size_t b, int count) {
     return QStringLiteral("tile %1, variants %2 and %3: %4 pixels apart")
         .arg(tile)
@@ -133,6 +146,8 @@ class TestTransitionVariants : public QObject {
     void boundariesStayClean_data();
     void boundariesStayClean();
     void moreVariantsKeepTheEarlierOnes();
+    void fewVariantsAsFirstDrawn_data();
+    void fewVariantsAsFirstDrawn();
 };
 
 void TestTransitionVariants::variantsDifferInATenth_data() {
@@ -233,6 +248,7 @@ void TestTransitionVariants::boundariesStayClean_data() {
     QTest::newRow("seed 1, 6 variants") << 1.0f << 6;
     QTest::newRow("seed 77.5, 6 variants") << 77.5f << 6;
     QTest::newRow("seed -20, 12 variants") << -20.0f << 12;
+    QTest::newRow("seed 5, 64 variants, most tiles crowded") << 5.0f << 64;
 }
 
 // No tile leaves a patch of grass or of ground apart from the corners, and no variant a strip or
@@ -279,6 +295,29 @@ void TestTransitionVariants::moreVariantsKeepTheEarlierOnes() {
     for (int t = 0; t < kTransitionCount; ++t) {
         QVERIFY(one[std::size_t(t)].pixels == many[std::size_t(t)].pixels);
     }
+}
+
+void TestTransitionVariants::fewVariantsAsFirstDrawn_data() {
+    QTest::addColumn<float>("first");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<quint64>("hash");
+    // Seed 9's and 1000's sixth variants keep the most different of 128 draws in a tile each.
+    QTest::newRow("seed 9, 6 variants") << 9.0f << 6 << quint64(16385021270907199876ULL);
+    QTest::newRow("seed 1000, 6 variants") << 1000.0f << 6 << quint64(3614411878081376332ULL);
+    // Seed 77's tile 11 misses the tenth at its third variant already.
+    QTest::newRow("seed 77, 6 variants") << 77.0f << 6 << quint64(16898002947671566258ULL);
+    QTest::newRow("seed 5, 4 variants") << 5.0f << 4 << quint64(4078081889854784082ULL);
+}
+
+// Up to six variants, every tile's boundaries are the ones the first search for them drew, a
+// full kMostVariantDraws draws each whatever the earlier variants found: the hashes are of the
+// masks that search made, before its draws were made cheaper, so sets of a few variants keep
+// their bytes.
+void TestTransitionVariants::fewVariantsAsFirstDrawn() {
+    QFETCH(float, first);
+    QFETCH(int, count);
+    QFETCH(quint64, hash);
+    QCOMPARE(MasksHash(TransitionVariantMasks(SeedsFrom(first, count))), hash);
 }
 
 QTEST_APPLESS_MAIN(TestTransitionVariants)

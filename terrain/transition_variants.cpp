@@ -352,14 +352,19 @@ std::array<double, 4> DrawStrengths(RandomSource& random) {
     return strengths;
 }
 
-/// One mixed tile: its base, what every draw of it shares, and its variants so far.
-struct TileSearch {
+/// One mixed tile: its base, and what every draw of it shares.
+struct MixedTile {
     /// +1 for each grass corner, −1 for each ground one, in the order FieldAt sums them.
     std::array<double, 4> signs;
     TileDraw base;
     /// At each interior pixel, the base field's part of the mixed field: (1 − share) · f.
     PerPixel<double> baseTerm;
-    /// Where each variant so far shows grass, the base one first.
+};
+
+/// A mixed tile's variants so far.
+struct TileSearch {
+    const MixedTile* tile;
+    /// Where each variant shows grass, the base one first.
     std::vector<GrassRows> variants;
     /// Whether a variant of this tile has missed the least difference from the earlier ones.
     bool crowded = false;
@@ -411,8 +416,8 @@ InsideRow NormalisedFields(const MovedRow& q, const std::array<double, 4>& signs
     return f;
 }
 
-TileSearch TileSearchOf(int transition, const PerPixel<Offset>& baseDisplacement) {
-    TileSearch tile;
+MixedTile MixedTileOf(int transition, const PerPixel<Offset>& baseDisplacement) {
+    MixedTile tile;
     const std::array<Terrain, 4> terrains = CornerList(TransitionCorners(transition));
     for (std::size_t c = 0; c < terrains.size(); ++c) {
         tile.signs[c] = terrains[c] == Terrain::Grass ? 1.0 : -1.0;
@@ -429,15 +434,27 @@ TileSearch TileSearchOf(int transition, const PerPixel<Offset>& baseDisplacement
             tile.baseTerm[i] = (1 - Shares()[i]) * f[std::size_t(k)];
         }
     }
-    tile.variants.push_back(tile.base.grass);
     return tile;
+}
+
+/// The mixed tiles 1 to 14, tile i at [i − 1]: the same in every set, so worked out once.
+const std::vector<MixedTile>& MixedTiles() {
+    static const std::vector<MixedTile> tiles = [] {
+        const PerPixel<Offset> baseDisplacement = BaseDisplacement();
+        std::vector<MixedTile> all;
+        for (int t = 1; t <= kMixedTileCount; ++t) {
+            all.push_back(MixedTileOf(t, baseDisplacement));
+        }
+        return all;
+    }();
+    return tiles;
 }
 
 /// One draw of a tile's boundary, from its corners' strengths, its displacement's lattices and
 /// its bias lattice, drawn in that order: where it shows grass, thin pixels smoothed. At each
 /// interior pixel the base field and the draw's own normalised field, lifted by the bias, mix
 /// by the crossover share; elsewhere the tile is the base one.
-GrassRows DrawGrass(const TileSearch& tile, RandomSource& random) {
+GrassRows DrawGrass(const MixedTile& tile, RandomSource& random) {
     const std::array<double, 4> strengths = DrawStrengths(random);
     const DrawnLattices lattices = DrawLattices(random);
     const BiasRows bias = MixedAcross(DrawBias(random));
@@ -488,12 +505,13 @@ struct Choice {
 /// The first clean draw that differs enough from the tile in every earlier variant, or failing
 /// that within `mostDraws`, the clean one that differs most; the base tile when no draw is
 /// clean. Only a draw that would be kept is checked for cleanness.
-Choice ChooseTile(const TileSearch& tile, int mostDraws, RandomSource& random) {
+Choice ChooseTile(const TileSearch& search, int mostDraws, RandomSource& random) {
+    const MixedTile& tile = *search.tile;
     GrassRows best{};
     int bestDifference = -1;
     for (int n = 0; n < mostDraws; ++n) {
         const GrassRows draw = DrawGrass(tile, random);
-        const int difference = LeastDifference(draw, tile.variants, bestDifference);
+        const int difference = LeastDifference(draw, search.variants, bestDifference);
         const bool apart = difference >= kLeastVariantDifference;
         if ((!apart && difference <= bestDifference) || !IsClean(draw)) {
             continue;
@@ -513,28 +531,27 @@ Choice ChooseTile(const TileSearch& tile, int mostDraws, RandomSource& random) {
 /// How many draws the tile's next variant may take: kMostVariantDraws for its first
 /// kSearchedVariants variants, and for later ones as long as none of its variants has missed
 /// the least difference; kFewVariantDraws once one has.
-int DrawsFor(const TileSearch& tile) {
-    const bool searched = static_cast<int>(tile.variants.size()) < kSearchedVariants;
-    return searched || !tile.crowded ? kMostVariantDraws : kFewVariantDraws;
+int DrawsFor(const TileSearch& search) {
+    const bool searched = static_cast<int>(search.variants.size()) < kSearchedVariants;
+    return searched || !search.crowded ? kMostVariantDraws : kFewVariantDraws;
 }
 
 }  // namespace
 
 std::vector<MixedMasks> TransitionVariantMasks(const std::vector<float>& seeds) {
-    const PerPixel<Offset> baseDisplacement = BaseDisplacement();
-    std::vector<TileSearch> tiles;
+    std::vector<TileSearch> searches;
     std::vector<MixedMasks> masks(seeds.size() + 1);
-    for (int t = 1; t <= kMixedTileCount; ++t) {
-        tiles.push_back(TileSearchOf(t, baseDisplacement));
-        masks[0][std::size_t(t - 1)] = tiles.back().base.mask;
+    for (const MixedTile& tile : MixedTiles()) {
+        masks[0][searches.size()] = tile.base.mask;
+        searches.push_back({&tile, {tile.base.grass}});
     }
     for (std::size_t v = 1; v < masks.size(); ++v) {
         StandardRandomSource random(seeds[v - 1]);
-        for (std::size_t t = 0; t < tiles.size(); ++t) {
-            TileSearch& tile = tiles[t];
-            const Choice choice = ChooseTile(tile, DrawsFor(tile), random);
-            tile.variants.push_back(choice.draw.grass);
-            tile.crowded = tile.crowded || !choice.apart;
+        for (std::size_t t = 0; t < searches.size(); ++t) {
+            TileSearch& search = searches[t];
+            const Choice choice = ChooseTile(search, DrawsFor(search), random);
+            search.variants.push_back(choice.draw.grass);
+            search.crowded = search.crowded || !choice.apart;
             masks[v][t] = choice.draw.mask;
         }
     }

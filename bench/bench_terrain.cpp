@@ -19,17 +19,14 @@ namespace {
 
 TerrainLayers Layers(int grass, int ground, int transitions) {
     const TerrainSeeds seeds = TerrainLayerSeeds(1.0f, grass, ground, transitions);
-    TerrainLayers layers;
-    for (const float seed : seeds.grass) {
-        layers.grass.emplace_back();
-        DrawTerrainLayer(DefaultColorColumns(), seed, &layers.grass.back());
+    std::vector<TerrainLayer> drawn;
+    for (const LayerDraw& draw : LayerDrawsOf(seeds)) {
+        drawn.emplace_back();
+        DrawTerrainLayer(
+            draw.terrain == Terrain::Grass ? DefaultColorColumns() : DefaultGroundColumns(),
+            draw.seed, &drawn.back());
     }
-    for (const float seed : seeds.ground) {
-        layers.ground.emplace_back();
-        DrawTerrainLayer(DefaultGroundColumns(), seed, &layers.ground.back());
-    }
-    layers.transitionSeeds = seeds.transitions;
-    return layers;
+    return LayersOf(seeds, drawn);
 }
 
 constexpr int kRepetitions = 31;

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Makes the README's pictures from the real programs in build/ (scripts/setup.sh --tests builds
 # them and installs the tools): a grass tileset's sample map and a terrain set's, both drawn by
-# Tiled's tmxrasterizer, and the window after a run, photographed on a private X server.
+# Tiled's tmxrasterizer, a corner tile's transition variants, and the window after a run,
+# photographed on a private X server. (docs/transition-variants-before.png, the same variants as
+# the program made them before they had boundaries of their own, was made once and is kept.)
 #   scripts/make-pictures.sh [DIRECTORY]   (default docs/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,20 @@ render "$work/Meadow.tmx" "$out/tileset-map.png"
     --terrain Land.tsx --map Land.tmx --map-size 16x12)
 render "$work/Land.tmx" "$out/terrain-map.png"
 
+# Tile 1 of a terrain set (grass in the top-left corner) and its three further transition
+# variants side by side, enlarged four times without smoothing.
+variant_strip() {
+    local tsx=$1 picture=$2 columns tiles=()
+    columns=$(sed -n 's/.* columns="\([0-9]*\)".*/\1/p' "$tsx" | head -n 1)
+    for index in 1 16 30 44; do
+        tiles+=("(" "${tsx%.tsx}.png" -crop "32x32+$((index % columns * 32))+$((index / columns * 32))"
+            +repage -bordercolor white -border 2 ")")
+    done
+    convert "${tiles[@]}" +append -scale 400% "$picture"
+}
+(cd "$work" && "$grass_tile" --seed 5 --transition-count 4 --terrain Variants.tsx)
+variant_strip "$work/Variants.tsx" "$out/transition-variants-after.png"
+
 # The window after Enter has started a run on the focused "Random Grass".
 start_private_xvfb
 QT_QPA_PLATFORM=xcb "$draw_grass" > "$work/window.log" 2>&1 &
@@ -47,4 +63,4 @@ focus_window "$id"
 xdotool key --window "$id" Return
 wait_for_preview "$id" "$work"
 cp "$work/window.png" "$out/window.png"
-echo "Pictures in $out: tileset-map.png, terrain-map.png, window.png"
+echo "Pictures in $out: tileset-map.png, terrain-map.png, transition-variants-after.png, window.png"

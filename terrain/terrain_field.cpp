@@ -97,24 +97,85 @@ Offset Mix(const Offset& a, const Offset& b, double t) {
     return {a.x * (1 - t) + b.x * t, a.y * (1 - t) + b.y * t};
 }
 
-/// The lattice's value noise at (x, y), periodic in both: each component a convex combination
-/// of the lattice points, so never longer than the longest of them.
+/// Where a coordinate falls in a lattice of Side points across, periodic: the points before and
+/// after it, and the eased fraction between them.
+struct LatticeSpan {
+    std::size_t before;
+    std::size_t after;
+    double fraction;
+};
+
 template <int Side>
-Offset LatticeNoise(const Lattice<Side>& lattice, double x, double y) {
+LatticeSpan SpanOf(double x) {
     constexpr double spacing = kPeriod / Side;
     const double u = Wrapped(x) / spacing;
-    const double v = Wrapped(y) / spacing;
-    const int column = static_cast<int>(u);
-    const int row = static_cast<int>(v);
-    const auto at = [&lattice](int c, int r) -> const Offset& {
-        return lattice[static_cast<std::size_t>((r % Side) * Side + c % Side)];
-    };
-    const double s = Ease(u - column);
-    const double t = Ease(v - row);
-    const Offset top = Mix(at(column, row), at(column + 1, row), s);
-    const Offset bottom = Mix(at(column, row + 1), at(column + 1, row + 1), s);
-    return Mix(top, bottom, t);
+    const int cell = static_cast<int>(u);
+    return {static_cast<std::size_t>(cell % Side), static_cast<std::size_t>((cell + 1) % Side),
+            Ease(u - cell)};
 }
+
+/// The lattice's points in one of its rows mixed across to the span.
+template <int Side>
+Offset MixedAcross(const Lattice<Side>& lattice, const LatticeSpan& across, std::size_t row) {
+    const std::size_t first = row * Side;
+    return Mix(lattice[first + across.before], lattice[first + across.after], across.fraction);
+}
+
+/// The lattice's value noise at (x, y), periodic in both, mixed across and then down: each
+/// component a convex combination of the lattice points, so never longer than the longest of
+/// them.
+template <int Side>
+Offset LatticeNoise(const Lattice<Side>& lattice, double x, double y) {
+    const LatticeSpan across = SpanOf<Side>(x);
+    const LatticeSpan down = SpanOf<Side>(y);
+    return Mix(MixedAcross<Side>(lattice, across, down.before),
+               MixedAcross<Side>(lattice, across, down.after), down.fraction);
+}
+
+/// The envelope times the two lattices' noise, the coarse one weighing kCoarseWeight.
+Offset EnvelopedNoise(const Offset& fine, const Offset& coarse, double envelope) {
+    const Offset noise = Mix(fine, coarse, kCoarseWeight);
+    return {envelope * noise.x, envelope * noise.y};
+}
+
+Offset LatticeDisplacement(const Lattice<2>& coarse, const Lattice<4>& fine, double x, double y) {
+    return EnvelopedNoise(LatticeNoise<4>(fine, x, y), LatticeNoise<2>(coarse, x, y),
+                          DisplacementEnvelope(x, y));
+}
+
+/// Where each pixel centre of a row (or column) falls in a lattice of Side points across.
+template <int Side>
+const std::array<LatticeSpan, kTileSize>& PixelSpans() {
+    static const std::array<LatticeSpan, kTileSize> spans = [] {
+        std::array<LatticeSpan, kTileSize> all;
+        for (int x = 0; x < kTileSize; ++x) {
+            all[static_cast<std::size_t>(x)] = SpanOf<Side>(x + 0.5);
+        }
+        return all;
+    }();
+    return spans;
+}
+
+/// A lattice mixed across at every pixel centre of a row, for each of its rows: LatticeNoise's
+/// first step, the same for every pixel row, so that a pixel needs only the mix down.
+template <int Side>
+struct AcrossMixes {
+    std::array<std::array<Offset, kTileSize>, Side> rows;
+
+    explicit AcrossMixes(const Lattice<Side>& lattice) {
+        const std::array<LatticeSpan, kTileSize>& spans = PixelSpans<Side>();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            for (std::size_t x = 0; x < spans.size(); ++x) {
+                rows[row][x] = MixedAcross<Side>(lattice, spans[x], row);
+            }
+        }
+    }
+
+    /// LatticeNoise at pixel x of a row whose centre falls at `down` in the lattice.
+    Offset MixedDown(const LatticeSpan& down, std::size_t x) const {
+        return Mix(rows[down.before][x], rows[down.after][x], down.fraction);
+    }
+};
 
 /// The inner part of the tile where an interior displacement may move pixels: pixel centres
 /// strictly between 6 and 26, clear of the seam band and the corner blocks.
@@ -163,10 +224,7 @@ double DisplacementEnvelope(double x, double y) {
 Offset Displacement(double x, double y) {
     static const Lattice<2> coarse = LatticeOf<2>(kCoarseEntries);
     static const Lattice<4> fine = LatticeOf<4>(kFineEntries);
-    const Offset noise =
-        Mix(LatticeNoise<4>(fine, x, y), LatticeNoise<2>(coarse, x, y), kCoarseWeight);
-    const double envelope = DisplacementEnvelope(x, y);
-    return {envelope * noise.x, envelope * noise.y};
+    return LatticeDisplacement(coarse, fine, x, y);
 }
 
 PerPixel<Offset> BaseDisplacement() {
@@ -180,13 +238,37 @@ PerPixel<Offset> BaseDisplacement() {
     return displacement;
 }
 
-double CornerWeight(double squaredDistance) {
-    constexpr double reachSquared = kCornerReach * kCornerReach;
-    if (squaredDistance >= reachSquared) {
-        return 0;
+DrawnLattices DrawLattices(RandomSource& random) {
+    DrawnLattices lattices;
+    lattices.coarse = DrawLattice<2>(random);
+    lattices.fine = DrawLattice<4>(random);
+    return lattices;
+}
+
+void DrawnDisplacement(const DrawnLattices& lattices, int first, int last,
+                       PerPixel<Offset>* displacement) {
+    static const PerPixel<double> envelopes = [] {
+        PerPixel<double> all;
+        for (int y = 0; y < kTileSize; ++y) {
+            for (int x = 0; x < kTileSize; ++x) {
+                const Offset p = PixelCentre(x, y);
+                all[static_cast<std::size_t>(PixelIndex(x, y))] = DisplacementEnvelope(p.x, p.y);
+            }
+        }
+        return all;
+    }();
+    const AcrossMixes<2> coarse(lattices.coarse);
+    const AcrossMixes<4> fine(lattices.fine);
+    for (int y = first; y < last; ++y) {
+        const LatticeSpan& coarseDown = PixelSpans<2>()[static_cast<std::size_t>(y)];
+        const LatticeSpan& fineDown = PixelSpans<4>()[static_cast<std::size_t>(y)];
+        for (int x = first; x < last; ++x) {
+            const auto i = static_cast<std::size_t>(PixelIndex(x, y));
+            const auto column = static_cast<std::size_t>(x);
+            (*displacement)[i] = EnvelopedNoise(fine.MixedDown(fineDown, column),
+                                                coarse.MixedDown(coarseDown, column), envelopes[i]);
+        }
     }
-    const double t = 1 - squaredDistance / reachSquared;
-    return t * t;
 }
 
 CornerField FieldAt(const CornerTerrains& corners, Offset q) {

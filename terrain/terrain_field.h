@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/canvas.h"
+#include "core/random_source.h"
 
 /// The terrain of one tile corner.
 enum class Terrain : std::uint8_t { Ground, Grass };
@@ -70,9 +71,34 @@ Offset Displacement(double x, double y);
 /// D at every pixel centre of a tile.
 PerPixel<Offset> BaseDisplacement();
 
+/// The two lattices of a displacement of D's kind drawn from `random` rather than taken from the
+/// fixed tables: the coarse one (2 × 2 points), then the fine one (4 × 4), two draws a point as
+/// InteriorDisplacement's.
+struct DrawnLattices {
+    std::array<Offset, 4> coarse;
+    std::array<Offset, 16> fine;
+};
+DrawnLattices DrawLattices(RandomSource& random);
+
+/// The displacement of D's kind, its envelope alike, with these lattices, at the pixel centres
+/// of the square from (first, first) to (last − 1, last − 1); the other pixels are left as they
+/// are. Each value is the very one Displacement gives there for the fixed tables, but the
+/// lattices are mixed across once for the whole tile, so a variant's tile can be drawn many
+/// times over cheaply.
+void DrawnDisplacement(const DrawnLattices& lattices, int first, int last,
+                       PerPixel<Offset>* displacement);
+
 /// w = (1 − d² / R²)² for a squared distance d² < R², else exactly 0. It falls from 1 at d = 0
-/// to 0 at d = R, smoothly, and needs no square root.
-double CornerWeight(double squaredDistance);
+/// to 0 at d = R, smoothly, and needs no square root. Inline: a variant's tile weighs four
+/// corners at every pixel of every draw.
+inline double CornerWeight(double squaredDistance) {
+    constexpr double reachSquared = kCornerReach * kCornerReach;
+    if (squaredDistance >= reachSquared) {
+        return 0;
+    }
+    const double t = 1 - squaredDistance / reachSquared;
+    return t * t;
+}
 
 /// F and Σw at a (displaced) point of a tile.
 struct CornerField {

@@ -4,10 +4,9 @@
 #include <algorithm>
 
 #include "core/canvas.h"
+#include "terrain/transition_variants.h"
 
 namespace {
-
-constexpr int kMixedTransitions = kTransitionCount - 2;
 
 /// 1 for a grass corner, else 0.
 int GrassBit(Terrain terrain) {
@@ -26,6 +25,40 @@ int FirstTransitionVariant(const TerrainSetLayout& layout) {
 TerrainTile FillTile(const TerrainLayer& base, const TerrainLayer& variant, int transition) {
     const PerPixel<bool> mask = FillMask(InteriorDisplacement(variant.seed));
     return {ComposeFill(mask, base, variant), TransitionCorners(transition)};
+}
+
+/// A layer that shows `variant`'s pixels inside the fill mask and `base`'s around them, with
+/// the background of the layer each pixel comes from: a blade stays a blade.
+struct FilledLayer {
+    const PerPixel<bool>& inside;
+    const TerrainLayer& base;
+    const TerrainLayer& variant;
+
+    ColorValue Pixel(std::size_t i) const { return inside[i] ? variant.pixels[i] : base.pixels[i]; }
+    bool Blade(std::size_t i) const {
+        return Pixel(i) != (inside[i] ? variant.background : base.background);
+    }
+};
+
+/// A transition variant's tile: ComposeTransition's rule, with each layer filled.
+TilePixels ComposeVariant(const PerPixel<MaskPixel>& mask, const FilledLayer& grass,
+                          const FilledLayer& ground) {
+    TilePixels pixels;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const bool showsGrass =
+            mask[i] == MaskPixel::Grass || (mask[i] == MaskPixel::Fringe && grass.Blade(i));
+        pixels[i] = showsGrass ? grass.Pixel(i) : ground.Pixel(i);
+    }
+    return pixels;
+}
+
+std::vector<float> TransitionSeedsOf(const TerrainLayers& layers) {
+    std::vector<float> seeds;
+    seeds.reserve(layers.transitions.size());
+    for (const TransitionLayers& variant : layers.transitions) {
+        seeds.push_back(variant.grass.seed);
+    }
+    return seeds;
 }
 
 }  // namespace
@@ -75,7 +108,7 @@ TilePixels ComposeFill(const PerPixel<bool>& mask, const TerrainLayer& base,
 
 int TerrainSetLayout::TileCount() const {
     return kTransitionCount + (grassTiles - 1) + (groundTiles - 1) +
-           kMixedTransitions * (transitionTiles - 1);
+           kMixedTileCount * (transitionTiles - 1);
 }
 
 int VariantCount(const TerrainSetLayout& layout, const CornerTerrains& corners) {
@@ -100,14 +133,46 @@ int TerrainTileIndex(const TerrainSetLayout& layout, const CornerTerrains& corne
         case kAllGroundTransition:
             return kTransitionCount + (layout.grassTiles - 1) + variant - 1;
         default:
-            return FirstTransitionVariant(layout) + kMixedTransitions * (variant - 1) +
+            return FirstTransitionVariant(layout) + kMixedTileCount * (variant - 1) +
                    (transition - 1);
     }
 }
 
 TerrainSetLayout LayoutOf(const TerrainLayers& layers) {
     return {static_cast<int>(layers.grass.size()), static_cast<int>(layers.ground.size()),
-            static_cast<int>(layers.transitionSeeds.size()) + 1};
+            static_cast<int>(layers.transitions.size()) + 1};
+}
+
+std::vector<LayerDraw> LayerDrawsOf(const TerrainSeeds& seeds) {
+    std::vector<LayerDraw> draws;
+    for (const float seed : seeds.grass) {
+        draws.push_back({Terrain::Grass, seed});
+    }
+    for (const float seed : seeds.ground) {
+        draws.push_back({Terrain::Ground, seed});
+    }
+    for (const float seed : seeds.transitions) {
+        draws.push_back({Terrain::Grass, seed});
+        draws.push_back({Terrain::Ground, seed});
+    }
+    return draws;
+}
+
+TerrainLayers LayersOf(const TerrainSeeds& seeds, const std::vector<TerrainLayer>& drawn) {
+    auto next = drawn.begin();
+    const auto take = [&next](std::size_t count) {
+        const auto first = next;
+        next += static_cast<std::ptrdiff_t>(count);
+        return std::vector<TerrainLayer>(first, next);
+    };
+    TerrainLayers layers;
+    layers.grass = take(seeds.grass.size());
+    layers.ground = take(seeds.ground.size());
+    for (std::size_t k = 0; k < seeds.transitions.size(); ++k) {
+        const std::vector<TerrainLayer> pair = take(2);
+        layers.transitions.push_back({pair[0], pair[1]});
+    }
+    return layers;
 }
 
 std::vector<TerrainTile> MakeTerrainSet(const TerrainLayers& layers) {
@@ -126,12 +191,16 @@ std::vector<TerrainTile> MakeTerrainSet(const TerrainLayers& layers) {
     for (std::size_t k = 1; k < layers.ground.size(); ++k) {
         set.push_back(FillTile(ground, layers.ground[k], kAllGroundTransition));
     }
-    for (const float seed : layers.transitionSeeds) {
-        const PerPixel<Offset> displacement = AddDisplacements(base, InteriorDisplacement(seed));
-        for (int i = 1; i <= kMixedTransitions; ++i) {
-            const CornerTerrains corners = TransitionCorners(i);
+    const std::vector<MixedMasks> masks = TransitionVariantMasks(TransitionSeedsOf(layers));
+    for (std::size_t v = 0; v < layers.transitions.size(); ++v) {
+        const TransitionLayers& own = layers.transitions[v];
+        const PerPixel<bool> inside = FillMask(InteriorDisplacement(own.grass.seed));
+        const FilledLayer filledGrass{inside, grass, own.grass};
+        const FilledLayer filledGround{inside, ground, own.ground};
+        for (int i = 1; i <= kMixedTileCount; ++i) {
             set.push_back(
-                {ComposeTransition(TransitionMask(corners, displacement), grass, ground), corners});
+                {ComposeVariant(masks[v + 1][std::size_t(i - 1)], filledGrass, filledGround),
+                 TransitionCorners(i)});
         }
     }
     return set;

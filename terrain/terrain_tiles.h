@@ -7,6 +7,7 @@
 #include "core/color_column.h"
 #include "core/random_grass.h"
 #include "terrain/terrain_field.h"
+#include "terrain/terrain_seeds.h"
 
 /// A tile's colours, row by row from the top like Canvas::RetainedImage().
 using TilePixels = PerPixel<ColorValue>;
@@ -67,17 +68,35 @@ int VariantCount(const TerrainSetLayout& layout, const CornerTerrains& corners);
 /// these corners lies.
 int TerrainTileIndex(const TerrainSetLayout& layout, const CornerTerrains& corners, int variant);
 
+/// A further variant of the mixed tiles: a grass and a ground layer of its own, both drawn
+/// with the variant's seed, which draws its boundary too.
+struct TransitionLayers {
+    TerrainLayer grass;
+    TerrainLayer ground;
+};
+
 /// Everything a set is composed from.
 struct TerrainLayers {
     std::vector<TerrainLayer> grass;   // the base layer, then each further all-grass tile's own
     std::vector<TerrainLayer> ground;  // likewise; both hold at least one layer
-    /// One seed for each further variant of the mixed tiles; each draws an interior
-    /// displacement that is added to the base one.
-    std::vector<float> transitionSeeds;
+    std::vector<TransitionLayers> transitions;  // one for each further transition variant
 };
 
 /// The layout of the set that MakeTerrainSet composes from these layers.
 TerrainSetLayout LayoutOf(const TerrainLayers& layers);
+
+/// One layer to draw: with which terrain's columns, from which seed.
+struct LayerDraw {
+    Terrain terrain = Terrain::Grass;
+    float seed = 0;
+};
+
+/// The layers of a set with these seeds in the order they are drawn: the grass layers, the
+/// ground layers, then each transition variant's grass layer and ground layer.
+std::vector<LayerDraw> LayerDrawsOf(const TerrainSeeds& seeds);
+
+/// The layers drawn in LayerDrawsOf's order, each put in its place.
+TerrainLayers LayersOf(const TerrainSeeds& seeds, const std::vector<TerrainLayer>& drawn);
 
 /// One tile of a set, with its corners and the probability Tiled mixes it in by.
 struct TerrainTile {
@@ -88,7 +107,8 @@ struct TerrainTile {
 
 /// The whole set, in the layout's order. The base transitions use the first grass and ground
 /// layers under the base displacement; fill variant k shows layer k inside FillMask of its
-/// layer's seed and the base layer around it; transition variants use the base layers under the
-/// base displacement plus their seed's interior displacement. So within the seam band and on
-/// the corner blocks every tile equals the base tile with its corners.
+/// layer's seed and the base layer around it; a transition variant is cut along its own
+/// boundary (TransitionVariantMasks) and shows its own two layers inside FillMask of its seed,
+/// the base layers around it. So within the seam band and on the corner blocks every tile
+/// equals the base tile with its corners.
 std::vector<TerrainTile> MakeTerrainSet(const TerrainLayers& layers);

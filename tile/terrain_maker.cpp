@@ -37,13 +37,13 @@ QString LayerFailureText(RunProblem problem, Terrain terrain) {
              LayerProblemText(problem, terrain));
 }
 
-/// The grass layers, then the ground layers, each drawn from its terrain's columns and seed on
-/// workers that take them in turn; the lowest layer that cannot be drawn is the one reported.
+/// The layers in LayerDrawsOf's order, each drawn from its terrain's columns and seed on workers
+/// that take them in turn; the lowest layer that cannot be drawn is the one reported.
 class LayerRun {
   public:
     LayerRun(const TerrainJob& job, const TerrainSeeds& seeds, const RunControl& control)
-        : job_(job), seeds_(seeds), control_(control) {
-        total_ = static_cast<int>(seeds.grass.size() + seeds.ground.size());
+        : job_(job), seeds_(seeds), draws_(LayerDrawsOf(seeds)), control_(control) {
+        total_ = static_cast<int>(draws_.size());
         layers_.resize(static_cast<std::size_t>(total_));
     }
 
@@ -67,23 +67,19 @@ class LayerRun {
             *error = StoppedText(done_, total_);
             return false;
         }
-        const auto grass = static_cast<std::ptrdiff_t>(seeds_.grass.size());
-        layers->grass.assign(layers_.begin(), layers_.begin() + grass);
-        layers->ground.assign(layers_.begin() + grass, layers_.end());
-        layers->transitionSeeds = seeds_.transitions;
+        *layers = LayersOf(seeds_, layers_);
         return true;
     }
 
   private:
     void Work() {
         for (int index = Take(); index < total_; index = Take()) {
-            const bool ground = index >= static_cast<int>(seeds_.grass.size());
-            const float seed = ground ? seeds_.ground[std::size_t(index) - seeds_.grass.size()]
-                                      : seeds_.grass[std::size_t(index)];
+            const LayerDraw& draw = draws_[static_cast<std::size_t>(index)];
+            const bool ground = draw.terrain == Terrain::Ground;
             TerrainLayer& layer = layers_[static_cast<std::size_t>(index)];
-            const RunResult run =
-                DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns, seed, &layer);
-            Finish(index, run, ground ? Terrain::Ground : Terrain::Grass);
+            const RunResult run = DrawTerrainLayer(ground ? job_.groundColumns : job_.grassColumns,
+                                                   draw.seed, &layer);
+            Finish(index, run, draw.terrain);
         }
     }
 
@@ -112,6 +108,7 @@ class LayerRun {
 
     const TerrainJob& job_;
     const TerrainSeeds& seeds_;
+    const std::vector<LayerDraw> draws_;
     const RunControl& control_;
     int total_ = 0;
     std::vector<TerrainLayer> layers_;  // each written by the worker that draws it

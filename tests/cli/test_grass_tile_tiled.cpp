@@ -423,7 +423,7 @@ class TestGrassTileTiled : public QObject {
         }
         QCOMPARE(properties[QStringLiteral("seed")], QStringLiteral("5"));
         std::vector<QImage> layers;
-        const auto makeLayer = [&](const QString& columnArguments, int seed) {
+        const auto makeLayer = [&](const QString& columnArguments, double seed) {
             const QString name = QStringLiteral("layer%1.bmp").arg(layers.size());
             QStringList again = columnArguments.split(u' ');
             again.replaceInStrings(QStringLiteral("--ground-column"), QStringLiteral("--column"));
@@ -437,6 +437,12 @@ class TestGrassTileTiled : public QObject {
         }
         for (int k = 1; k <= groundCount; ++k) {
             makeLayer(properties[QStringLiteral("ground-columns")], 5 - k);
+        }
+        // Each further transition variant k has a grass and a ground layer from seed 5 + k - 1/2.
+        const int transitionVariants = (count - 16 - (grassCount - 1) - (groundCount - 1)) / 14;
+        for (int k = 1; k <= transitionVariants; ++k) {
+            makeLayer(properties[QStringLiteral("columns")], 5 + k - 0.5);
+            makeLayer(properties[QStringLiteral("ground-columns")], 5 + k - 0.5);
         }
         const QImage& baseGrass = layers.front();
         const QImage& baseGround = layers[std::size_t(grassCount)];

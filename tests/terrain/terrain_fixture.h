@@ -36,7 +36,8 @@ inline TerrainLayer MarkedLayer(int tag) {
     return layer;
 }
 
-/// Marked layers: grass tags 1..grass, ground tags 8.., and transition variants seeded 101...
+/// Marked layers: grass tags 1..grass, ground tags 8.., and transition variant k (seeded 100 + k)
+/// with grass tag 4 + k and ground tag 11 + k.
 inline TerrainLayers MarkedLayers(int grass, int ground, int transitions) {
     TerrainLayers layers;
     for (int k = 0; k < grass; ++k) {
@@ -46,7 +47,9 @@ inline TerrainLayers MarkedLayers(int grass, int ground, int transitions) {
         layers.ground.push_back(MarkedLayer(8 + k));
     }
     for (int k = 1; k < transitions; ++k) {
-        layers.transitionSeeds.push_back(100.0f + k);
+        TransitionLayers variant{MarkedLayer(4 + k), MarkedLayer(11 + k)};
+        variant.grass.seed = variant.ground.seed = 100.0f + k;
+        layers.transitions.push_back(variant);
     }
     return layers;
 }
@@ -69,7 +72,9 @@ inline TerrainLayers DrawnLayers(float first, int grass, int ground, int transit
         layers.ground.push_back(DrawnLayer(DefaultGroundColumns(), seed));
     }
     for (int k = 1; k < transitions; ++k) {
-        layers.transitionSeeds.push_back(first + 1000.0f + static_cast<float>(k));
+        const float seed = first + 1000.0f + static_cast<float>(k);
+        layers.transitions.push_back(
+            {DrawnLayer(DefaultColorColumns(), seed), DrawnLayer(DefaultGroundColumns(), seed)});
     }
     return layers;
 }

@@ -8,6 +8,7 @@
 
 #include "bmp_decoder.h"
 #include "reference_file.h"
+#include "terrain/transition_variants.h"
 #include "terrain_fixture.h"
 
 using namespace fixture;
@@ -34,9 +35,10 @@ std::vector<Sources> SourcesOf(const TerrainLayers& layers) {
     for (std::size_t k = 1; k < layers.ground.size(); ++k) {
         sources.push_back({{&layers.ground[0], &layers.ground[k]}});
     }
-    for (std::size_t v = 0; v < layers.transitionSeeds.size(); ++v) {
+    for (const TransitionLayers& variant : layers.transitions) {
         for (int i = 1; i < kTransitionCount - 1; ++i) {
-            sources.push_back({{&layers.grass[0], &layers.ground[0]}});
+            sources.push_back(
+                {{&layers.grass[0], &layers.ground[0], &variant.grass, &variant.ground}});
         }
     }
     return sources;
@@ -82,13 +84,12 @@ bool OnBoundary(const PerPixel<MaskPixel>& mask, int x, int y) {
     return false;
 }
 
-/// The masks that the set's transitions are cut with: the base one and each variant's.
-std::vector<PerPixel<Offset>> TransitionDisplacements(const std::vector<float>& seeds) {
-    std::vector<PerPixel<Offset>> displacements{BaseDisplacement()};
-    for (const float seed : seeds) {
-        displacements.push_back(AddDisplacements(BaseDisplacement(), InteriorDisplacement(seed)));
+std::vector<float> TransitionSeeds(const TerrainLayers& layers) {
+    std::vector<float> seeds;
+    for (const TransitionLayers& variant : layers.transitions) {
+        seeds.push_back(variant.grass.seed);
     }
-    return displacements;
+    return seeds;
 }
 
 QString Where(int tile, int x, int y) {
@@ -337,23 +338,33 @@ void TestTerrainTiles::oneCornerBoundariesWander() {
 void TestTerrainTiles::grassBladesReachOverTheGround() {
     const TerrainLayers layers = DrawnLayers(1234, 1, 1, 2);
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);
-    const std::vector<PerPixel<Offset>> displacements =
-        TransitionDisplacements(layers.transitionSeeds);
-    const TerrainLayer& grass = layers.grass[0];
-    const TerrainLayer& ground = layers.ground[0];
+    const std::vector<MixedMasks> masks = TransitionVariantMasks(TransitionSeeds(layers));
     for (std::size_t t = 1; t < set.size(); ++t) {
         const int transition = TransitionIndex(set[t].corners);
         const std::size_t variant = t < kTransitionCount ? 0 : 1;
         if (transition == kAllGrassTransition || transition == kAllGroundTransition) {
             continue;
         }
-        const PerPixel<MaskPixel> mask = TransitionMask(set[t].corners, displacements[variant]);
+        // A variant shows its own layers inside, so a blade may be either grass layer's.
+        std::vector<const TerrainLayer*> grass{&layers.grass[0]};
+        std::vector<const TerrainLayer*> ground{&layers.ground[0]};
+        if (variant == 1) {
+            grass.push_back(&layers.transitions[0].grass);
+            ground.push_back(&layers.transitions[0].ground);
+        }
+        const PerPixel<MaskPixel>& mask = masks[variant][std::size_t(transition - 1)];
         int near = 0;
         for (int y = 0; y < kTileSize; ++y) {
             for (int x = 0; x < kTileSize; ++x) {
                 const ColorValue pixel = At(set[t].pixels, x, y);
-                const bool blade = pixel == At(grass.pixels, x, y) && pixel != grass.background &&
-                                   pixel != At(ground.pixels, x, y);
+                const auto isBlade = [&](const TerrainLayer* layer) {
+                    return pixel == At(layer->pixels, x, y) && pixel != layer->background;
+                };
+                const auto isGround = [&](const TerrainLayer* layer) {
+                    return pixel == At(layer->pixels, x, y);
+                };
+                const bool blade = std::any_of(grass.begin(), grass.end(), isBlade) &&
+                                   std::none_of(ground.begin(), ground.end(), isGround);
                 if (IsGrass(mask, x, y) || !blade) {
                     continue;
                 }

@@ -184,7 +184,9 @@ class TestRunners : public QObject {
             total = Tileset().count;
             made = RunTilesetJob(Tileset(), stopping.Control(), kWorkers, &result, &error);
         } else {
-            total = ATerrainSet().grassCount + ATerrainSet().groundCount;
+            // Each further transition variant draws a grass and a ground layer of its own.
+            total = ATerrainSet().grassCount + ATerrainSet().groundCount +
+                    2 * (ATerrainSet().transitionCount - 1);
             made = RunTerrainJob(ATerrainSet(), stopping.Control(), kWorkers, &result, &error);
         }
         QVERIFY(!made);
@@ -230,12 +232,12 @@ class TestRunners : public QObject {
         std::vector<int> steps;
         const RunControl note = [&steps](int done, int total) {
             steps.push_back(done);
-            return total == 6;
+            return total == 8;
         };
         SetResult result;
         QString error;
         QVERIFY2(RunTerrainJob(ATerrainSet(), note, 4, &result, &error), qPrintable(error));
-        QCOMPARE(steps, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     }
 
     void wangIds_data() {

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Makes the README's pictures from the real programs in build/ (scripts/setup.sh --tests builds
 # them and installs the tools): a grass tileset's sample map and a terrain set's, both drawn by
-# Tiled's tmxrasterizer, a corner tile's transition variants, and the window after a run,
-# photographed on a private X server. (docs/transition-variants-before.png, the same variants as
+# Tiled's tmxrasterizer, a corner tile's transition variants, the window after a run and
+# grass-sets as it opens, photographed on a private X server of 1280 × 720. (docs/transition-variants-before.png, the same variants as
 # the program made them before they had boundaries of their own, was made once and is kept.)
 #   scripts/make-pictures.sh [DIRECTORY]   (default docs/)
 set -euo pipefail
@@ -12,6 +12,7 @@ out=$(realpath -m "${1:-docs}")
 mkdir -p "$out"
 grass_tile=$PWD/build/app/grass-tile
 draw_grass=$PWD/build/app/draw-grass
+grass_sets=$PWD/build/app/grass-sets
 source scripts/xvfb.sh
 
 work=$(mktemp -d)
@@ -55,7 +56,7 @@ variant_strip() {
 variant_strip "$work/Variants.tsx" "$out/transition-variants-after.png"
 
 # The window after Enter has started a run on the focused "Random Grass".
-start_private_xvfb
+XVFB_SCREEN=1280x720x24 start_private_xvfb
 QT_QPA_PLATFORM=xcb "$draw_grass" > "$work/window.log" 2>&1 &
 window_pid=$!
 id=$(wait_for_window "Draw Grass Randomly" "$window_pid") || { cat "$work/window.log" >&2; exit 1; }
@@ -63,4 +64,23 @@ focus_window "$id"
 xdotool key --window "$id" Return
 wait_for_preview "$id" "$work"
 cp "$work/window.png" "$out/window.png"
-echo "Pictures in $out: tileset-map.png, terrain-map.png, transition-variants-after.png, window.png"
+kill "$window_pid"
+wait "$window_pid" 2> /dev/null || true
+
+# grass-sets as a new user first sees it, its settings in the scratch folder: photographed once
+# two pictures a second apart are the same, so that the map is in its view.
+mkdir -p "$work/sets"
+(cd "$work/sets" && XDG_CONFIG_HOME="$work/sets-config" QT_QPA_PLATFORM=xcb "$grass_sets" \
+    > "$work/sets.log" 2>&1) &
+window_pid=$!
+id=$(wait_for_window "Grass sets" "$window_pid") || { cat "$work/sets.log" >&2; exit 1; }
+import -window "$id" "$work/before.png"
+for _ in $(seq 50); do
+    sleep 1
+    import -window "$id" "$work/sets.png"
+    cmp -s "$work/before.png" "$work/sets.png" && break
+    mv "$work/sets.png" "$work/before.png"
+done
+cp "$work/sets.png" "$out/sets-window.png"
+echo "Pictures in $out: tileset-map.png, terrain-map.png, transition-variants-after.png," \
+    "window.png, sets-window.png"

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Sourced by the scripts that need a real X server. start_private_xvfb starts Xvfb on a display
+# Sourced by the scripts that need a real X server. start_private_xvfb starts Xvfb (its screen
+# XVFB_SCREEN, 1280x1024x24 unless set) on a display
 # that it picks itself, waits until it answers and exports DISPLAY; stop_private_xvfb stops it.
 # The window helpers print what went wrong and return 1 when what they wait for does not come.
 start_private_xvfb() {
@@ -28,7 +29,7 @@ listens_on_display() {
 try_private_xvfb() {
     local ready display
     ready=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$ready" 2>/dev/null &
     xvfb_pid=$!
     for _ in $(seq 100); do
         if [ -s "$ready" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -25,14 +25,15 @@ check_first_view() {
         [ "$colours" -gt 2 ] && break
         sleep 0.1
     done
-    [ "$colours" -gt 2 ] || fail "the introduction was not drawn"
+    [ "$colours" -gt 2 ] || stop_failing "the introduction was not drawn"
     # Each place as "<number of colours> <first pixel's colour>".
     local window_colour place seen
     window_colour=$(convert "$shot" -crop 10x10+570+330 +repage -format '%k %[pixel:p{0,0}]' info:)
     for place in 585x24+0+0 90x39+383+321 75x26+20+325; do
         seen=$(convert "$shot" -crop "$place" +repage -format '%k %[pixel:p{0,0}]' info:)
         [ "$seen" = "$window_colour" ] ||
-            fail "the first view shows ${seen%% *} colours at $place, not only the window's ${window_colour#* }"
+            stop_failing "the first view shows ${seen%% *} colours at $place," \
+                "not only the window's ${window_colour#* }"
     done
 }
 
@@ -43,10 +44,10 @@ wait_for_current_directory() {
         [ "$(readlink "/proc/$program_pid/cwd" 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
     done
-    fail "the save dialog did not open $1"
+    stop_failing "the save dialog did not open $1"
 }
 
-start_private_xvfb || fail "no X server could be started"
+start_private_xvfb || stop_failing "no X server could be started"
 mkdir -p "$work/start/target"
 target=$(realpath "$work/start/target")
 cd "$work/start"
@@ -54,16 +55,16 @@ QT_QPA_PLATFORM=xcb "$program" > "$work/program.log" 2>&1 &
 program_pid=$!
 
 main=$(wait_for_window "Draw Grass Randomly" "$program_pid") ||
-    fail "the window did not open: $(cat "$work/program.log")"
+    stop_failing "the window did not open: $(cat "$work/program.log")"
 check_first_view "$main"
-focus_window "$main" || fail "the main window has no focus"
+focus_window "$main" || stop_failing "the main window has no focus"
 xdotool key Return  # "Random Grass" has the focus at start
-wait_for_preview "$main" "$work" || fail "Enter did not start a run"
+wait_for_preview "$main" "$work" || stop_failing "Enter did not start a run"
 
 click_control "$main" 383 320 90 40  # "Save (1X1 @ 100%)"
 dialog=$(wait_for_window "Save Bitmap Picture" "$program_pid") ||
-    fail "the save dialog did not open: $(cat "$work/program.log")"
-focus_window "$dialog" || fail "the save dialog has no focus"
+    stop_failing "the save dialog did not open: $(cat "$work/program.log")"
+focus_window "$dialog" || stop_failing "the save dialog has no focus"
 # Cancel has the focus; Save, the drive list and then the directory list follow it.
 xdotool key Tab Tab Tab
 xdotool key End Return  # open the last entry, the only subdirectory "target"
@@ -76,12 +77,13 @@ for _ in $(seq 50); do
     [ -f "$target/tile.bmp" ] && break
     sleep 0.1
 done
-[ -f "$target/tile.bmp" ] || fail "the tile was not saved into the opened directory"
+[ -f "$target/tile.bmp" ] || stop_failing "the tile was not saved into the opened directory"
 
 click_control "$main" 483 320 77 40  # "Exit"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+[ "$status" -eq 0 ] ||
+    stop_failing "the program ended with status $status: $(cat "$work/program.log")"
 
 check_saved_tile "$target/tile.bmp"

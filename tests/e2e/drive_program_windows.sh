@@ -28,17 +28,18 @@ source "$here/session.sh"
 
 # The runner and its arguments as CTest runs the tests: wine-run.sh --prefix P --dlls D.
 emulator_line=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
-[ -n "$emulator_line" ] || fail "$build_dir is not a Windows build made by scripts/build-windows.sh"
+[ -n "$emulator_line" ] ||
+    stop_failing "$build_dir is not a Windows build made by scripts/build-windows.sh"
 IFS=';' read -r -a runner <<< "$emulator_line"
 program=$build_dir/draw-grass.exe
-[ -f "$program" ] || fail "$program has not been built"
+[ -f "$program" ] || stop_failing "$program has not been built"
 prefix=""
 for ((i = 0; i + 1 < ${#runner[@]}; i++)); do
     [ "${runner[i]}" = --prefix ] && prefix=${runner[i + 1]}
 done
 [ -f "$prefix/draw-grass-prefix-ready" ] ||
-    fail "no Wine prefix in $prefix: make it with scripts/windows/make-wine-prefix.sh"
-scratch_drive=$(realpath "$prefix/dosdevices/d:") || fail "the Wine prefix has no drive D:"
+    stop_failing "no Wine prefix in $prefix: make it with scripts/windows/make-wine-prefix.sh"
+scratch_drive=$(realpath "$prefix/dosdevices/d:") || stop_failing "the Wine prefix has no drive D:"
 
 target_parent=$(mktemp -d "$scratch_drive/drive-test-XXXXXX")
 leftovers+=("$target_parent")
@@ -56,7 +57,7 @@ stop_program() {
     program_pid=""
 }
 
-start_private_xvfb || fail "no X server could be started"
+start_private_xvfb || stop_failing "no X server could be started"
 # Started outside the drives C: and D: (on Z:, Wine's drive for the Linux root), so that the
 # dialog has to change drives to reach D:. The window is Qt's Windows platform, not offscreen:
 # no QT_QPA_PLATFORM reaches the program.
@@ -68,10 +69,10 @@ program_pid=$!
 
 # Wine's first start in a prefix takes a few seconds.
 main=$(wait_for_window "Draw Grass Randomly" "$program_pid" 30) ||
-    fail "the window did not open: $(cat "$work/program.log")"
-focus_window "$main" || fail "the main window has no focus"
+    stop_failing "the window did not open: $(cat "$work/program.log")"
+focus_window "$main" || stop_failing "the main window has no focus"
 xdotool key Return  # "Random Grass" has the focus at start
-wait_for_preview "$main" "$work" || fail "Enter did not start a run"
+wait_for_preview "$main" "$work" || stop_failing "Enter did not start a run"
 if [ -n "$screenshot" ]; then
     # The whole screen, as a user would see it, cut to the window.
     import -window root "$work/screen.png"
@@ -83,8 +84,8 @@ fi
 
 click_control "$main" 383 320 90 40  # "Save (1X1 @ 100%)"
 dialog=$(wait_for_window "Save Bitmap Picture" "$program_pid") ||
-    fail "the save dialog did not open: $(cat "$work/program.log")"
-focus_window "$dialog" || fail "the save dialog has no focus"
+    stop_failing "the save dialog did not open: $(cat "$work/program.log")"
+focus_window "$dialog" || stop_failing "the save dialog has no focus"
 # Cancel has the focus; Save, the drive list and then the directory list follow it.
 xdotool key Tab Tab
 xdotool key d  # the drive list moves to the drive whose name starts with D: D:
@@ -105,13 +106,14 @@ for _ in $(seq 100); do
 done
 if [ ! -f "$bitmap" ]; then
     found=$(find "$work" "$scratch_drive" -name tile.bmp 2> /dev/null | head -n 3 | tr '\n' ' ')
-    fail "the tile was not saved into D:\\$folder\\target${found:+; it is at $found}"
+    stop_failing "the tile was not saved into D:\\$folder\\target${found:+; it is at $found}"
 fi
 
 click_control "$main" 483 320 77 40  # "Exit"
-wait_for_end "$program_pid" 200 || fail "the program did not end on Exit"
+wait_for_end "$program_pid" 200 || stop_failing "the program did not end on Exit"
 program_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/program.log")"
+[ "$status" -eq 0 ] ||
+    stop_failing "the program ended with status $status: $(cat "$work/program.log")"
 
 check_saved_tile "$bitmap"
 echo "The tile was saved through the dialog into D:\\$folder\\target\\tile.bmp."

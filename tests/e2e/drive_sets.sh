@@ -72,10 +72,10 @@ remembered_command() {
 run_tiled() {
     HOME="$work/tiled" XDG_CONFIG_HOME="$work/tiled/config" XDG_CACHE_HOME="$work/tiled/cache" \
         XDG_DATA_HOME="$work/tiled/data" QT_QPA_PLATFORM=offscreen "$@" \
-        > "$work/tiled.log" 2>&1 || fail "$* failed: $(cat "$work/tiled.log")"
+        > "$work/tiled.log" 2>&1 || stop_failing "$* failed: $(cat "$work/tiled.log")"
 }
 
-start_private_xvfb || fail "no X server could be started"
+start_private_xvfb || stop_failing "no X server could be started"
 # The saved folder's name has a space and an apostrophe, which the command must quote.
 mkdir -p "$work/start" "$work/config" "$work/Tom's sets" "$work/again" "$work/tiled"
 saved=$(realpath "$work/Tom's sets")
@@ -84,8 +84,8 @@ XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb "$program" > "$work/program.l
 program_pid=$!
 
 main=$(wait_for_window "Grass sets" "$program_pid") ||
-    fail "the window did not open: $(cat "$work/program.log")"
-focus_window "$main" || fail "the window has no focus"
+    stop_failing "the window did not open: $(cat "$work/program.log")"
+focus_window "$main" || stop_failing "the window has no focus"
 # The kind of set has the focus at start; the grass layer's five rows of colour button, #rrggbb
 # and percentage follow it, the background last.
 tabs=()
@@ -95,18 +95,19 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$colour"
 xdotool key Tab
 wait_for_colour_on_map "$main" "$colour" ||
-    fail "the map did not show the typed grass background $colour: $(cat "$work/program.log")"
+    stop_failing "the map did not show the typed grass background $colour:" \
+        "$(cat "$work/program.log")"
 
 xdotool key ctrl+s
 dialog=$(wait_for_window "Save for Tiled" "$program_pid") ||
-    fail "the file dialog did not open: $(cat "$work/program.log")"
-focus_window "$dialog" || fail "the file dialog has no focus"
+    stop_failing "the file dialog did not open: $(cat "$work/program.log")"
+focus_window "$dialog" || stop_failing "the file dialog has no focus"
 # The file name field has the focus, with the proposed Grass.tsx in it.
 xdotool key ctrl+a
 xdotool type --delay 20 "$saved/Meadow.tsx"
 xdotool key Return
 names=(Meadow.png Meadow.tsx Meadow.tmx)
-wait_for_files "$saved" "${names[@]}" || fail "Save for Tiled did not write ${names[*]}"
+wait_for_files "$saved" "${names[@]}" || stop_failing "Save for Tiled did not write ${names[*]}"
 
 # The window names the saved files in its command once the save is done; then Ctrl+Q.
 settings="$work/config/draw-grass/grass-sets.conf"
@@ -114,41 +115,43 @@ for _ in $(seq 200); do
     grep -q "Meadow.tsx" "$settings" 2>/dev/null && break
     sleep 0.1
 done
-focus_window "$main" || fail "the window has no focus after the save"
+focus_window "$main" || stop_failing "the window has no focus after the save"
 xdotool key ctrl+q
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
-[ "$status" -eq 0 ] || fail "grass-sets ended with status $status: $(cat "$work/program.log")"
+[ "$status" -eq 0 ] ||
+    stop_failing "grass-sets ended with status $status: $(cat "$work/program.log")"
 
 left=$(cd "$saved" && ls -A | sort | tr '\n' ' ')
 [ "$left" = "Meadow.png Meadow.tmx Meadow.tsx " ] ||
-    fail "the folder holds \"$left\", not the three files alone (a temporary left behind?)"
+    stop_failing "the folder holds \"$left\", not the three files alone (a temporary left behind?)"
 
 # Tiled's command line opens the set, and the saved map has the changed grass in it.
 (cd "$saved" && run_tiled tiled --export-tileset json Meadow.tsx "$work/tileset.json")
 grep -qi "\"$colour\"" "$work/tileset.json" ||
-    fail "the tileset's grass terrain is not $colour: $(cat "$work/tileset.json")"
+    stop_failing "the tileset's grass terrain is not $colour: $(cat "$work/tileset.json")"
 (cd "$saved" && run_tiled tiled --export-map json Meadow.tmx "$work/map.json")
-grep -q '"tilesets"' "$work/map.json" || fail "Tiled's export of the map has no tileset"
+grep -q '"tilesets"' "$work/map.json" || stop_failing "Tiled's export of the map has no tileset"
 (cd "$saved" && run_tiled tmxrasterizer --no-smoothing Meadow.tmx "$work/rendered.png")
 awk -v share="$(share_of_colour "$work/rendered.png" "$colour")" \
-    'BEGIN { exit !(share > 0.01) }' || fail "the saved map has no $colour in Tiled's drawing"
+    'BEGIN { exit !(share > 0.01) }' ||
+        stop_failing "the saved map has no $colour in Tiled's drawing"
 
 # The shown command, run through /bin/sh elsewhere, writes the very same files.
 command=$(remembered_command "$settings")
 case "$command" in
     "'grass-tile' "*"'--seed' "*"/Meadow.tsx' "*) ;;
-    *) fail "the remembered command does not name its seed and the saved files: $command" ;;
+    *) stop_failing "the remembered command does not name its seed and the saved files: $command" ;;
 esac
 for name in "${names[@]}"; do
     mv "$saved/$name" "$work/$name"
 done
 (cd "$work/again" && PATH="$(dirname "$grass_tile"):$PATH" /bin/sh -c "$command") ||
-    fail "the shown command failed: $command"
+    stop_failing "the shown command failed: $command"
 for name in "${names[@]}"; do
     cmp "$saved/$name" "$work/$name" ||
-        fail "$name differs from what the shown command writes: $command"
+        stop_failing "$name differs from what the shown command writes: $command"
 done
-[ -z "$(ls -A "$work/again")" ] || fail "the command wrote into its current folder"
+[ -z "$(ls -A "$work/again")" ] || stop_failing "the command wrote into its current folder"
 echo "grass-sets saved what its command writes: $command"

@@ -187,7 +187,7 @@ void WriteCount(const TileOption& option, JobKind kind, const TileJob& job,
 void WriteSheetColumns(const TileOption& option, JobKind kind, const TileJob& job,
                        QStringList* arguments) {
     const int value = *Field(option.whole, job);
-    const int fallback = option.Use(kind).fallback == kAutomaticColumns && kind != JobKind::Tiles
+    const int fallback = option.Use(kind).fallback == kAutomaticColumns
                              ? DefaultSheetColumns(SheetTileCount(job))
                              : option.Use(kind).fallback;
     if (value != fallback) {

@@ -26,11 +26,11 @@ JobKind KindOf(const TileJob& job);
 /// A job of `kind` with every value at its default.
 TileJob DefaultJob(JobKind kind);
 
-/// The sheet columns that a set works out for itself when --sheet is not given.
-inline constexpr int kAutomaticColumns = 0;
+/// The default of a set's --sheet: the columns that the set works out from its tile count.
+inline constexpr int kAutomaticColumns = -1;
 
 /// What an option is to one kind of job. A whole number's default may lie outside its limits:
-/// --sheet's 0 is one file per variant for tiles, and kAutomaticColumns for a set.
+/// --sheet's is 0 for tiles, one file per variant, and kAutomaticColumns for a set.
 struct OptionUse {
     bool belongs = false;
     int least = 0;

@@ -107,7 +107,7 @@ QString RangeRefusal(const QString& label, int least, int most, const QString& v
 class TestOptionTable : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("grass-tile")); }
 
     /// The help shows every option of the table by its names, its value's name and its text.
@@ -116,12 +116,11 @@ private slots:
         QVERIFY(help.ok);
         const QString text = help.result.text.simplified();
         for (const TileOption& option : TileOptions()) {
-            const QString names = option.names.size() > 1
-                                      ? QStringLiteral("-%1, --%2 <%3>")
-                                            .arg(option.names.constFirst(), option.LongName(),
-                                                 option.ValueNameText())
-                                      : QStringLiteral("--%1 <%2>").arg(option.LongName(),
-                                                                        option.ValueNameText());
+            const QString names =
+                option.names.size() > 1
+                    ? QStringLiteral("-%1, --%2 <%3>")
+                          .arg(option.names.constFirst(), option.LongName(), option.ValueNameText())
+                    : QStringLiteral("--%1 <%2>").arg(option.LongName(), option.ValueNameText());
             QVERIFY2(text.contains(names), qPrintable(names));
             QVERIFY2(text.contains(option.HelpText().simplified()), qPrintable(option.Flag()));
         }
@@ -193,12 +192,10 @@ private slots:
                     const QString text = QString::number(value);
                     const Parsed refused = Parse(base + QStringList{option.Flag(), text});
                     QVERIFY2(!refused.ok, qPrintable(row + u' ' + text));
-                    const Refusal expected{option.Flag(), -1,
-                                           value < 0 ? refused.refusal.text
-                                                     : RangeRefusal(option.Label(kind), use.least,
-                                                                    use.most, text)};
-                    QCOMPARE(refused.refusal.option, expected.option);
-                    QCOMPARE(refused.refusal.text, expected.text);
+                    const Refusal expected{
+                        option.Flag(), -1,
+                        RangeRefusal(option.Label(kind), use.least, use.most, text)};
+                    QCOMPARE(refused.refusal, expected);
                 }
             }
         }
@@ -215,10 +212,10 @@ private slots:
         QTest::newRow("map 16x1001") << map + QStringList{"16x1001"} << false << "--map-size";
         QTest::newRow("seed most") << QStringList{"--seed", "16777216", "a.bmp"} << true << "";
         QTest::newRow("seed least") << QStringList{"--seed", "-16777216", "a.bmp"} << true << "";
-        QTest::newRow("seed beyond") << QStringList{"--seed", "16777217", "a.bmp"} << false
-                                     << "--seed";
-        QTest::newRow("seed below") << QStringList{"--seed", "-16777217", "a.bmp"} << false
-                                    << "--seed";
+        QTest::newRow("seed beyond")
+            << QStringList{"--seed", "16777217", "a.bmp"} << false << "--seed";
+        QTest::newRow("seed below")
+            << QStringList{"--seed", "-16777217", "a.bmp"} << false << "--seed";
     }
 
     /// The two values that are no single whole number, taken at their limits and written back.
@@ -247,8 +244,7 @@ private slots:
         QTest::newRow("two outputs") << QStringList{"a.bmp", "b.bmp"} << "OUTPUT" << -1;
         QTest::newRow("other format") << QStringList{"a.jpg"} << "OUTPUT" << -1;
         QTest::newRow("count") << QStringList{"--count", "0", "a.bmp"} << "--count" << -1;
-        QTest::newRow("terrain count") << terrain + QStringList{"--count", "65"} << "--count"
-                                       << -1;
+        QTest::newRow("terrain count") << terrain + QStringList{"--count", "65"} << "--count" << -1;
         QTest::newRow("seed") << QStringList{"--seed", "0.1", "a.bmp"} << "--seed" << -1;
         QTest::newRow("seeds apart")
             << QStringList{"--seed", "16777216", "--count", "2", "a.bmp"} << "--seed" << -1;
@@ -260,43 +256,39 @@ private slots:
         QTest::newRow("ground column percentage")
             << terrain + QStringList{"--ground-column", "1=1,2,3,-1"} << "--ground-column" << 1;
         QTest::newRow("ground as grass")
-            << terrain + QStringList{"--ground-column", "4=48,119,48,40"} << "--ground-column"
-            << 4;
+            << terrain + QStringList{"--ground-column", "4=48,119,48,40"} << "--ground-column" << 4;
         QTest::newRow("ground elsewhere")
             << QStringList{"--ground-count", "2", "a.bmp"} << "--ground-count" << -1;
         QTest::newRow("transitions elsewhere")
             << set + QStringList{"--transition-count", "2"} << "--transition-count" << -1;
         QTest::newRow("tileset with terrain") << terrain + set << "--tileset" << -1;
-        QTest::newRow("map without set") << QStringList{"--map", "m.tmx", "a.bmp"} << "--map"
-                                         << -1;
+        QTest::newRow("map without set") << QStringList{"--map", "m.tmx", "a.bmp"} << "--map" << -1;
         QTest::newRow("map size without map")
             << set + QStringList{"--map-size", "3x3"} << "--map-size" << -1;
         QTest::newRow("map size") << set + QStringList{"--map", "m.tmx", "--map-size", "0x3"}
                                   << "--map-size" << -1;
         QTest::newRow("map name") << set + QStringList{"--map", "m.txt"} << "--map" << -1;
-        QTest::newRow("map on the tileset") << set + QStringList{"--map", "a.tsx"} << "--map"
-                                            << -1;
-        QTest::newRow("weights elsewhere") << QStringList{"--weights", "1", "a.bmp"}
-                                           << "--weights" << -1;
+        QTest::newRow("map on the tileset") << set + QStringList{"--map", "a.tsx"} << "--map" << -1;
+        QTest::newRow("weights elsewhere")
+            << QStringList{"--weights", "1", "a.bmp"} << "--weights" << -1;
         QTest::newRow("weights") << set + QStringList{"--count", "2", "--weights", "0,0"}
                                  << "--weights" << -1;
-        QTest::newRow("preview in a set") << set + QStringList{"-p", "p.bmp"} << "--preview"
-                                          << -1;
+        QTest::newRow("preview in a set") << set + QStringList{"-p", "p.bmp"} << "--preview" << -1;
         QTest::newRow("preview empty") << QStringList{"-p", "", "a.bmp"} << "--preview" << -1;
-        QTest::newRow("preview on the tile") << QStringList{"-p", "a.bmp", "a.bmp"} << "--preview"
-                                             << -1;
+        QTest::newRow("preview on the tile")
+            << QStringList{"-p", "a.bmp", "a.bmp"} << "--preview" << -1;
         QTest::newRow("tileset name") << QStringList{"--tileset", "a.txt"} << "--tileset" << -1;
         QTest::newRow("terrain name") << QStringList{"--terrain", ".tsx"} << "--terrain" << -1;
-        QTest::newRow("sheet over count") << QStringList{"--sheet", "5", "--count", "4", "a.bmp"}
-                                          << "--sheet" << -1;
-        QTest::newRow("sheet not dividing") << set + QStringList{"--count", "4", "--sheet", "3"}
-                                            << "--sheet" << -1;
+        QTest::newRow("sheet over count")
+            << QStringList{"--sheet", "5", "--count", "4", "a.bmp"} << "--sheet" << -1;
+        QTest::newRow("sheet not dividing")
+            << set + QStringList{"--count", "4", "--sheet", "3"} << "--sheet" << -1;
         QTest::newRow("scale") << QStringList{"--scale", "17", "a.bmp"} << "--scale" << -1;
         QTest::newRow("format name") << QStringList{"--format", "jpg", "-"} << "--format" << -1;
-        QTest::newRow("format for a file") << QStringList{"--format", "png", "a.bmp"}
-                                           << "--format" << -1;
-        QTest::newRow("format in a set") << set + QStringList{"--format", "png"} << "--format"
-                                         << -1;
+        QTest::newRow("format for a file")
+            << QStringList{"--format", "png", "a.bmp"} << "--format" << -1;
+        QTest::newRow("format in a set")
+            << set + QStringList{"--format", "png"} << "--format" << -1;
         QTest::newRow("sheet image name") << set + QStringList{"b.jpg"} << "OUTPUT" << -1;
     }
 
@@ -313,8 +305,8 @@ private slots:
         // The text alone is what the command line prints, and the same.
         ParsedCommandLine unused;
         QString error;
-        QVERIFY(!ParseTileCommandLine(QStringList{QStringLiteral("grass-tile")} + arguments,
-                                      kClock, &unused, &error));
+        QVERIFY(!ParseTileCommandLine(QStringList{QStringLiteral("grass-tile")} + arguments, kClock,
+                                      &unused, &error));
         QCOMPARE(error, parsed.refusal.text);
     }
 

@@ -199,7 +199,8 @@ bool CheckSetSheetColumns(int tiles, int* columns, Refusal* refusal) {
     return true;
 }
 
-/// A sheet of `tiles` cells of `cell` pixels in `columns` columns fits within kMostImageSide.
+/// A sheet of `tiles` cells of `cell` pixels in `columns` columns fits within kMostImageSide;
+/// the refusal blames --sheet, whose columns shape it.
 bool CheckSheetSize(int tiles, int columns, int cell, bool preview, Refusal* refusal) {
     const SheetExtent size = SheetSize(tiles, columns, cell);
     if (size.width > kMostImageSide || size.height > kMostImageSide) {

@@ -47,6 +47,12 @@ QStringList ProgramArguments(int argc, char* argv[]);
 /// the user; empty when it takes the name as it is.
 QString NameProblem(const QString& path);
 
+/// The name by which QFileInfo::absoluteFilePath knows `name`, with the current folder looked up
+/// once by the caller for all the names it compares. On POSIX Qt joins a relative name to the
+/// current folder and cleans the whole: joined here first, it needs no lookup of its own; a name
+/// that starts with ':' is a resource's. Windows has drives of its own, and Qt reads them alone.
+QString AbsoluteName(const QString& name, const QString& currentFolder);
+
 /// Creates a new file beside `path`, in its directory, under a name no other file has, and notes
 /// it, so that RemoveTemporariesOnInterrupt can remove it. Its name goes to `temporary`.
 int CreateTemporaryBeside(const QByteArray& path, NewFileMode mode, QByteArray* temporary,

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -132,6 +133,13 @@ QStringList ProgramArguments(int argc, char* argv[]) {
         arguments << NameFromSystem(QByteArray(argv[i]));
     }
     return arguments;
+}
+
+QString AbsoluteName(const QString& name, const QString& currentFolder) {
+    if (name.startsWith(u'/') || name.startsWith(u':')) {
+        return QFileInfo(name).absoluteFilePath();
+    }
+    return QFileInfo(currentFolder + u'/' + name).absoluteFilePath();
 }
 
 QString NameProblem(const QString&) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,10 @@ QString SystemReason(int code) {
 
 QStringList ProgramArguments(int, char*[]) {
     return QCoreApplication::arguments();  // from the UTF-16 command line, not the code page's
+}
+
+QString AbsoluteName(const QString& name, const QString&) {
+    return QFileInfo(name).absoluteFilePath();
 }
 
 QString NameProblem(const QString& path) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "tile/jobs.h"
+#include "tile/refusal.h"
 
 /// What the command line asks for: a job to make, or text to print and leave.
 struct ParsedCommandLine {
@@ -16,7 +17,11 @@ struct ParsedCommandLine {
 };
 
 /// Parses grass-tile's arguments (the program name first, as in argv). On a usage error returns
-/// false with the one-line reason in `error`.
+/// false with a refusal: the one-line reason and the option it blames.
+bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
+                          Refusal* refusal);
+
+/// The same, for a caller that needs only the reason.
 bool ParseTileCommandLine(const QStringList& arguments, float timeOfDay, ParsedCommandLine* parsed,
                           QString* error);
 

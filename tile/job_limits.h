@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The limits and defaults of grass-tile's options, for every front end that makes jobs: the
-// command line's readers and its --help use them, and so can a window that sets the same values.
+// The numbers behind grass-tile's limits and defaults. The table of options (tile/options.h)
+// gives each option its limits and default in each kind of job from these; a window asks the
+// table (FactsOf) for an option's, and these for the limits of what is no option.
 
 /// Variants of a tiles job or a tileset.
 inline constexpr int kLeastCount = 1;

@@ -315,9 +315,11 @@ class TestSetsWindowRoom : public QObject {
         QVERIFY(WaitShown(window));
         QCOMPARE(Control<TileView>(&window, "mapView")->Zoom(), 2);
         // The window itself takes its own screen's room, unless its least size is larger (as
-        // under Wine's offscreen platform).
+        // under Wine's offscreen platform, whose fonts are wide): a window shown grows to that.
         FreshSetsWindow own;
         const QSize free = own.screen()->availableGeometry().size();
+        QVERIFY(ShowActive(own));
+        QVERIFY(WaitShown(own));
         QCOMPARE(own.size(),
                  FirstWindowSize(free - QSize(24, 64)).expandedTo(own.minimumSizeHint()));
     }

@@ -211,7 +211,8 @@ void WriteSetName(const TileOption& option, JobKind, const TileJob& job, QString
 void WriteColumns(const TileOption& option, JobKind kind, const TileJob& job,
                   QStringList* arguments) {
     const ColorColumns& columns = *Field(option.columns, job);
-    const ColorColumns& defaults = *Field(option.columns, DefaultJob(kind));
+    const TileJob defaultJob = DefaultJob(kind);  // held, as `defaults` points into it
+    const ColorColumns& defaults = *Field(option.columns, defaultJob);
     for (int i = 0; i < kColumnCount; ++i) {
         const ColorColumn& column = columns[static_cast<std::size_t>(i)];
         if (column == defaults[static_cast<std::size_t>(i)]) {

@@ -13,6 +13,7 @@
 
 #include "image/tile_image.h"
 #include "reference_file.h"
+#include "small_terrain_set.h"
 #include "tile/file_names.h"
 #include "tile/terrain_maker.h"
 #include "tile/tile_batch.h"
@@ -102,23 +103,11 @@ Made TilesMade(int workers, const ThreadStarter& startThread, const RunControl& 
     return made;
 }
 
-/// The layers of the terrain set below: three of grass and three of ground.
-constexpr int kTerrainLayers = 6;
-
-/// A terrain set with its map on `workers` threads.
+/// A small terrain set with its map on `workers` threads.
 Made TerrainMade(int workers, const ThreadStarter& startThread, const RunControl& control) {
-    TerrainJob job;
-    job.seed = 5;
-    job.grassCount = 3;
-    job.groundCount = 3;
-    job.transitionCount = 2;
-    job.sheetColumns = 2;
-    job.sheet = QStringLiteral("l.png");
-    job.tsx = QStringLiteral("l.tsx");
-    job.map = QStringLiteral("l.tmx");
     SetResult result;
     Made made;
-    made.ok = RunTerrainJob(job, control, workers, &result, &made.error, startThread);
+    made.ok = RunTerrainJob(ATerrainSet(), control, workers, &result, &made.error, startThread);
     made.bytes = MemorySink::Bytes(result.sheet) + result.tsx + result.tmx;
     return made;
 }
@@ -322,7 +311,7 @@ class TestTileBatch : public QObject {
         QVERIFY2(made.ok, qPrintable(made.error));
         QVERIFY(made.bytes == alone.bytes);
         QCOMPARE(attempts, started + 1);
-        const int steps = terrain ? kTerrainLayers : kCount;
+        const int steps = terrain ? kATerrainSetLayers : kCount;
         std::vector<std::pair<int, int>> expected;
         for (int done = 1; done <= steps; ++done) {
             expected.emplace_back(done, steps);

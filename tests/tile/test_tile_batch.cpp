@@ -89,6 +89,7 @@ struct Made {
     bool ok = false;
     QString error;
     QByteArray bytes;
+    int pieces = 0;  // images, or a set's sheet, TSX and TMX
 };
 
 /// The tiles and previews of a numbered batch of kCount variants on `workers` threads.
@@ -100,6 +101,7 @@ Made TilesMade(int workers, const ThreadStarter& startThread, const RunControl& 
     for (const auto& [path, bytes] : sink.images) {
         made.bytes += path.toUtf8() + bytes;
     }
+    made.pieces = int(sink.images.size());
     return made;
 }
 
@@ -109,6 +111,8 @@ Made TerrainMade(int workers, const ThreadStarter& startThread, const RunControl
     Made made;
     made.ok = RunTerrainJob(ATerrainSet(), control, workers, &result, &made.error, startThread);
     made.bytes = MemorySink::Bytes(result.sheet) + result.tsx + result.tmx;
+    made.pieces =
+        int(!result.sheet.isNull()) + int(!result.tsx.isEmpty()) + int(!result.tmx.isEmpty());
     return made;
 }
 
@@ -294,6 +298,7 @@ class TestTileBatch : public QObject {
         const Made alone = terrain ? TerrainMade(1, StartStandardThread, {})
                                    : TilesMade(1, StartStandardThread, {});
         QVERIFY2(alone.ok, qPrintable(alone.error));
+        QCOMPARE(alone.pieces, terrain ? 3 : 2 * kCount);  // a whole set; tiles and previews
         int attempts = 0;
         const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
             if (attempts++ >= started) {

@@ -47,18 +47,8 @@ class LayerRun {
         layers_.resize(static_cast<std::size_t>(total_));
     }
 
-    bool Run(int workers, TerrainLayers* layers, QString* error) {
-        {
-            std::vector<std::jthread> threads;
-            for (int i = 1; i < std::clamp(workers, 1, total_); ++i) {
-                try {
-                    threads.emplace_back([this] { Work(); });
-                } catch (const std::system_error&) {
-                    break;
-                }
-            }
-            Work();
-        }
+    bool Run(int workers, const ThreadStarter& startThread, TerrainLayers* layers, QString* error) {
+        RunOnWorkers(std::clamp(workers, 1, total_), startThread, [this] { Work(); });
         if (failedAt_ < total_) {
             *error = failure_;
             return false;
@@ -183,7 +173,7 @@ tiled::WangId WangIdOf(const CornerTerrains& corners) {
 }
 
 bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers, SetResult* result,
-                   QString* error) {
+                   QString* error, const ThreadStarter& startThread) {
     // The sheet first, so that a set with no room for it is refused before anything is drawn.
     QImage sheet;
     TerrainSeeds seeds;
@@ -192,7 +182,7 @@ bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers
                     error) ||
         !TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,
                         error) ||
-        !LayerRun(job, seeds, control).Run(workers, &layers, error)) {
+        !LayerRun(job, seeds, control).Run(workers, startThread, &layers, error)) {
         return false;
     }
     const std::vector<TerrainTile> set = MakeTerrainSet(layers);

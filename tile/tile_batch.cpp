@@ -47,7 +47,8 @@ class Batch {
         }
         window_ = std::clamp(workers, 1, job_.count);
         FindImageFormats();
-        RunWorkers(startThread);
+        // This thread and window_ - 1 more, until every variant is made or one has failed.
+        RunOnWorkers(window_, startThread, [this] { Work(); });
         if (stopRequested_ && failedAt_ == kNoFailure) {
             *error = StoppedText(done_, job_.count);
             return false;
@@ -95,20 +96,6 @@ class Batch {
             previewPixels_ = PixelsOf(&previewSheet_, job_.sheetColumns);
         }
         return true;
-    }
-
-    /// This thread and window_ - 1 more, until every variant is made or one has failed. A thread
-    /// that cannot be started leaves the work to those that could.
-    void RunWorkers(const ThreadStarter& startThread) {
-        std::vector<std::jthread> threads;
-        for (int i = 1; i < window_; ++i) {
-            try {
-                threads.push_back(startThread([this] { Work(); }));
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        Work();
     }
 
     void Work() {
@@ -312,6 +299,19 @@ QString StoppedText(int done, int total) {
 
 std::jthread StartStandardThread(std::function<void()> work) {
     return std::jthread(std::move(work));
+}
+
+void RunOnWorkers(int workers, const ThreadStarter& startThread,
+                  const std::function<void()>& work) {
+    std::vector<std::jthread> threads;
+    for (int i = 1; i < workers; ++i) {
+        try {
+            threads.push_back(startThread(work));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
 }
 
 int DefaultWorkerCount() {

@@ -61,6 +61,11 @@ using ThreadStarter = std::function<std::jthread(std::function<void()> work)>;
 /// A std::jthread running `work`.
 std::jthread StartStandardThread(std::function<void()> work);
 
+/// Runs `work` on this thread and on `workers` - 1 more that `startThread` starts, and returns
+/// once each has ended. A thread that cannot be started leaves its share to those that could, so
+/// `work` takes its tasks in turn until none is left.
+void RunOnWorkers(int workers, const ThreadStarter& startThread, const std::function<void()>& work);
+
 /// Draws and gives to `sink` every variant of the job, on `workers` threads (this one and
 /// workers - 1 that `startThread` starts; those that cannot be started leave their share to the
 /// others). Each variant depends on its seed alone, so the files are the same whatever the

@@ -29,11 +29,11 @@
 #include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
-#include "core/random_source.h"
 #include "data_room.h"
 #include "file_bytes.h"
 #include "files/file_system.h"
 #include "files/system_name.h"
+#include "grass_tile_run.h"
 #include "picture.h"
 #include "problem.h"
 #include "reference_picture.h"
@@ -55,26 +55,6 @@ Columns DefaultsWith(std::initializer_list<std::pair<int, ColorColumn>> changes)
 /// The standard stream of grass-tile that cannot be written.
 enum class ClosedStream { Output, Error };
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-/// A tile and preview drawn here, as the window's run draws them with `seed` as time of day.
-struct Expected {
-    Canvas tile{kTileSize, kTileSize};
-    Canvas preview{kPreviewSize, kPreviewSize};
-};
-
-Expected Draw(const Columns& columns, float seed) {
-    Expected expected;
-    StandardRandomSource random;
-    DrawRandomGrass(FixedColumns(columns), expected.tile, expected.preview, nullptr, random, seed,
-                    nullptr);
-    return expected;
-}
-
 cli::Picture ReadBmpFile(const QString& path) {
     const bmp::Decoded decoded = bmp::DecodeFile(path);
     if (!decoded.ok) {
@@ -85,33 +65,7 @@ cli::Picture ReadBmpFile(const QString& path) {
 }
 
 cli::Picture ReadPngFile(const QString& path) {
-    const QImage image = QImage(path).convertToFormat(QImage::Format_RGB888);
-    cli::Picture picture{image.width(), image.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            picture.pixels.push_back(rgb::FromQRgb(image.pixel(x, y)));
-        }
-    }
-    return picture;
-}
-
-/// Where in `picture` the cell (left, top) differs from `canvas` enlarged `scale` times; empty
-/// when they agree.
-QString Mismatch(const cli::Picture& picture, int left, int top, const Canvas& canvas, int scale) {
-    if (left + canvas.width() * scale > picture.width ||
-        top + canvas.height() * scale > picture.height) {
-        return QStringLiteral("a %1 x %2 picture, too small")
-            .arg(picture.width)
-            .arg(picture.height);
-    }
-    for (int y = 0; y < canvas.height() * scale; ++y) {
-        for (int x = 0; x < canvas.width() * scale; ++x) {
-            if (picture.at(left + x, top + y) != canvas.Pixel(x / scale, y / scale)) {
-                return QStringLiteral("pixel (%1, %2)").arg(left + x).arg(top + y);
-            }
-        }
-    }
-    return {};
+    return PictureOf(QImage(path));
 }
 
 /// Tilesets and terrain sets of an 8192 x 8192 sheet, 201 MB, each made in a second or so.
@@ -152,10 +106,7 @@ class TestGrassTile : public QObject {
             process.setStandardOutputFile(standardOutput);
         }
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return Finished(process);
     }
 
 #if !defined(Q_OS_WIN)
@@ -179,11 +130,9 @@ class TestGrassTile : public QObject {
             ::close(writer);
         });
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(60000);
+        const Outcome outcome = Finished(process);
         ::close(writer);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return outcome;
     }
 #else
     /// Runs grass-tile in the test's directory with one standard stream a pipe whose reader has
@@ -205,11 +154,9 @@ class TestGrassTile : public QObject {
                                             : start->startupInfo->hStdError) = writer;
         });
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(60000);
+        const Outcome outcome = Finished(process);
         CloseHandle(writer);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return outcome;
     }
 #endif
 
@@ -293,15 +240,13 @@ class TestGrassTile : public QObject {
             start->startupInfo->hStdError = screen;
         });
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(60000);
+        Outcome outcome = Finished(process);
         CONSOLE_SCREEN_BUFFER_INFO after{};
-        const QString shown =
-            GetConsoleScreenBufferInfo(screen, &after)
-                ? ScreenText(screen, before.dwCursorPosition, after.dwCursorPosition)
-                : QStringLiteral("(the screen could not be read)");
+        outcome.err = GetConsoleScreenBufferInfo(screen, &after)
+                          ? ScreenText(screen, before.dwCursorPosition, after.dwCursorPosition)
+                          : QStringLiteral("(the screen could not be read)");
         CloseHandle(screen);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()), shown};
+        return outcome;
     }
 
     /// The characters of `screen` from `from` up to `to`, each row's trailing blanks dropped.
@@ -423,11 +368,11 @@ class TestGrassTile : public QObject {
     void helpAndVersion() {
         const Outcome help = Run({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.out.contains(QStringLiteral("--seed")));
-        QVERIFY(help.out.contains(QStringLiteral("OUTPUT")));
+        QVERIFY(help.OutText().contains(QStringLiteral("--seed")));
+        QVERIFY(help.OutText().contains(QStringLiteral("OUTPUT")));
         const Outcome version = Run({QStringLiteral("--version")});
         QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.out, QStringLiteral("grass-tile " GRASS_VERSION "\n"));
+        QCOMPARE(version.OutText(), QStringLiteral("grass-tile " GRASS_VERSION "\n"));
         QVERIFY(Files().isEmpty());
     }
 
@@ -633,7 +578,7 @@ class TestGrassTile : public QObject {
         QCOMPARE(outcome.err.count(u'\n'), 1);
         QVERIFY(outcome.err.endsWith(u'\n'));
         QVERIFY2(outcome.err.contains(mentions), qPrintable(outcome.err));
-        QCOMPARE(outcome.out, QString());
+        QCOMPARE(outcome.OutText(), QString());
         QCOMPARE(Files(), QStringList());
     }
 
@@ -674,7 +619,7 @@ class TestGrassTile : public QObject {
         const Outcome outcome = RunIntoConsole(arguments);
         QCOMPARE(outcome.err, message);
         QCOMPARE(outcome.exitCode, exitCode);
-        QCOMPARE(outcome.out, QString());
+        QCOMPARE(outcome.OutText(), QString());
         QCOMPARE(Files(), QStringList());
 #endif
     }
@@ -1033,11 +978,11 @@ class TestGrassTile : public QObject {
         const Outcome outcome = Run(columnOptions + QStringList{"--seed", seedText, "t.bmp"});
         QCOMPARE(outcome.exitCode, 0);
         QCOMPARE(outcome.err, QString());
-        QCOMPARE(outcome.out, QString());
+        QCOMPARE(outcome.OutText(), QString());
         const cli::Picture picture = ReadBmpFile(In("t.bmp"));
         QCOMPARE(picture.width, kTileSize);
         QCOMPARE(picture.height, kTileSize);
-        QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, seed).tile, 1), QString());
+        QCOMPARE(CellMismatch(picture, 0, 0, Draw(columns, seed).tile, 1), QString());
     }
 
     /// What a fixed seed makes stays what it was when the reference files were made.
@@ -1173,12 +1118,12 @@ class TestGrassTile : public QObject {
         const Outcome first = Run({"--count", "2", "--preview", "p.bmp", "a.bmp"});
         QCOMPARE(first.exitCode, 0);
         const QRegularExpressionMatch seed =
-            QRegularExpression(QStringLiteral("^Seed: (\\S+)\n$")).match(first.out);
-        QVERIFY2(seed.hasMatch(), qPrintable(first.out));
+            QRegularExpression(QStringLiteral("^Seed: (\\S+)\n$")).match(first.OutText());
+        QVERIFY2(seed.hasMatch(), qPrintable(first.OutText()));
         const Outcome again =
             Run({"--seed", seed.captured(1), "--count", "2", "--preview", "q.bmp", "b.bmp"});
         QCOMPARE(again.exitCode, 0);
-        QCOMPARE(again.out, QString());
+        QCOMPARE(again.OutText(), QString());
         for (const char* number : {"01", "02"}) {
             const QString n = QString::fromLatin1(number);
             QCOMPARE(ReadBmpFile(In("a" + n + ".bmp")).width, kTileSize);
@@ -1231,7 +1176,7 @@ class TestGrassTile : public QObject {
         const Columns columns = DefaultColorColumns();
         for (int k = 1; k <= 3; ++k) {
             const cli::Picture picture = ReadBmpFile(In(QStringLiteral("v0%1.bmp").arg(k)));
-            QCOMPARE(Mismatch(picture, 0, 0, Draw(columns, 0.5f + float(k - 1)).tile, 1),
+            QCOMPARE(CellMismatch(picture, 0, 0, Draw(columns, 0.5f + float(k - 1)).tile, 1),
                      QString());
         }
         QCOMPARE(FileBytes(In("v03.bmp")), FileBytes(In("alone.bmp")));
@@ -1244,8 +1189,8 @@ class TestGrassTile : public QObject {
         const cli::Picture preview = ReadBmpFile(In("p.bmp"));
         QCOMPARE(preview.width, kPreviewSize);
         QCOMPARE(preview.height, kPreviewSize);
-        QCOMPARE(Mismatch(preview, 0, 0, expected.preview, 1), QString());
-        QCOMPARE(Mismatch(preview, 224, 96, expected.tile, 1), QString());
+        QCOMPARE(CellMismatch(preview, 0, 0, expected.preview, 1), QString());
+        QCOMPARE(CellMismatch(preview, 224, 96, expected.tile, 1), QString());
     }
 
     void scaleEnlargesEveryImage_data() {
@@ -1263,10 +1208,10 @@ class TestGrassTile : public QObject {
         const cli::Picture tile = ReadBmpFile(In("t.bmp"));
         QCOMPARE(tile.width, kTileSize * scale);
         QCOMPARE(tile.height, kTileSize * scale);
-        QCOMPARE(Mismatch(tile, 0, 0, expected.tile, scale), QString());
+        QCOMPARE(CellMismatch(tile, 0, 0, expected.tile, scale), QString());
         const cli::Picture preview = ReadBmpFile(In("p.bmp"));
         QCOMPARE(preview.width, kPreviewSize * scale);
-        QCOMPARE(Mismatch(preview, 0, 0, expected.preview, scale), QString());
+        QCOMPARE(CellMismatch(preview, 0, 0, expected.preview, scale), QString());
     }
 
     void sheetPacksTheVariants_data() {
@@ -1314,11 +1259,11 @@ class TestGrassTile : public QObject {
             const Expected expected = Draw(DefaultColorColumns(), 10.0f + float(index));
             const int column = index % columns;
             const int row = index / columns;
-            QCOMPARE(Mismatch(sheet, column * tileCell, row * tileCell, expected.tile, scale),
+            QCOMPARE(CellMismatch(sheet, column * tileCell, row * tileCell, expected.tile, scale),
                      QString());
             if (withPreview) {
-                QCOMPARE(Mismatch(previews, column * previewCell, row * previewCell,
-                                  expected.preview, scale),
+                QCOMPARE(CellMismatch(previews, column * previewCell, row * previewCell,
+                                      expected.preview, scale),
                          QString());
             }
         }
@@ -1353,8 +1298,9 @@ class TestGrassTile : public QObject {
         const Expected expected = Draw(DefaultColorColumns(), 21.0f);
         const cli::Picture picture = ReadPngFile(In(file));
         QCOMPARE(picture.height, size);
-        QCOMPARE(Mismatch(picture, 0, 0, size == kTileSize ? expected.tile : expected.preview, 1),
-                 QString());
+        QCOMPARE(
+            CellMismatch(picture, 0, 0, size == kTileSize ? expected.tile : expected.preview, 1),
+            QString());
     }
 
     /// The same name written again is replaced, as the window's save replaces it.

@@ -26,8 +26,8 @@
 #include "colors.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
-#include "core/random_source.h"
 #include "file_bytes.h"
+#include "grass_tile_run.h"
 #include "picture.h"
 #include "problem.h"
 #include "scratch_directory.h"
@@ -51,26 +51,6 @@ enum class FullStream { Output, Error };
 
 /// Where a stream of the program goes.
 enum class Sink { Terminal, File, Pipe };
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-/// The tile and preview that the window's run draws with `seed` as time of day.
-struct Expected {
-    Canvas tile{kTileSize, kTileSize};
-    Canvas preview{kPreviewSize, kPreviewSize};
-};
-
-Expected Draw(float seed) {
-    Expected expected;
-    StandardRandomSource random;
-    DrawRandomGrass(FixedColumns(DefaultColorColumns()), expected.tile, expected.preview, nullptr,
-                    random, seed, nullptr);
-    return expected;
-}
 
 /// The seed that a printed seed stands for, read as the float it was printed from.
 float SeedValue(const QString& text) {
@@ -111,29 +91,7 @@ cli::Picture Decode(const QByteArray& bytes, const QByteArray& format) {
         }
         return {decoded.width, std::abs(decoded.height), decoded.pixels};
     }
-    const QImage image =
-        QImage::fromData(bytes, format.constData()).convertToFormat(QImage::Format_RGB888);
-    cli::Picture picture{image.width(), image.height(), {}};
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            picture.pixels.push_back(rgb::FromQRgb(image.pixel(x, y)));
-        }
-    }
-    return picture;
-}
-
-/// Where the cell at (left, top) of `picture` differs from `canvas` enlarged `scale` times;
-/// empty when they agree.
-QString CellMismatch(const cli::Picture& picture, int left, int top, const Canvas& canvas,
-                     int scale) {
-    for (int y = 0; y < canvas.height() * scale; ++y) {
-        for (int x = 0; x < canvas.width() * scale; ++x) {
-            if (picture.at(left + x, top + y) != canvas.Pixel(x / scale, y / scale)) {
-                return QStringLiteral("pixel (%1, %2)").arg(left + x).arg(top + y);
-            }
-        }
-    }
-    return {};
+    return PictureOf(QImage::fromData(bytes, format.constData()));
 }
 
 /// Where `picture` differs from the tile, preview or sheet of `seed` enlarged `scale` times;
@@ -226,10 +184,7 @@ class TestGrassTileStreams : public QObject {
             process.setStandardErrorFile(errFile);
         }
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(60000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput(),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return Finished(process);
     }
 
     /// Every entry of the test's directory, hidden ones included.

@@ -18,8 +18,8 @@
 #include "bmp_decoder.h"
 #include "core/canvas.h"
 #include "core/random_grass.h"
-#include "core/random_source.h"
 #include "file_bytes.h"
+#include "grass_tile_run.h"
 #include "picture_compare.h"
 #include "tile/set_files.h"
 #include "tiled_tools.h"
@@ -33,19 +33,10 @@ const char* const kDefaultColumns =
     "--column 0=47,128,79,30 --column 1=80,144,64,20 --column 2=95,152,96,6 "
     "--column 3=111,167,95,4 --column 4=48,119,48,40";
 
-struct Outcome {
-    int exitCode = -1;
-    QString err;
-};
-
 /// The tile of `seed` with the default columns, as the window's run draws it, `scale` times
 /// larger: what each cell of the sheet must hold.
 QImage Variant(float seed, int scale) {
-    Canvas tile(kTileSize, kTileSize);
-    Canvas preview(kPreviewSize, kPreviewSize);
-    StandardRandomSource random;
-    DrawRandomGrass(FixedColumns(DefaultColorColumns()), tile, preview, nullptr, random, seed,
-                    nullptr);
+    const Canvas tile = Draw(seed).tile;
     QImage image(kTileSize * scale, kTileSize * scale, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -119,9 +110,7 @@ class TestGrassTileTiled : public QObject {
         QProcess process;
         process.setWorkingDirectory(dir_.path());
         process.start(QStringLiteral(GRASS_TILE), arguments);
-        process.waitForFinished(120000);
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return Finished(process, 120000);
     }
 
   private slots:

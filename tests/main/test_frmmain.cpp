@@ -191,6 +191,17 @@ QRect DrawnInk(const QFont& font, const QRect& area, int flags, const QString& t
     return ink.translated(canvas.topLeft());
 }
 
+/// A picture of `size` in `background` with the pixels of `ink` set, each a point and its colour.
+QImage PictureWith(QSize size, QRgb background,
+                   std::initializer_list<std::pair<QPoint, QRgb>> ink = {}) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(background);
+    for (const auto& [point, color] : ink) {
+        picture.setPixel(point, color);
+    }
+    return picture;
+}
+
 /// The bands of rows that hold dark text pixels in a button's picture: its caption's lines.
 int TextBands(const QImage& image) {
     const int border = 4;  // the bevel and focus frame stay out of the count
@@ -252,6 +263,10 @@ class TestFrmMain : public QObject {
     void labelsSizedToCaption_data();
     void labelsSizedToCaption();
     void hintCoversTheCreditButItsBottomRow();
+    void inkOfAPicture_data();
+    void inkOfAPicture();
+    void drawnTextInk_data();
+    void drawnTextInk();
     void wrappedLabelWidensForAWholeWord_data();
     void wrappedLabelWidensForAWholeWord();
     void stacking_data();
@@ -434,6 +449,106 @@ void TestFrmMain::hintCoversTheCreditButItsBottomRow() {
             QVERIFY2(grey == 0, qPrintable(QStringLiteral("row %1: %2").arg(y).arg(grey)));
         }
     }
+}
+
+void TestFrmMain::inkOfAPicture_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<uint>("background");
+    QTest::addColumn<QRect>("ink");
+    const QSize size(6, 4);
+    const QRgb white = qRgb(255, 255, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb grey = qRgb(192, 192, 192);
+    QTest::newRow("blank") << PictureWith(size, white) << white << QRect();
+    QTest::newRow("top left") << PictureWith(size, white, {{{0, 0}, black}}) << white
+                              << QRect(0, 0, 1, 1);
+    QTest::newRow("top right") << PictureWith(size, white, {{{5, 0}, black}}) << white
+                               << QRect(5, 0, 1, 1);
+    QTest::newRow("bottom left") << PictureWith(size, white, {{{0, 3}, black}}) << white
+                                 << QRect(0, 3, 1, 1);
+    QTest::newRow("bottom right") << PictureWith(size, white, {{{5, 3}, black}}) << white
+                                  << QRect(5, 3, 1, 1);
+    QTest::newRow("all four corners")
+        << PictureWith(size, white,
+                       {{{0, 0}, black}, {{5, 0}, black}, {{0, 3}, black}, {{5, 3}, black}})
+        << white << QRect(0, 0, 6, 4);
+    // A stroke as anti-aliasing draws it: black within, fading greys at its edges.
+    QTest::newRow("grey edges") << PictureWith(size, white,
+                                               {{{2, 1}, black},
+                                                {{3, 1}, black},
+                                                {{2, 2}, black},
+                                                {{1, 1}, qRgb(128, 128, 128)},
+                                                {{4, 2}, qRgb(230, 230, 230)},
+                                                {{3, 3}, qRgb(250, 250, 250)}})
+                                << white << QRect(1, 1, 4, 3);
+    QTest::newRow("the faintest grey")
+        << PictureWith(size, white, {{{3, 2}, qRgb(254, 254, 254)}}) << white << QRect(3, 2, 1, 1);
+    QTest::newRow("blue a shade off")
+        << PictureWith(size, white, {{{1, 2}, qRgb(255, 255, 254)}}) << white << QRect(1, 2, 1, 1);
+    QTest::newRow("one pixel, inked")
+        << PictureWith({1, 1}, white, {{{0, 0}, black}}) << white << QRect(0, 0, 1, 1);
+    QTest::newRow("grey background, blank") << PictureWith(size, grey) << grey << QRect();
+    QTest::newRow("grey background, a white pixel")
+        << PictureWith(size, grey, {{{4, 1}, white}}) << grey << QRect(4, 1, 1, 1);
+}
+
+void TestFrmMain::inkOfAPicture() {
+    // The ink is every pixel that is not the background, however faint, and nothing more.
+    QFETCH(QImage, picture);
+    QFETCH(uint, background);
+    QFETCH(QRect, ink);
+    QCOMPARE(InkOf(picture, background), ink);
+}
+
+void TestFrmMain::drawnTextInk_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    QFont italic = BoldFont();
+    italic.setItalic(true);  // its glyphs reach past their advances
+    const int wrapped = Qt::AlignTop | Qt::AlignHCenter | Qt::TextWordWrap;
+    const struct {
+        const char* name;
+        QFont font;
+        QRect area;
+        int flags;
+        const char* text;
+    } rows[] = {
+        {"empty", BoldFont(), {40, 30, 100, 20}, Qt::AlignCenter, ""},
+        {"blanks", BoldFont(), {40, 30, 100, 20}, Qt::AlignCenter, "   "},
+        {"centred", BoldFont(), {40, 30, 100, 20}, Qt::AlignCenter, "Percent."},
+        {"left, at a negative origin",
+         BoldFont(),
+         {-70, -12, 100, 20},
+         Qt::AlignLeft | Qt::AlignTop,
+         "Random Grass"},
+        {"right, at the bottom",
+         BoldFont(),
+         {40, 30, 100, 20},
+         Qt::AlignRight | Qt::AlignBottom,
+         "Colour"},
+        {"wrapped onto lines", BoldFont(), {40, 30, 50, 60}, wrapped, "Percent. (0-100):"},
+        {"wider than its area", BoldFont(), {40, 30, 10, 5}, Qt::AlignCenter, "Percent. (0-100):"},
+        {"italic, at the left", italic, {40, 30, 100, 20}, Qt::AlignLeft | Qt::AlignTop, "jfj"},
+        {"italic, at the right", italic, {40, 30, 100, 20}, Qt::AlignRight | Qt::AlignTop, "fff"},
+    };
+    for (const auto& row : rows) {
+        QTest::newRow(row.name) << row.font << row.area << row.flags << QString(row.text);
+    }
+}
+
+void TestFrmMain::drawnTextInk() {
+    // The window's measure of a caption's ink is the ink that the test finds by drawing the
+    // caption itself, unclipped, in the area's coordinates; blank text inks nothing.
+    QFETCH(QFont, font);
+    QFETCH(QRect, area);
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    const QRect ink = DrawnTextInk(font, area, flags, text);
+    const QRect drawn = DrawnInk(font, area, flags, text);
+    QCOMPARE(ink, drawn.isEmpty() ? QRect() : drawn);
+    QCOMPARE(ink.isEmpty(), text.trimmed().isEmpty());
 }
 
 void TestFrmMain::wrappedLabelWidensForAWholeWord_data() {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "data_room.h"
+#include "small_terrain_set.h"
 #include "terrain/terrain_tiles.h"
 #include "tile/set_files.h"
 #include "tile/terrain_maker.h"
@@ -34,19 +35,6 @@ TilesetJob Tileset() {
     job.sheet = QStringLiteral("t.png");
     job.tsx = QStringLiteral("t.tsx");
     job.map = QStringLiteral("t.tmx");
-    return job;
-}
-
-TerrainJob ATerrainSet() {
-    TerrainJob job;
-    job.seed = 5;
-    job.grassCount = 3;
-    job.groundCount = 3;
-    job.transitionCount = 2;
-    job.sheetColumns = 2;
-    job.sheet = QStringLiteral("l.png");
-    job.tsx = QStringLiteral("l.tsx");
-    job.map = QStringLiteral("l.tmx");
     return job;
 }
 

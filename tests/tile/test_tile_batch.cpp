@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // grass-tile's batch with its images kept in memory: the same output on any number of threads,
 // the lowest-numbered failure reported and the batch stopped by it, threads that cannot be
-// started, and the numbered names.
+// started (for the terrain set's layers too), and the numbered names.
 #include <QtTest>
 
 #include <chrono>
@@ -13,7 +13,9 @@
 
 #include "image/tile_image.h"
 #include "reference_file.h"
+#include "small_terrain_set.h"
 #include "tile/file_names.h"
+#include "tile/terrain_maker.h"
 #include "tile/tile_batch.h"
 #include "tile/variant_seeds.h"
 
@@ -80,6 +82,38 @@ TilesJob Options(bool sheet, bool preview) {
     options.sheetColumns = sheet ? 5 : 0;
     options.seed = 1.0f;
     return options;
+}
+
+/// What a run made, as bytes to compare, or why it failed.
+struct Made {
+    bool ok = false;
+    QString error;
+    QByteArray bytes;
+    int pieces = 0;  // images, or a set's sheet, TSX and TMX
+};
+
+/// The tiles and previews of a numbered batch of kCount variants on `workers` threads.
+Made TilesMade(int workers, const ThreadStarter& startThread, const RunControl& control) {
+    MemorySink sink;
+    Made made;
+    made.ok =
+        RunTilesJob(Options(false, true), sink.Sink(), control, workers, &made.error, startThread);
+    for (const auto& [path, bytes] : sink.images) {
+        made.bytes += path.toUtf8() + bytes;
+    }
+    made.pieces = int(sink.images.size());
+    return made;
+}
+
+/// A small terrain set with its map on `workers` threads.
+Made TerrainMade(int workers, const ThreadStarter& startThread, const RunControl& control) {
+    SetResult result;
+    Made made;
+    made.ok = RunTerrainJob(ATerrainSet(), control, workers, &result, &made.error, startThread);
+    made.bytes = MemorySink::Bytes(result.sheet) + result.tsx + result.tmx;
+    made.pieces =
+        int(!result.sheet.isNull()) + int(!result.tsx.isEmpty()) + int(!result.tmx.isEmpty());
+    return made;
 }
 
 /// The number (from 1) of the variant an image of a numbered batch belongs to.
@@ -248,19 +282,23 @@ class TestTileBatch : public QObject {
     }
 
     void threadsThatCannotBeStarted_data() {
-        QTest::addColumn<int>("started");  // threads that start before the rest fail to
-        QTest::newRow("none") << 0;
-        QTest::newRow("two of seven") << 2;
+        QTest::addColumn<bool>("terrain");  // the terrain set's layers, or the batch's tiles
+        QTest::addColumn<int>("started");   // threads that start before the rest fail to
+        QTest::newRow("tiles, none") << false << 0;
+        QTest::newRow("tiles, two of seven") << false << 2;
+        QTest::newRow("terrain layers, none") << true << 0;
+        QTest::newRow("terrain layers, two of five") << true << 2;
     }
 
-    /// The batch goes on with the threads it has, and reports nothing false.
+    /// The run goes on with the threads it has, makes what one thread makes and reports nothing
+    /// false.
     void threadsThatCannotBeStarted() {
+        QFETCH(bool, terrain);
         QFETCH(int, started);
-        const TilesJob options = Options(false, true);
-        MemorySink alone;
-        QString error;
-        QVERIFY(RunTilesJob(options, alone.Sink(), {}, 1, &error));
-        QCOMPARE(int(alone.images.size()), 2 * kCount);  // tiles and previews
+        const Made alone = terrain ? TerrainMade(1, StartStandardThread, {})
+                                   : TilesMade(1, StartStandardThread, {});
+        QVERIFY2(alone.ok, qPrintable(alone.error));
+        QCOMPARE(alone.pieces, terrain ? 3 : 2 * kCount);  // a whole set; tiles and previews
         int attempts = 0;
         const ThreadStarter failing = [&attempts, started](std::function<void()> work) {
             if (attempts++ >= started) {
@@ -269,18 +307,19 @@ class TestTileBatch : public QObject {
             }
             return std::jthread(std::move(work));
         };
-        MemorySink sink;
         std::vector<std::pair<int, int>> progress;  // called one at a time, from any worker
         const RunControl note = [&progress](int done, int total) {
             progress.emplace_back(done, total);
             return true;
         };
-        QVERIFY2(RunTilesJob(options, sink.Sink(), note, 8, &error, failing), qPrintable(error));
-        QVERIFY(sink.images == alone.images);
+        const Made made = terrain ? TerrainMade(8, failing, note) : TilesMade(8, failing, note);
+        QVERIFY2(made.ok, qPrintable(made.error));
+        QVERIFY(made.bytes == alone.bytes);
         QCOMPARE(attempts, started + 1);
+        const int steps = terrain ? kATerrainSetLayers : kCount;
         std::vector<std::pair<int, int>> expected;
-        for (int done = 1; done <= kCount; ++done) {
-            expected.emplace_back(done, kCount);
+        for (int done = 1; done <= steps; ++done) {
+            expected.emplace_back(done, steps);
         }
         QVERIFY(progress == expected);
     }

@@ -39,7 +39,12 @@ QRect DrawnTextInk(const QFont& font, const QRect& area, int flags, const QStrin
         painter.setPen(Qt::black);
         painter.drawText(area, flags | Qt::TextDontClip, text);
     }
-    const QRgb white = qRgb(255, 255, 255);
+    const QRect ink = InkOf(image, qRgb(255, 255, 255));
+    return ink.isEmpty() ? QRect() : ink.translated(canvas.topLeft());
+}
+
+QRect InkOf(const QImage& picture, QRgb background) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     int left = image.width();
     int right = -1;
     int top = image.height();
@@ -47,7 +52,7 @@ QRect DrawnTextInk(const QFont& font, const QRect& area, int flags, const QStrin
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (row[x] != white) {
+            if (row[x] != background) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -58,7 +63,7 @@ QRect DrawnTextInk(const QFont& font, const QRect& area, int flags, const QStrin
     if (right < 0) {
         return {};
     }
-    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(canvas.topLeft());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 bool FitsOnOneLine(const QFont& font, const QRect& area, const QString& text) {

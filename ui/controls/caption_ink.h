@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QRect>
 #include <QString>
 
@@ -13,6 +14,10 @@
 /// The pixels that `text` inks when drawn in `font` within `area` with QPainter::drawText's
 /// `flags`, not clipped to `area`, in the coordinates `area` is given in. Empty for blank text.
 QRect DrawnTextInk(const QFont& font, const QRect& area, int flags, const QString& text);
+
+/// The smallest rectangle that holds every pixel of `picture` other than `background`, in the
+/// picture's coordinates: a pixel a shade off the background is ink. Empty when there is none.
+QRect InkOf(const QImage& picture, QRgb background);
 
 /// Whether `text` on one line, centred across `area` in `font`, inks only columns inside it.
 bool FitsOnOneLine(const QFont& font, const QRect& area, const QString& text);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "tile/jobs.h"
+
+/// A terrain set quick to make, with its map: three grass layers, three ground layers and two
+/// transition variants, in a sheet of two columns.
+inline TerrainJob ATerrainSet() {
+    TerrainJob job;
+    job.seed = 5;
+    job.grassCount = 3;
+    job.groundCount = 3;
+    job.transitionCount = 2;
+    job.sheetColumns = 2;
+    job.sheet = QStringLiteral("l.png");
+    job.tsx = QStringLiteral("l.tsx");
+    job.map = QStringLiteral("l.tmx");
+    return job;
+}
+
+/// The layers of ATerrainSet: its grass and its ground.
+inline constexpr int kATerrainSetLayers = 6;

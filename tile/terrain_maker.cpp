@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "image/tile_image.h"

@@ -18,5 +18,7 @@ inline TerrainJob ATerrainSet() {
     return job;
 }
 
-/// The layers of ATerrainSet: its grass and its ground.
-inline constexpr int kATerrainSetLayers = 6;
+/// The layers of ATerrainSet: its grass and its ground, and a grass and a ground layer of its
+/// own for each further transition variant.
+inline const int kATerrainSetLayers = ATerrainSet().grassCount + ATerrainSet().groundCount +
+                                      2 * (ATerrainSet().transitionCount - 1);

@@ -172,9 +172,7 @@ class TestRunners : public QObject {
             total = Tileset().count;
             made = RunTilesetJob(Tileset(), stopping.Control(), kWorkers, &result, &error);
         } else {
-            // Each further transition variant draws a grass and a ground layer of its own.
-            total = ATerrainSet().grassCount + ATerrainSet().groundCount +
-                    2 * (ATerrainSet().transitionCount - 1);
+            total = kATerrainSetLayers;
             made = RunTerrainJob(ATerrainSet(), stopping.Control(), kWorkers, &result, &error);
         }
         QVERIFY(!made);

@@ -30,10 +30,10 @@ TilesetJob Tileset() {
     TilesetJob job;
     job.seed = 3;
     job.count = 6;
-    job.sheetColumns = 3;
-    job.sheet = QStringLiteral("t.png");
-    job.tsx = QStringLiteral("t.tsx");
-    job.map = QStringLiteral("t.tmx");
+    job.output.sheetColumns = 3;
+    job.output.paths.sheet = QStringLiteral("t.png");
+    job.output.paths.tsx = QStringLiteral("t.tsx");
+    job.output.paths.map = QStringLiteral("t.tmx");
     return job;
 }
 
@@ -43,10 +43,10 @@ TerrainJob ATerrainSet() {
     job.grassCount = 3;
     job.groundCount = 3;
     job.transitionCount = 2;
-    job.sheetColumns = 2;
-    job.sheet = QStringLiteral("l.png");
-    job.tsx = QStringLiteral("l.tsx");
-    job.map = QStringLiteral("l.tmx");
+    job.output.sheetColumns = 2;
+    job.output.paths.sheet = QStringLiteral("l.png");
+    job.output.paths.tsx = QStringLiteral("l.tsx");
+    job.output.paths.map = QStringLiteral("l.tmx");
     return job;
 }
 
@@ -54,8 +54,8 @@ TerrainJob ATerrainSet() {
 TilesetJob LargestTileset() {
     TilesetJob job = Tileset();
     job.count = 65536;
-    job.scale = 2;
-    job.sheetColumns = 256;
+    job.output.scale = 2;
+    job.output.sheetColumns = 256;
     return job;
 }
 
@@ -64,8 +64,8 @@ TerrainJob LargestTerrainSet() {
     job.grassCount = kMostTerrainVariants;
     job.groundCount = kMostTerrainVariants;
     job.transitionCount = kMostTerrainVariants;
-    job.scale = kMostScale;
-    job.sheetColumns = 32;
+    job.output.scale = kMostScale;
+    job.output.sheetColumns = 32;
     return job;
 }
 
@@ -142,7 +142,7 @@ class TestRunners : public QObject {
     /// A set without a map holds no map.
     void aSetWithoutAMapHoldsNone() {
         TilesetJob job = Tileset();
-        job.map.clear();
+        job.output.paths.map.clear();
         SetResult result;
         QString error;
         QVERIFY2(RunTilesetJob(job, {}, 2, &result, &error), qPrintable(error));

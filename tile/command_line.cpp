@@ -377,22 +377,22 @@ bool CheckTilesJob(const QCommandLineParser& parser, TilesJob* job, Refusal* ref
            CheckVariantSeeds(job->seed, job->count, refusal);
 }
 
-/// What a set (`setOption`, of `tiles` tiles) needs beyond its options' own values: its sheet,
-/// and files that can be written.
-template <typename SetJob>
-bool CheckSetJob(const QCommandLineParser& parser, const QString& setOption, int tiles, SetJob* job,
-                 Refusal* refusal) {
+/// What a set's output (`setOption`, of `tiles` tiles) needs beyond its options' own values: its
+/// sheet, and files that can be written.
+bool CheckSetOutput(const QCommandLineParser& parser, const QString& setOption, int tiles,
+                    SetOutput* output, Refusal* refusal) {
     const QStringList positional = parser.positionalArguments();
-    return CheckSetNames(setOption, PathsOf(*job), parser.isSet(QStringLiteral("map")), refusal) &&
-           ReadSheetName(positional, job->tsx, &job->sheet, refusal) &&
-           CheckSetSheetColumns(tiles, &job->sheetColumns, refusal) &&
-           CheckSheetSize(tiles, job->sheetColumns, kTileSize * job->scale, false, refusal) &&
-           CheckSetPaths(setOption, PathsOf(*job), !positional.isEmpty(), refusal) &&
+    SetPaths& paths = output->paths;
+    return CheckSetNames(setOption, paths, parser.isSet(QStringLiteral("map")), refusal) &&
+           ReadSheetName(positional, paths.tsx, &paths.sheet, refusal) &&
+           CheckSetSheetColumns(tiles, &output->sheetColumns, refusal) &&
+           CheckSheetSize(tiles, output->sheetColumns, kTileSize * output->scale, false, refusal) &&
+           CheckSetPaths(setOption, paths, !positional.isEmpty(), refusal) &&
            CheckFormatUsed(parser, false, refusal);
 }
 
 bool CheckTilesetJob(const QCommandLineParser& parser, TilesetJob* job, Refusal* refusal) {
-    return CheckSetJob(parser, QStringLiteral("--tileset"), job->count, job, refusal) &&
+    return CheckSetOutput(parser, QStringLiteral("--tileset"), job->count, &job->output, refusal) &&
            CheckVariantSeeds(job->seed, job->count, refusal);
 }
 
@@ -418,7 +418,8 @@ bool CheckGround(const TerrainJob& job, Refusal* refusal) {
 bool CheckTerrainJob(const QCommandLineParser& parser, TerrainJob* job, Refusal* refusal) {
     TerrainSeeds seeds;
     return CheckGround(*job, refusal) &&
-           CheckSetJob(parser, QStringLiteral("--terrain"), TerrainTileCount(*job), job, refusal) &&
+           CheckSetOutput(parser, QStringLiteral("--terrain"), TerrainTileCount(*job), &job->output,
+                          refusal) &&
            Blaming(kSeedOption, refusal, [&](QString* error) {
                return TerrainSeedsOf(job->seed, job->grassCount, job->groundCount,
                                      job->transitionCount, &seeds, error);
@@ -468,10 +469,10 @@ QStringList ArgumentsOf(const TileJob& job) {
     }
     WriteOutput(std::visit(
                     [](const auto& kind) {
-                        if constexpr (requires { kind.output; }) {
-                            return kind.output;
+                        if constexpr (requires { kind.output.paths; }) {
+                            return kind.output.paths.sheet;
                         } else {
-                            return kind.sheet;
+                            return kind.output;
                         }
                     },
                     job),

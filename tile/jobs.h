@@ -32,19 +32,34 @@ struct TilesJob {
     friend bool operator==(const TilesJob&, const TilesJob&) = default;
 };
 
+/// The files a tileset or terrain set is written to.
+struct SetPaths {
+    QString sheet;  // the sheet image, a .png or .bmp
+    QString tsx;
+    QString map;  // the TMX; empty: no map
+
+    friend bool operator==(const SetPaths&, const SetPaths&) = default;
+};
+
+/// What a tileset and a terrain set write alike: their files, the sheet's layout and scale, and
+/// the sample map's size.
+struct SetOutput {
+    SetPaths paths;
+    int sheetColumns = 1;
+    int scale = 1;
+    int mapWidth = kDefaultMapWidth;
+    int mapHeight = kDefaultMapHeight;
+
+    friend bool operator==(const SetOutput&, const SetOutput&) = default;
+};
+
 /// A Tiled tileset of variants: their sheet, the TSX that cuts it, and a sample map when asked.
 struct TilesetJob {
     ColorColumns columns = DefaultColorColumns();
     float seed = 0;
     int count = 1;
     std::vector<double> weights;  // each variant's probability in Tiled; empty: all 1
-    int sheetColumns = 1;
-    int scale = 1;
-    QString sheet;  // the sheet image, a .png or .bmp
-    QString tsx;
-    QString map;  // the TMX; empty: no map
-    int mapWidth = kDefaultMapWidth;
-    int mapHeight = kDefaultMapHeight;
+    SetOutput output;
 
     friend bool operator==(const TilesetJob&, const TilesetJob&) = default;
 };
@@ -57,29 +72,13 @@ struct TerrainJob {
     int grassCount = 1;       // all-grass tiles, the base one included
     int groundCount = 1;      // all-ground tiles, the base one included
     int transitionCount = 1;  // tiles of each mixed corner assignment
-    int sheetColumns = 4;
-    int scale = 1;
-    QString sheet;
-    QString tsx;
-    QString map;
-    int mapWidth = kDefaultMapWidth;
-    int mapHeight = kDefaultMapHeight;
+    SetOutput output{.paths = {}, .sheetColumns = 4};
 
     friend bool operator==(const TerrainJob&, const TerrainJob&) = default;
 };
 
 /// What one call of grass-tile makes.
 using TileJob = std::variant<TilesJob, TilesetJob, TerrainJob>;
-
-/// The files a tileset or terrain set is written to.
-struct SetPaths {
-    QString sheet;
-    QString tsx;
-    QString map;  // empty: no map
-};
-
-SetPaths PathsOf(const TilesetJob& job);
-SetPaths PathsOf(const TerrainJob& job);
 
 /// How many tiles a terrain set's sheet holds.
 int TerrainTileCount(const TerrainJob& job);

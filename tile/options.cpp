@@ -21,12 +21,20 @@ struct MemberOf<Value Class::*> {
 
 template <auto Member, typename Kind, typename Value>
 void PointAt(Kind& kind, Value** found) {
-    if constexpr (std::is_same_v<typename MemberOf<decltype(Member)>::Owner, Kind>) {
+    using Owner = typename MemberOf<decltype(Member)>::Owner;
+    if constexpr (std::is_same_v<Owner, Kind>) {
         *found = &(kind.*Member);
+    } else if constexpr (std::is_same_v<Owner, SetOutput> &&
+                         std::is_same_v<decltype(kind.output), SetOutput>) {
+        *found = &(kind.output.*Member);
+    } else if constexpr (std::is_same_v<Owner, SetPaths> &&
+                         std::is_same_v<decltype(kind.output), SetOutput>) {
+        *found = &(kind.output.paths.*Member);
     }
 }
 
-/// The field that one of `Members` names in the kind of job that `job` holds, or null.
+/// The field that one of `Members` names in the kind of job that `job` holds, or null: a member
+/// of SetOutput or SetPaths names that field of either kind of set.
 template <typename Value, auto... Members>
 Value* FieldIn(TileJob& job) {
     return std::visit(
@@ -121,32 +129,21 @@ bool ReadWeightsOption(const TileOption& option, JobKind, const QCommandLinePars
            ReadWeights(ValueOf(option, parser), tileset.count, &tileset.weights, refusal);
 }
 
-/// A set's map: its name, width and height.
-struct MapFields {
-    const QString* name = nullptr;
-    int* width = nullptr;
-    int* height = nullptr;
-};
-
-MapFields MapOf(TileJob& job) {
-    return std::visit(
-        [](auto& kind) {
-            if constexpr (requires { kind.mapWidth; }) {
-                return MapFields{&kind.map, &kind.mapWidth, &kind.mapHeight};
-            } else {
-                return MapFields{};
-            }
-        },
-        job);
+/// The output of the set that `job` holds; --map-size is only given to a set.
+SetOutput& OutputOfSet(TileJob& job) {
+    if (auto* tileset = std::get_if<TilesetJob>(&job)) {
+        return tileset->output;
+    }
+    return std::get<TerrainJob>(job).output;
 }
 
 bool ReadMapSizeOption(const TileOption& option, JobKind kind, const QCommandLineParser& parser,
                        TileJob* job, Refusal* refusal) {
-    const MapFields map = MapOf(*job);
-    *map.width = option.Use(kind).fallback;
-    *map.height = option.Use(kind).fallbackHeight;
+    SetOutput& output = OutputOfSet(*job);
+    output.mapWidth = option.Use(kind).fallback;
+    output.mapHeight = option.Use(kind).fallbackHeight;
     return !IsGiven(option, parser) || ReadMapSize(ValueOf(option, parser), option.Use(kind).most,
-                                                   map.width, map.height, refusal);
+                                                   &output.mapWidth, &output.mapHeight, refusal);
 }
 
 /// How many tiles the job's sheet holds.
@@ -255,10 +252,12 @@ void WriteWeights(const TileOption& option, JobKind, const TileJob& job, QString
 /// The map's size, where there is a map and its size is not the default.
 void WriteMapSize(const TileOption& option, JobKind kind, const TileJob& job,
                   QStringList* arguments) {
-    const MapFields map = MapOf(const_cast<TileJob&>(job));
+    const SetOutput& output = OutputOfSet(const_cast<TileJob&>(job));
     const OptionUse& use = option.Use(kind);
-    if (!map.name->isEmpty() && (*map.width != use.fallback || *map.height != use.fallbackHeight)) {
-        *arguments << option.Flag() << QStringLiteral("%1x%2").arg(*map.width).arg(*map.height);
+    if (!output.paths.map.isEmpty() &&
+        (output.mapWidth != use.fallback || output.mapHeight != use.fallbackHeight)) {
+        *arguments << option.Flag()
+                   << QStringLiteral("%1x%2").arg(output.mapWidth).arg(output.mapHeight);
     }
 }
 
@@ -322,8 +321,7 @@ std::vector<TileOption> MakeTileOptions() {
                  In(110, 1, kMostCount, kAutomaticColumns)},
         .read = ReadWhole,
         .write = WriteSheetColumns,
-        .whole = FieldIn<int, &TilesJob::sheetColumns, &TilesetJob::sheetColumns,
-                         &TerrainJob::sheetColumns>,
+        .whole = FieldIn<int, &TilesJob::sheetColumns, &SetOutput::sheetColumns>,
     });
     options.push_back({
         .names = {QStringLiteral("p"), QStringLiteral("preview")},
@@ -349,7 +347,7 @@ std::vector<TileOption> MakeTileOptions() {
         .uses = {In(50, 1, kMostScale, 1), In(100, 1, kMostScale, 1), In(100, 1, kMostScale, 1)},
         .read = ReadWhole,
         .write = WriteWhole,
-        .whole = FieldIn<int, &TilesJob::scale, &TilesetJob::scale, &TerrainJob::scale>,
+        .whole = FieldIn<int, &TilesJob::scale, &SetOutput::scale>,
     });
     options.push_back({
         .names = {QStringLiteral("format")},
@@ -379,7 +377,7 @@ std::vector<TileOption> MakeTileOptions() {
         .selects = JobKind::Tileset,
         .read = ReadName,
         .write = WriteSetName,
-        .name = FieldIn<QString, &TilesetJob::tsx>,
+        .name = FieldIn<QString, &SetPaths::tsx>,
     });
     options.push_back({
         .names = {QStringLiteral("weights")},
@@ -409,7 +407,7 @@ std::vector<TileOption> MakeTileOptions() {
                                      "NAME.tsx or --terrain NAME.tsx too."),
         .read = ReadName,
         .write = WriteName,
-        .name = FieldIn<QString, &TilesetJob::map, &TerrainJob::map>,
+        .name = FieldIn<QString, &SetPaths::map>,
     });
     const OptionUse mapSize{true, 1, kMostMapSide, kDefaultMapWidth, kDefaultMapHeight, 90};
     options.push_back({
@@ -439,7 +437,7 @@ std::vector<TileOption> MakeTileOptions() {
         .selects = JobKind::Terrain,
         .read = ReadName,
         .write = WriteSetName,
-        .name = FieldIn<QString, &TerrainJob::tsx>,
+        .name = FieldIn<QString, &SetPaths::tsx>,
     });
     const char* const terrainOnly = QT_TRANSLATE_NOOP(
         "grass-tile", "--%1 belongs to a terrain set: give --terrain NAME.tsx too.");

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <utility>
 
+#include "core/canvas.h"
 #include "files/file_writer.h"
 #include "image/tile_image.h"
 #include "tile/file_names.h"
@@ -16,25 +17,34 @@ QString RelativeTo(const QString& from, const QString& path) {
         .relativeFilePath(QFileInfo(path).absoluteFilePath());
 }
 
-tiled::Tileset TilesetFrame(const SetPaths& paths, int tileSide, int columns, const QImage& sheet,
-                            int tileCount) {
+namespace {
+
+/// The side in pixels of the set's tiles.
+int TileSideOf(const SetOutput& output) {
+    return kTileSize * output.scale;
+}
+
+}  // namespace
+
+tiled::Tileset TilesetFrame(const SetOutput& output, const QImage& sheet, int tileCount) {
     tiled::Tileset tileset;
-    tileset.name = QFileInfo(paths.tsx).completeBaseName();
-    tileset.tileWidth = tileSide;
-    tileset.tileHeight = tileSide;
+    tileset.name = QFileInfo(output.paths.tsx).completeBaseName();
+    tileset.tileWidth = TileSideOf(output);
+    tileset.tileHeight = TileSideOf(output);
     tileset.tileCount = tileCount;
-    tileset.columns = columns;
-    tileset.image = {RelativeTo(paths.tsx, paths.sheet), sheet.width(), sheet.height()};
+    tileset.columns = output.sheetColumns;
+    tileset.image = {RelativeTo(output.paths.tsx, output.paths.sheet), sheet.width(),
+                     sheet.height()};
     return tileset;
 }
 
-tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int height) {
+tiled::Map SampleMapFrame(const SetOutput& output) {
     tiled::Map map;
-    map.width = width;
-    map.height = height;
-    map.tileWidth = tileSide;
-    map.tileHeight = tileSide;
-    map.tilesetSource = RelativeTo(paths.map, paths.tsx);
+    map.width = output.mapWidth;
+    map.height = output.mapHeight;
+    map.tileWidth = TileSideOf(output);
+    map.tileHeight = TileSideOf(output);
+    map.tilesetSource = RelativeTo(output.paths.map, output.paths.tsx);
     return map;
 }
 

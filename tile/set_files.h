@@ -30,14 +30,13 @@ struct SetResult {
 /// `path` as a file in the directory of `from` names it.
 QString RelativeTo(const QString& from, const QString& path);
 
-/// The tileset of `paths` cut from `sheet` into `tileCount` tiles of `tileSide` pixels in
-/// `columns` columns: its name, tile size, count, columns and image, no properties or tiles yet.
-tiled::Tileset TilesetFrame(const SetPaths& paths, int tileSide, int columns, const QImage& sheet,
-                            int tileCount);
+/// The tileset of `output` cut from `sheet` into `tileCount` tiles in the output's columns: its
+/// name, tile size, count, columns and image, no properties or tiles yet.
+tiled::Tileset TilesetFrame(const SetOutput& output, const QImage& sheet, int tileCount);
 
-/// The sample map of `paths`, `width` x `height` cells of `tileSide` pixels, with no layer name
-/// or cells yet.
-tiled::Map SampleMapFrame(const SetPaths& paths, int tileSide, int width, int height);
+/// The sample map of `output`, of the output's size and tile size, with no layer name or cells
+/// yet.
+tiled::Map SampleMapFrame(const SetOutput& output);
 
 /// The set in memory: `sheet` with the resolution of a written sheet, the TSX of `tileset`, and
 /// `map`'s TMX and cells when given. Pass the sheet moved: while the caller holds it as well,

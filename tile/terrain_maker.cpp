@@ -114,10 +114,11 @@ class LayerRun {
 
 /// Places the tiles of `set` in `sheet`, a blank sheet of the job's.
 void PlaceTiles(const std::vector<TerrainTile>& set, const TerrainJob& job, QImage* sheet) {
-    const SheetPixels pixels = PixelsOf(sheet, job.sheetColumns);
+    const SheetPixels pixels = PixelsOf(sheet, job.output.sheetColumns);
     for (std::size_t index = 0; index < set.size(); ++index) {
-        PlaceCell(pixels, static_cast<int>(index),
-                  ScaledImage(PixelsImage(set[index].pixels, kTileSize, kTileSize), job.scale));
+        PlaceCell(
+            pixels, static_cast<int>(index),
+            ScaledImage(PixelsImage(set[index].pixels, kTileSize, kTileSize), job.output.scale));
     }
 }
 
@@ -127,8 +128,7 @@ QRgb Displayed(const ColorColumn& column) {
 
 tiled::Tileset TilesetOf(const TerrainJob& job, const std::vector<TerrainTile>& set,
                          const QImage& sheet) {
-    tiled::Tileset tileset = TilesetFrame(PathsOf(job), kTileSize * job.scale, job.sheetColumns,
-                                          sheet, static_cast<int>(set.size()));
+    tiled::Tileset tileset = TilesetFrame(job.output, sheet, static_cast<int>(set.size()));
     tileset.properties = {{QStringLiteral("columns"), ColumnArguments(job.grassColumns)},
                           {QStringLiteral("ground-columns"),
                            ColumnArguments(job.groundColumns, QStringLiteral("--ground-column"))},
@@ -150,10 +150,9 @@ tiled::Tileset TilesetOf(const TerrainJob& job, const std::vector<TerrainTile>& 
 }
 
 tiled::Map SampleMap(const TerrainJob& job, const TerrainSetLayout& layout) {
-    tiled::Map map =
-        SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth, job.mapHeight);
+    tiled::Map map = SampleMapFrame(job.output);
     map.layerName = QStringLiteral("Terrain");
-    map.cells = SampleTerrainMap(job.mapWidth, job.mapHeight, layout, job.seed).tiles;
+    map.cells = SampleTerrainMap(job.output.mapWidth, job.output.mapHeight, layout, job.seed).tiles;
     return map;
 }
 
@@ -177,8 +176,8 @@ bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers
     QImage sheet;
     TerrainSeeds seeds;
     TerrainLayers layers;
-    if (!BlankSheet(TerrainTileCount(job), job.sheetColumns, kTileSize * job.scale, &sheet,
-                    error) ||
+    if (!BlankSheet(TerrainTileCount(job), job.output.sheetColumns, kTileSize * job.output.scale,
+                    &sheet, error) ||
         !TerrainSeedsOf(job.seed, job.grassCount, job.groundCount, job.transitionCount, &seeds,
                         error) ||
         !LayerRun(job, seeds, control).Run(workers, startThread, &layers, error)) {
@@ -188,5 +187,6 @@ bool RunTerrainJob(const TerrainJob& job, const RunControl& control, int workers
     PlaceTiles(set, job, &sheet);
     const tiled::Map map = SampleMap(job, LayoutOf(layers));
     const tiled::Tileset tileset = TilesetOf(job, set, sheet);
-    return HoldSet(std::move(sheet), tileset, job.map.isEmpty() ? nullptr : &map, result, error);
+    return HoldSet(std::move(sheet), tileset, job.output.paths.map.isEmpty() ? nullptr : &map,
+                   result, error);
 }

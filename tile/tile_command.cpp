@@ -52,13 +52,13 @@ bool RunAndWrite(const TilesJob& job, const RunControl& control, QString* error)
 bool RunAndWrite(const TilesetJob& job, const RunControl& control, QString* error) {
     SetResult result;
     return RunTilesetJob(job, control, DefaultWorkerCount(), &result, error) &&
-           WriteSetResult(result, PathsOf(job), error);
+           WriteSetResult(result, job.output.paths, error);
 }
 
 bool RunAndWrite(const TerrainJob& job, const RunControl& control, QString* error) {
     SetResult result;
     return RunTerrainJob(job, control, DefaultWorkerCount(), &result, error) &&
-           WriteSetResult(result, PathsOf(job), error);
+           WriteSetResult(result, job.output.paths, error);
 }
 
 bool RunWithProgress(const TileJob& job, QString* error) {

@@ -17,9 +17,9 @@ bool DrawSheet(const TilesetJob& job, const RunControl& control, int workers, QI
     tiles.columns = job.columns;
     tiles.seed = job.seed;
     tiles.count = job.count;
-    tiles.sheetColumns = job.sheetColumns;
-    tiles.scale = job.scale;
-    tiles.output = job.sheet;
+    tiles.sheetColumns = job.output.sheetColumns;
+    tiles.scale = job.output.scale;
+    tiles.output = job.output.paths.sheet;
     const ImageSink keep = [sheet](const QImage& image, const QString&, const char*, QString*) {
         *sheet = image;
         return true;
@@ -34,8 +34,7 @@ std::vector<double> ProbabilitiesOf(const TilesetJob& job) {
 
 tiled::Tileset TilesetOf(const TilesetJob& job, const QImage& sheet,
                          const std::vector<float>& seeds) {
-    tiled::Tileset tileset =
-        TilesetFrame(PathsOf(job), kTileSize * job.scale, job.sheetColumns, sheet, job.count);
+    tiled::Tileset tileset = TilesetFrame(job.output, sheet, job.count);
     tileset.properties = {{QStringLiteral("columns"), ColumnArguments(job.columns)}};
     const std::vector<double> probabilities = ProbabilitiesOf(job);
     for (int variant = 0; variant < job.count; ++variant) {
@@ -47,7 +46,7 @@ tiled::Tileset TilesetOf(const TilesetJob& job, const QImage& sheet,
 }
 
 bool SampleMap(const TilesetJob& job, tiled::Map* map, QString* error) {
-    *map = SampleMapFrame(PathsOf(job), kTileSize * job.scale, job.mapWidth, job.mapHeight);
+    *map = SampleMapFrame(job.output);
     map->layerName = QStringLiteral("Grass");
     return DrawMapCells(map->width, map->height, ProbabilitiesOf(job), job.seed, &map->cells,
                         error);
@@ -78,9 +77,10 @@ bool RunTilesetJob(const TilesetJob& job, const RunControl& control, int workers
     tiled::Map map;
     if (!VariantSeeds(job.seed, job.count, &seeds, error) ||
         !DrawSheet(job, control, workers, &sheet, error) ||
-        !(job.map.isEmpty() || SampleMap(job, &map, error))) {
+        !(job.output.paths.map.isEmpty() || SampleMap(job, &map, error))) {
         return false;
     }
     const tiled::Tileset tileset = TilesetOf(job, sheet, seeds);
-    return HoldSet(std::move(sheet), tileset, job.map.isEmpty() ? nullptr : &map, result, error);
+    return HoldSet(std::move(sheet), tileset, job.output.paths.map.isEmpty() ? nullptr : &map,
+                   result, error);
 }

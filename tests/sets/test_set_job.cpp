@@ -46,13 +46,12 @@ TilesetJob Tileset() {
             .seed = 2.5F,
             .count = 12,
             .weights = {4, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
-            .sheetColumns = 6,
-            .scale = 3,
-            .sheet = QStringLiteral("set.bmp"),
-            .tsx = QStringLiteral("set.tsx"),
-            .map = QStringLiteral("set.tmx"),
-            .mapWidth = 20,
-            .mapHeight = 9};
+            .output = {.paths = {QStringLiteral("set.bmp"), QStringLiteral("set.tsx"),
+                                 QStringLiteral("set.tmx")},
+                       .sheetColumns = 6,
+                       .scale = 3,
+                       .mapWidth = 20,
+                       .mapHeight = 9}};
 }
 
 /// A terrain set with every field away from its default and from the tileset's, and no map.
@@ -63,13 +62,12 @@ TerrainJob Terrain() {
             .grassCount = 2,
             .groundCount = 3,
             .transitionCount = 2,
-            .sheetColumns = 5,
-            .scale = 2,
-            .sheet = QStringLiteral("terrain.png"),
-            .tsx = QStringLiteral("terrain.tsx"),
-            .map = QString(),
-            .mapWidth = 10,
-            .mapHeight = 11};
+            .output = {
+                .paths = {QStringLiteral("terrain.png"), QStringLiteral("terrain.tsx"), QString()},
+                .sheetColumns = 5,
+                .scale = 2,
+                .mapWidth = 10,
+                .mapHeight = 11}};
 }
 
 }  // namespace
@@ -90,39 +88,38 @@ class TestSetJob : public QObject {
 
         // The tileset's grass, seed, scale, names and map size, and a terrain set's own
         // defaults: one tile each, 16 tiles laid out 4 × 4.
-        const TerrainJob fresh = {.grassColumns = Columns(10),
-                                  .seed = 2.5F,
-                                  .sheetColumns = 4,
-                                  .scale = 3,
-                                  .sheet = QStringLiteral("set.bmp"),
-                                  .tsx = QStringLiteral("set.tsx"),
-                                  .map = QStringLiteral("set.tmx"),
-                                  .mapWidth = 20,
-                                  .mapHeight = 9};
+        const TerrainJob fresh = {
+            .grassColumns = Columns(10),
+            .seed = 2.5F,
+            .output = {.paths = {QStringLiteral("set.bmp"), QStringLiteral("set.tsx"),
+                                 QStringLiteral("set.tmx")},
+                       .sheetColumns = 4,
+                       .scale = 3,
+                       .mapWidth = 20,
+                       .mapHeight = 9}};
         // The same with the kept terrain set's ground, counts and sheet.
         TerrainJob returned = fresh;
         returned.groundColumns = Columns(30);
         returned.grassCount = 2;
         returned.groundCount = 3;
         returned.transitionCount = 2;
-        returned.sheetColumns = 5;
+        returned.output.sheetColumns = 5;
         // Two grass tiles become a tileset of two variants, laid out in one row.
         const TilesetJob counted = {.columns = Columns(20),
                                     .seed = 7.25F,
                                     .count = 2,
                                     .weights = {},
-                                    .sheetColumns = 2,
-                                    .scale = 2,
-                                    .sheet = QStringLiteral("terrain.png"),
-                                    .tsx = QStringLiteral("terrain.tsx"),
-                                    .map = QString(),
-                                    .mapWidth = 10,
-                                    .mapHeight = 11};
+                                    .output = {.paths = {QStringLiteral("terrain.png"),
+                                                         QStringLiteral("terrain.tsx"), QString()},
+                                               .sheetColumns = 2,
+                                               .scale = 2,
+                                               .mapWidth = 10,
+                                               .mapHeight = 11}};
         // The same with the kept tileset's count, weights and sheet.
         TilesetJob back = counted;
         back.count = 12;
         back.weights = Tileset().weights;
-        back.sheetColumns = 6;
+        back.output.sheetColumns = 6;
 
         QTest::newRow("tileset to a new terrain set")
             << kTerrain << SetJob(Tileset()) << false << SetJob() << SetJob(fresh);
@@ -160,24 +157,24 @@ class TestSetJob : public QObject {
         // Each change is read into the job before it, as the window reads a control.
         TilesetJob twelve;  // laid out 3 × 4 by default
         twelve.count = 12;
-        twelve.sheetColumns = 4;
+        twelve.output.sheetColumns = 4;
         TilesetJob twelveToSeven = twelve;  // one row of 7 by default
         twelveToSeven.count = 7;
         TilesetJob seven;
         seven.count = 7;
-        seven.sheetColumns = 7;
+        seven.output.sheetColumns = 7;
         TilesetJob sevenToTwelve = seven;
         sevenToTwelve.count = 12;
         TilesetJob ownTwelve = twelve;
-        ownTwelve.sheetColumns = 6;
+        ownTwelve.output.sheetColumns = 6;
         TilesetJob ownTwelveToSeven = ownTwelve;
         ownTwelveToSeven.count = 7;
         TilesetJob threeColumns = twelve;
-        threeColumns.sheetColumns = 3;
+        threeColumns.output.sheetColumns = 3;
         TilesetJob scaled = twelve;
-        scaled.scale = 4;
+        scaled.output.scale = 4;
         TerrainJob sixteen;  // 16 tiles, 4 × 4
-        sixteen.sheetColumns = 4;
+        sixteen.output.sheetColumns = 4;
         TerrainJob thirty = sixteen;  // 14 more mixed tiles: 30, laid out 5 × 6
         thirty.transitionCount = 2;
 
@@ -196,11 +193,12 @@ class TestSetJob : public QObject {
         QFETCH(SetJob, changed);
         QFETCH(int, sheetColumns);
         const SetJob followed = WithSheetFollowingTiles(before, changed);
-        QCOMPARE(std::visit([](const auto& kind) { return kind.sheetColumns; }, followed),
+        QCOMPARE(std::visit([](const auto& kind) { return kind.output.sheetColumns; }, followed),
                  sheetColumns);
         // Nothing else changes.
         SetJob expected = changed;
-        std::visit([sheetColumns](auto& kind) { kind.sheetColumns = sheetColumns; }, expected);
+        std::visit([sheetColumns](auto& kind) { kind.output.sheetColumns = sheetColumns; },
+                   expected);
         QVERIFY(Same(followed, expected));
     }
 
@@ -210,13 +208,13 @@ class TestSetJob : public QObject {
         QTest::addColumn<SetJob>("expected");
 
         TilesetJob tilesetNamedAsTerrain = Tileset();
-        tilesetNamedAsTerrain.sheet = QStringLiteral("terrain.png");
-        tilesetNamedAsTerrain.tsx = QStringLiteral("terrain.tsx");
-        tilesetNamedAsTerrain.map = QString();  // the terrain set names no map
+        tilesetNamedAsTerrain.output.paths.sheet = QStringLiteral("terrain.png");
+        tilesetNamedAsTerrain.output.paths.tsx = QStringLiteral("terrain.tsx");
+        tilesetNamedAsTerrain.output.paths.map = QString();  // the terrain set names no map
         TerrainJob terrainNamedAsTileset = Terrain();
-        terrainNamedAsTileset.sheet = QStringLiteral("set.bmp");
-        terrainNamedAsTileset.tsx = QStringLiteral("set.tsx");
-        terrainNamedAsTileset.map = QStringLiteral("set.tmx");
+        terrainNamedAsTileset.output.paths.sheet = QStringLiteral("set.bmp");
+        terrainNamedAsTileset.output.paths.tsx = QStringLiteral("set.tsx");
+        terrainNamedAsTileset.output.paths.map = QStringLiteral("set.tmx");
 
         QTest::newRow("a tileset, named by a terrain set without a map")
             << SetJob(Terrain()) << SetJob(Tileset()) << SetJob(tilesetNamedAsTerrain);
@@ -261,13 +259,13 @@ class TestSetJob : public QObject {
         QFETCH(QString, sheet);
         QFETCH(QString, map);
         for (SetJob job : {SetJob(Tileset()), SetJob(Terrain())}) {
-            std::visit([&](auto& kind) { kind.sheet = oldSheet; }, job);
+            std::visit([&](auto& kind) { kind.output.paths.sheet = oldSheet; }, job);
             SetJob expected = job;
             std::visit(
                 [&](auto& kind) {
-                    kind.sheet = sheet;
-                    kind.tsx = tsx;
-                    kind.map = map;  // a terrain set without a map gets one too
+                    kind.output.paths.sheet = sheet;
+                    kind.output.paths.tsx = tsx;
+                    kind.output.paths.map = map;  // a terrain set without a map gets one too
                 },
                 expected);
             QVERIFY(Same(NamedAfter(tsx, job), expected));
@@ -276,10 +274,10 @@ class TestSetJob : public QObject {
 
     void FirstJobIsTheDefaultTerrainSetNamedGrass() {
         TerrainJob expected;
-        expected.sheet = QStringLiteral("Grass.png");
-        expected.tsx = QStringLiteral("Grass.tsx");
-        expected.map = QStringLiteral("Grass.tmx");
-        expected.sheetColumns = 4;  // 16 tiles, 4 × 4
+        expected.output.paths.sheet = QStringLiteral("Grass.png");
+        expected.output.paths.tsx = QStringLiteral("Grass.tsx");
+        expected.output.paths.map = QStringLiteral("Grass.tmx");
+        expected.output.sheetColumns = 4;  // 16 tiles, 4 × 4
         QVERIFY(Same(FirstJob(), expected));
     }
 

@@ -71,7 +71,7 @@ class TestSetsTiled : public QObject {
         const QString shown = ShownCommand(window);
         const QString problem = RunThroughShell(shown, scratch_.path());
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        const QString map = PathsOfSet(window.Job()).map;
+        const QString map = OutputOf(window.Job()).paths.map;
         auto* view = Control<TileView>(&window, QStringLiteral("mapView"));
         for (int zoom = TileView::kLeastZoom; zoom <= TileView::kMostZoom; ++zoom) {
             view->SetZoom(zoom);

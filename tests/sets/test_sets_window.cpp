@@ -394,9 +394,9 @@ class TestSetsWindow : public QObject {
         QCOMPARE(tileset->seed, 7.0F);
         QCOMPARE(tileset->count, 4);
         QCOMPARE(tileset->weights, (std::vector<double>{3, 1, 1, 1}));
-        QCOMPARE(tileset->tsx, QStringLiteral("Tom's set.tsx"));
-        QCOMPARE(tileset->map, QStringLiteral("Tom's set.tmx"));
-        QCOMPARE(tileset->mapWidth, 9);
+        QCOMPARE(tileset->output.paths.tsx, QStringLiteral("Tom's set.tsx"));
+        QCOMPARE(tileset->output.paths.map, QStringLiteral("Tom's set.tmx"));
+        QCOMPARE(tileset->output.mapWidth, 9);
         QCOMPARE(ShownCommand(window), shown);
         QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
         QCOMPARE(Control<QSpinBox>(&window, "count")->value(), 4);
@@ -417,8 +417,8 @@ class TestSetsWindow : public QObject {
         const auto* terrain = std::get_if<TerrainJob>(&window.Job());
         QVERIFY(terrain != nullptr);
         const QString home = qEnvironmentVariable("HOME");
-        QCOMPARE(terrain->tsx, home + "/x.tsx");
-        QCOMPARE(terrain->map, home + "/y.tmx");
+        QCOMPARE(terrain->output.paths.tsx, home + "/x.tsx");
+        QCOMPARE(terrain->output.paths.map, home + "/y.tmx");
         const QString shown = ShownCommand(window);
         QVERIFY2(!shown.contains(u'~') && !shown.contains(u'$'), qPrintable(shown));
         QVERIFY(JobOfCommand(shown) == window.Job());
@@ -467,7 +467,7 @@ class TestSetsWindow : public QObject {
         SetsWindow window;
         QVERIFY(WaitShown(window));
         Enter(window, "command", "grass-tile --seed 1 --terrain T.tsx");
-        QVERIFY(PathsOfSet(window.Job()).map.isEmpty());
+        QVERIFY(OutputOf(window.Job()).paths.map.isEmpty());
         QTRY_VERIFY(!window.Busy() && Control<TileView>(&window, "sheetView")->HasPicture());
         QVERIFY(!Control<TileView>(&window, "mapView")->HasPicture());
         const QString status = MessageOf(window, "status");
@@ -1025,7 +1025,7 @@ class TestSetsWindow : public QObject {
             QStringList written = {row.tsx, row.written, "Meadow.tmx"};
             written.sort();
             QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files, QDir::Name), written);
-            const SetPaths paths = PathsOfSet(window.Job());
+            const SetPaths paths = OutputOf(window.Job()).paths;
             QCOMPARE(paths.tsx, QDir::toNativeSeparators(scratch_.In(row.tsx)));
             QCOMPARE(paths.sheet, QDir::toNativeSeparators(scratch_.In(row.written)));
             QCOMPARE(paths.map, QDir::toNativeSeparators(scratch_.In("Meadow.tmx")));
@@ -1113,7 +1113,7 @@ class TestSetsWindow : public QObject {
         QVERIFY(WaitShown(window));
         QCOMPARE(SeedOf(window.Job()), 21.0F);
         QCOMPARE(Control<QLineEdit>(&window, "seed")->text(), QStringLiteral("21"));
-        QCOMPARE(PathsOfSet(window.Job()).tsx, QDir::toNativeSeparators(answer.path));
+        QCOMPARE(OutputOf(window.Job()).paths.tsx, QDir::toNativeSeparators(answer.path));
         QVERIFY(JobOfCommand(ShownCommand(window)) == window.Job());
         QVERIFY(ShownMap(window) == MapOf(window.Job()));
         QVERIFY(QFile::exists(scratch_.In("Kept.tmx")));

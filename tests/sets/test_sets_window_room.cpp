@@ -408,15 +408,15 @@ class TestSetsWindowRoom : public QObject {
     void aStoppedWriteReplacesNothing() {
         TilesetJob job;
         job.count = 64;
-        job.sheet = scratch_.In("W.png");
-        job.tsx = scratch_.In("W.tsx");
-        job.map = scratch_.In("W.tmx");
+        job.output.paths.sheet = scratch_.In("W.png");
+        job.output.paths.tsx = scratch_.In("W.tsx");
+        job.output.paths.map = scratch_.In("W.tmx");
         SetResult result;
         QString error;
         QVERIFY(MakeSetInMemory(job, {}, &result, &error));
         const QStringList names = {"W.png", "W.tmx", "W.tsx"};
         int asks = 0;
-        QVERIFY2(WriteSetResult(result, PathsOfSet(job), &error, [&]() { return ++asks > 0; }),
+        QVERIFY2(WriteSetResult(result, OutputOf(job).paths, &error, [&]() { return ++asks > 0; }),
                  qPrintable(error));
         // The encoding of a sheet of 64 tiles asks several times, and each staging once more.
         QVERIFY2(asks > 3 + 3, qPrintable(QString::number(asks)));
@@ -427,15 +427,15 @@ class TestSetsWindowRoom : public QObject {
         }
         for (int stop = 1; stop <= asks; ++stop) {
             int asked = 0;
-            QVERIFY(
-                !WriteSetResult(result, PathsOfSet(job), &error, [&]() { return ++asked < stop; }));
+            QVERIFY(!WriteSetResult(result, OutputOf(job).paths, &error,
+                                    [&]() { return ++asked < stop; }));
             QCOMPARE(error, StoppedWriteText());
             QCOMPARE(QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden), names);
             for (const QString& name : names) {
                 QCOMPARE(FileBytes(scratch_.In(name)), "old " + name.toUtf8());
             }
         }
-        QVERIFY(WriteSetResult(result, PathsOfSet(job), &error, [] { return true; }));
+        QVERIFY(WriteSetResult(result, OutputOf(job).paths, &error, [] { return true; }));
         for (int file = 0; file < names.size(); ++file) {
             QCOMPARE(FileBytes(scratch_.In(names[file])), written[file]);
         }

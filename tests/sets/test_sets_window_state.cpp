@@ -263,11 +263,11 @@ class TestSetsWindowState : public QObject {
         QVERIFY(window.Job() == six);
         Enter(window, "count", "16");
         QCOMPARE(MessageOf(window, "sheetColumnsMessage"), QString());
-        QCOMPARE(std::get<TilesetJob>(window.Job()).sheetColumns, 8);
+        QCOMPARE(std::get<TilesetJob>(window.Job()).output.sheetColumns, 8);
         QCOMPARE(std::get<TilesetJob>(window.Job()).count, 16);
         Control<QAction>(&window, "undo")->trigger();
         QCOMPARE(std::get<TilesetJob>(window.Job()).count, 16);
-        QCOMPARE(std::get<TilesetJob>(window.Job()).sheetColumns, 4);
+        QCOMPARE(std::get<TilesetJob>(window.Job()).output.sheetColumns, 4);
         Control<QAction>(&window, "undo")->trigger();
         QVERIFY(window.Job() == six);
     }

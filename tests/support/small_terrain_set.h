@@ -11,10 +11,10 @@ inline TerrainJob ATerrainSet() {
     job.grassCount = 3;
     job.groundCount = 3;
     job.transitionCount = 2;
-    job.sheetColumns = 2;
-    job.sheet = QStringLiteral("l.png");
-    job.tsx = QStringLiteral("l.tsx");
-    job.map = QStringLiteral("l.tmx");
+    job.output.sheetColumns = 2;
+    job.output.paths.sheet = QStringLiteral("l.png");
+    job.output.paths.tsx = QStringLiteral("l.tsx");
+    job.output.paths.map = QStringLiteral("l.tmx");
     return job;
 }
 

@@ -237,16 +237,16 @@ class TestFileWriting : public QObject {
         QString error;
         if (terrain) {
             TerrainJob job;
-            job.sheet = paths.sheet;
-            job.tsx = paths.tsx;
-            job.map = paths.map;
+            job.output.paths.sheet = paths.sheet;
+            job.output.paths.tsx = paths.tsx;
+            job.output.paths.map = paths.map;
             QVERIFY2(RunTerrainJob(job, {}, 1, &result, &error), qPrintable(error));
         } else {
             TilesetJob job;
             job.count = 4;
-            job.sheet = paths.sheet;
-            job.tsx = paths.tsx;
-            job.map = paths.map;
+            job.output.paths.sheet = paths.sheet;
+            job.output.paths.tsx = paths.tsx;
+            job.output.paths.map = paths.map;
             QVERIFY2(RunTilesetJob(job, {}, 1, &result, &error), qPrintable(error));
         }
         QVERIFY(!WriteSetResult(result, paths, &error));

@@ -31,10 +31,10 @@ TilesetJob Tileset() {
     TilesetJob job;
     job.seed = 3;
     job.count = 6;
-    job.sheetColumns = 3;
-    job.sheet = QStringLiteral("t.png");
-    job.tsx = QStringLiteral("t.tsx");
-    job.map = QStringLiteral("t.tmx");
+    job.output.sheetColumns = 3;
+    job.output.paths.sheet = QStringLiteral("t.png");
+    job.output.paths.tsx = QStringLiteral("t.tsx");
+    job.output.paths.map = QStringLiteral("t.tmx");
     return job;
 }
 
@@ -42,8 +42,8 @@ TilesetJob Tileset() {
 TilesetJob LargestTileset() {
     TilesetJob job = Tileset();
     job.count = 65536;
-    job.scale = 2;
-    job.sheetColumns = 256;
+    job.output.scale = 2;
+    job.output.sheetColumns = 256;
     return job;
 }
 
@@ -52,8 +52,8 @@ TerrainJob LargestTerrainSet() {
     job.grassCount = kMostTerrainVariants;
     job.groundCount = kMostTerrainVariants;
     job.transitionCount = kMostTerrainVariants;
-    job.scale = kMostScale;
-    job.sheetColumns = 32;
+    job.output.scale = kMostScale;
+    job.output.sheetColumns = 32;
     return job;
 }
 
@@ -130,7 +130,7 @@ class TestRunners : public QObject {
     /// A set without a map holds no map.
     void aSetWithoutAMapHoldsNone() {
         TilesetJob job = Tileset();
-        job.map.clear();
+        job.output.paths.map.clear();
         SetResult result;
         QString error;
         QVERIFY2(RunTilesetJob(job, {}, 2, &result, &error), qPrintable(error));

@@ -152,12 +152,12 @@ void TestSampleMaps::aTilesetsMapIsDrawnFromItsSeedAndWeights() {
     job.seed = 1;
     job.count = 4;
     job.weights.assign(weights.begin(), weights.end());
-    job.sheetColumns = 2;
-    job.sheet = QStringLiteral("t.png");
-    job.tsx = QStringLiteral("t.tsx");
-    job.map = QStringLiteral("t.tmx");
-    job.mapWidth = 4;
-    job.mapHeight = 3;
+    job.output.sheetColumns = 2;
+    job.output.paths.sheet = QStringLiteral("t.png");
+    job.output.paths.tsx = QStringLiteral("t.tsx");
+    job.output.paths.map = QStringLiteral("t.tmx");
+    job.output.mapWidth = 4;
+    job.output.mapHeight = 3;
     SetResult result;
     QString error;
     QVERIFY2(RunTilesetJob(job, {}, 1, &result, &error), qPrintable(error));

@@ -73,15 +73,21 @@ const Reading kCount =
     OfEvery(Overloaded{[](const TilesJob& j) { return QString::number(j.count); },
                        [](const TilesetJob& j) { return QString::number(j.count); },
                        [](const TerrainJob& j) { return QString::number(j.grassCount); }});
-const Reading kScale = OfEvery([](const auto& j) { return QString::number(j.scale); });
-const Reading kSheet = OfEvery([](const auto& j) { return QString::number(j.sheetColumns); });
+const Reading kScale =
+    OfEvery(Overloaded{[](const TilesJob& j) { return QString::number(j.scale); },
+                       [](const auto& j) { return QString::number(j.output.scale); }});
+const Reading kSheet =
+    OfEvery(Overloaded{[](const TilesJob& j) { return QString::number(j.sheetColumns); },
+                       [](const auto& j) { return QString::number(j.output.sheetColumns); }});
 const Reading kGroundCount =
     OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.groundCount); });
 const Reading kTransitionCount =
     OfOnly<TerrainJob>([](const TerrainJob& j) { return QString::number(j.transitionCount); });
-const Reading kMapSize = OfEvery(Overloaded{
-    [](const TilesJob&) { return QStringLiteral("no map"); },
-    [](const auto& j) { return QStringLiteral("%1x%2").arg(j.mapWidth).arg(j.mapHeight); }});
+const Reading kMapSize = OfEvery(
+    Overloaded{[](const TilesJob&) { return QStringLiteral("no map"); },
+               [](const auto& j) {
+                   return QStringLiteral("%1x%2").arg(j.output.mapWidth).arg(j.output.mapHeight);
+               }});
 const Reading kFirstSeed = OfEvery([](const auto& j) { return SeedText(j.seed); });
 const ColorColumns& GrassColumnsOf(const TileJob& job) {
     return std::visit(
@@ -149,15 +155,15 @@ TilesJob Tiles() {
 
 TilesetJob Tileset() {
     TilesetJob job;
-    job.tsx = QStringLiteral("Meadow.tsx");
-    job.sheet = QStringLiteral("Meadow.png");
+    job.output.paths.tsx = QStringLiteral("Meadow.tsx");
+    job.output.paths.sheet = QStringLiteral("Meadow.png");
     return job;
 }
 
 TerrainJob Terrain() {
     TerrainJob job;
-    job.tsx = QStringLiteral("Land.tsx");
-    job.sheet = QStringLiteral("Land.png");
+    job.output.paths.tsx = QStringLiteral("Land.tsx");
+    job.output.paths.sheet = QStringLiteral("Land.png");
     return job;
 }
 
@@ -782,35 +788,36 @@ class TestTileOptions : public QObject {
             }));
         row("tileset: variants in their default columns", With(Tileset(), [](TilesetJob& j) {
                 j.count = 12;
-                j.sheetColumns = 4;
+                j.output.sheetColumns = 4;
             }));
         row("tileset: columns of its own", With(Tileset(), [](TilesetJob& j) {
                 j.count = 12;
-                j.sheetColumns = 6;
+                j.output.sheetColumns = 6;
             }));
         row("tileset: weights", With(Tileset(), [](TilesetJob& j) {
                 j.count = 3;
-                j.sheetColumns = 3;
+                j.output.sheetColumns = 3;
                 j.weights = {4, 0.1, 1e-7};
             }));
-        row("tileset: a map", With(Tileset(), [](TilesetJob& j) { j.map = "Meadow.tmx"; }));
+        row("tileset: a map",
+            With(Tileset(), [](TilesetJob& j) { j.output.paths.map = "Meadow.tmx"; }));
         row("tileset: a map of its own size", With(Tileset(), [](TilesetJob& j) {
-                j.map = "Meadow.tmx";
-                j.mapWidth = kMostMapSide;
-                j.mapHeight = 1;
+                j.output.paths.map = "Meadow.tmx";
+                j.output.mapWidth = kMostMapSide;
+                j.output.mapHeight = 1;
             }));
         row("tileset: a map one cell narrower", With(Tileset(), [](TilesetJob& j) {
-                j.map = "Meadow.tmx";
-                j.mapWidth = kDefaultMapWidth - 1;
+                j.output.paths.map = "Meadow.tmx";
+                j.output.mapWidth = kDefaultMapWidth - 1;
             }));
-        row("tileset: scaled", With(Tileset(), [](TilesetJob& j) { j.scale = 2; }));
+        row("tileset: scaled", With(Tileset(), [](TilesetJob& j) { j.output.scale = 2; }));
         row("tileset: a BMP sheet elsewhere",
-            With(Tileset(), [](TilesetJob& j) { j.sheet = "sheets/Meadow.bmp"; }));
+            With(Tileset(), [](TilesetJob& j) { j.output.paths.sheet = "sheets/Meadow.bmp"; }));
         row("tileset: names with blanks and letters beyond ASCII",
             With(Tileset(), [](TilesetJob& j) {
-                j.tsx = "Grüne Wiese.tsx";
-                j.map = "Karte für Ünsere.tmx";
-                j.sheet = "Blätter 草.png";
+                j.output.paths.tsx = "Grüne Wiese.tsx";
+                j.output.paths.map = "Karte für Ünsere.tmx";
+                j.output.paths.sheet = "Blätter 草.png";
             }));
 
         row("terrain: the defaults", Terrain());
@@ -822,28 +829,28 @@ class TestTileOptions : public QObject {
         row("terrain: fill variants", With(Terrain(), [](TerrainJob& j) {
                 j.grassCount = 3;
                 j.groundCount = 3;
-                j.sheetColumns = 5;
+                j.output.sheetColumns = 5;
             }));
         row("terrain: the most variants", With(Terrain(), [](TerrainJob& j) {
                 j.grassCount = kMostTerrainVariants;
                 j.groundCount = kMostTerrainVariants;
                 j.transitionCount = kMostTerrainVariants;
-                j.sheetColumns = DefaultSheetColumns(TerrainTileCount(j));
+                j.output.sheetColumns = DefaultSheetColumns(TerrainTileCount(j));
             }));
         row("terrain: transitions in columns of their own", With(Terrain(), [](TerrainJob& j) {
                 j.transitionCount = 2;
-                j.sheetColumns = 10;
+                j.output.sheetColumns = 10;
             }));
         row("terrain: a map", With(Terrain(), [](TerrainJob& j) {
-                j.map = "Land.tmx";
-                j.mapHeight = kDefaultMapHeight + 1;
+                j.output.paths.map = "Land.tmx";
+                j.output.mapHeight = kDefaultMapHeight + 1;
             }));
-        row("terrain: scaled", With(Terrain(), [](TerrainJob& j) { j.scale = 3; }));
+        row("terrain: scaled", With(Terrain(), [](TerrainJob& j) { j.output.scale = 3; }));
         row("terrain: names with blanks and letters beyond ASCII",
             With(Terrain(), [](TerrainJob& j) {
-                j.tsx = "Land für Ünsere.tsx";
-                j.map = "Karte 草.tmx";
-                j.sheet = "Grüne Wiese.bmp";
+                j.output.paths.tsx = "Land für Ünsere.tsx";
+                j.output.paths.map = "Karte 草.tmx";
+                j.output.paths.sheet = "Grüne Wiese.bmp";
             }));
     }
 

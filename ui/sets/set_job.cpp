@@ -16,8 +16,15 @@ TileJob AsTileJob(const SetJob& job) {
     return std::visit([](const auto& kind) { return TileJob(kind); }, job);
 }
 
-SetPaths PathsOfSet(const SetJob& job) {
-    return std::visit([](const auto& kind) { return PathsOf(kind); }, job);
+SetOutput& OutputOf(SetJob& job) {
+    if (auto* tileset = std::get_if<TilesetJob>(&job)) {
+        return tileset->output;
+    }
+    return std::get<TerrainJob>(job).output;
+}
+
+const SetOutput& OutputOf(const SetJob& job) {
+    return OutputOf(const_cast<SetJob&>(job));
 }
 
 int TileCountOf(const SetJob& job) {
@@ -62,17 +69,12 @@ template <typename Target, typename Source>
 Target ConvertedFrom(const Source& from, const std::optional<SetJob>& kept) {
     const auto* own = kept ? std::get_if<Target>(&*kept) : nullptr;
     Target target = own != nullptr ? *own : NewJobOfTheOtherKind(from);
+    const int ownColumns = target.output.sheetColumns;
     target.seed = from.seed;
-    target.scale = from.scale;
-    target.mapWidth = from.mapWidth;
-    target.mapHeight = from.mapHeight;
-    target.sheet = from.sheet;
-    target.tsx = from.tsx;
-    target.map = from.map;
+    target.output = from.output;
     GrassOf(target) = GrassOf(from);
-    if (own == nullptr) {
-        target.sheetColumns = DefaultSheetColumns(TileCountOf(target));
-    }
+    target.output.sheetColumns =
+        own != nullptr ? ownColumns : DefaultSheetColumns(TileCountOf(target));
     return target;
 }
 
@@ -89,47 +91,33 @@ SetJob ConvertedTo(int kind, const SetJob& from, const std::optional<SetJob>& ke
 
 SetJob FirstJob() {
     TerrainJob job;
-    job.sheet = QStringLiteral("Grass.png");
-    job.tsx = QStringLiteral("Grass.tsx");
-    job.map = QStringLiteral("Grass.tmx");
-    job.sheetColumns = DefaultSheetColumns(TerrainTileCount(job));
+    job.output.paths = {QStringLiteral("Grass.png"), QStringLiteral("Grass.tsx"),
+                        QStringLiteral("Grass.tmx")};
+    job.output.sheetColumns = DefaultSheetColumns(TerrainTileCount(job));
     return job;
 }
 
 SetJob WithSheetFollowingTiles(const SetJob& before, SetJob job) {
     const int oldTiles = TileCountOf(before);
     const int tiles = TileCountOf(job);
-    const int oldColumns = std::visit([](const auto& kind) { return kind.sheetColumns; }, before);
-    if (tiles != oldTiles && oldColumns == DefaultSheetColumns(oldTiles)) {
-        std::visit([tiles](auto& kind) { kind.sheetColumns = DefaultSheetColumns(tiles); }, job);
+    if (tiles != oldTiles && OutputOf(before).sheetColumns == DefaultSheetColumns(oldTiles)) {
+        OutputOf(job).sheetColumns = DefaultSheetColumns(tiles);
     }
     return job;
 }
 
 SetJob WithNamesOf(const SetJob& named, SetJob job) {
-    const SetPaths paths = PathsOfSet(named);
-    std::visit(
-        [&](auto& kind) {
-            kind.sheet = paths.sheet;
-            kind.tsx = paths.tsx;
-            kind.map = paths.map;
-        },
-        job);
+    OutputOf(job).paths = OutputOf(named).paths;
     return job;
 }
 
 SetJob NamedAfter(const QString& tsx, SetJob job) {
     const QString base = tsx.left(tsx.size() - 4);
-    const QString sheet = PathsOfSet(job).sheet;
-    const QString extension =
-        HasExtension(sheet, QStringLiteral(".bmp")) ? sheet.right(4) : QStringLiteral(".png");
-    std::visit(
-        [&](auto& kind) {
-            kind.tsx = tsx;
-            kind.sheet = base + extension;
-            kind.map = base + QStringLiteral(".tmx");
-        },
-        job);
+    SetPaths& paths = OutputOf(job).paths;
+    const QString extension = HasExtension(paths.sheet, QStringLiteral(".bmp"))
+                                  ? paths.sheet.right(4)
+                                  : QStringLiteral(".png");
+    paths = {base + extension, tsx, base + QStringLiteral(".tmx")};
     return job;
 }
 

@@ -22,8 +22,9 @@ constexpr int kTerrain = 1;
 /// The job as grass-tile's job type, for its command line.
 TileJob AsTileJob(const SetJob& job);
 
-/// The files the job writes.
-SetPaths PathsOfSet(const SetJob& job);
+/// What the job writes, as both kinds of set have it.
+SetOutput& OutputOf(SetJob& job);
+const SetOutput& OutputOf(const SetJob& job);
 
 /// How many tiles the set has.
 int TileCountOf(const SetJob& job);

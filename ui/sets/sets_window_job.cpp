@@ -114,14 +114,11 @@ void SetsWindow::ShowJob(const SetJob& job) {
     const bool terrain = std::holds_alternative<TerrainJob>(job);
     kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
     SetTextIfChanged(seed_, SeedText(job));
-    std::visit(
-        [this](const auto& kind) {
-            SetValueIfChanged(sheetColumns_, kind.sheetColumns);
-            SetValueIfChanged(scale_, kind.scale);
-            SetValueIfChanged(mapWidth_, kind.mapWidth);
-            SetValueIfChanged(mapHeight_, kind.mapHeight);
-        },
-        job);
+    const SetOutput& output = OutputOf(job);
+    SetValueIfChanged(sheetColumns_, output.sheetColumns);
+    SetValueIfChanged(scale_, output.scale);
+    SetValueIfChanged(mapWidth_, output.mapWidth);
+    SetValueIfChanged(mapHeight_, output.mapHeight);
     if (terrain) {
         const auto& set = std::get<TerrainJob>(job);
         ShowLayer(set.grassColumns, &grass_);
@@ -220,13 +217,13 @@ bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error
     } else if (const auto transition = spin(transitionCount_); transition && terrain != nullptr) {
         terrain->transitionCount = *transition;
     } else if (const auto columns = spin(sheetColumns_)) {
-        std::visit([&](auto& kind) { kind.sheetColumns = *columns; }, *job);
+        OutputOf(*job).sheetColumns = *columns;
     } else if (const auto scale = spin(scale_)) {
-        std::visit([&](auto& kind) { kind.scale = *scale; }, *job);
+        OutputOf(*job).scale = *scale;
     } else if (const auto width = spin(mapWidth_)) {
-        std::visit([&](auto& kind) { kind.mapWidth = *width; }, *job);
+        OutputOf(*job).mapWidth = *width;
     } else if (const auto height = spin(mapHeight_)) {
-        std::visit([&](auto& kind) { kind.mapHeight = *height; }, *job);
+        OutputOf(*job).mapHeight = *height;
     } else {
         ColorColumns& grass = terrain != nullptr ? terrain->grassColumns : tileset->columns;
         if (!ReadColumn(grass_, QStringLiteral("--column"), control, &grass, error) ||

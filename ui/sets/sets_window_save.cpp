@@ -39,7 +39,7 @@ void SetsWindow::SaveForTiled() {
         return;
     }
     const QString answer =
-        ask_(this, tr("Save for Tiled"), NameToPropose(PathsOfSet(job_).tsx, false),
+        ask_(this, tr("Save for Tiled"), NameToPropose(OutputOf(job_).paths.tsx, false),
              tr("Tiled tilesets (*.tsx)"));
     if (answer.isEmpty()) {
         return;
@@ -64,8 +64,9 @@ void SetsWindow::SaveSheet() {
     if (writing_ || !MaySave()) {
         return;
     }
-    const QString answer = ask_(this, tr("Save sheet"), NameToPropose(PathsOfSet(job_).sheet, true),
-                                tr("Images (*.png *.bmp)"));
+    const QString answer =
+        ask_(this, tr("Save sheet"), NameToPropose(OutputOf(job_).paths.sheet, true),
+             tr("Images (*.png *.bmp)"));
     if (answer.isEmpty()) {
         return;
     }
@@ -93,11 +94,11 @@ QString SetsWindow::NameToPropose(const QString& named, bool sheet) const {
 }
 
 void SetsWindow::NoteUnsaved(const QString& typed, bool sheet) {
-    unsaved_[sheet] = {typed, sheet ? PathsOfSet(job_).sheet : PathsOfSet(job_).tsx};
+    unsaved_[sheet] = {typed, sheet ? OutputOf(job_).paths.sheet : OutputOf(job_).paths.tsx};
 }
 
 bool SetsWindow::MayReplace(const SetJob& named) {
-    const SetPaths paths = PathsOfSet(named);
+    const SetPaths paths = OutputOf(named).paths;
     QStringList existing;
     for (const auto& [file, lastFile] :
          {std::pair{paths.sheet, lastSaved_.sheet}, {paths.map, lastSaved_.map}}) {
@@ -138,11 +139,11 @@ void SetsWindow::StartWriting(const SetJob& job, bool sheetOnly, const QString& 
             state->stage.store(SaveState::Writing);
             written = sheetOnly ? WriteImageFile(WithSheetResolution(result.sheet), sheetPath,
                                                  ImageFormatFor(sheetPath), &error, goOn)
-                                : WriteSetResult(result, PathsOfSet(job), &error, goOn);
+                                : WriteSetResult(result, OutputOf(job).paths, &error, goOn);
         }
         QString message = error;
         if (written) {
-            const SetPaths paths = PathsOfSet(job);
+            const SetPaths paths = OutputOf(job).paths;
             message = sheetOnly ? tr("Saved %1.").arg(sheetPath)
                                 : tr("Saved %1, %2 and %3.").arg(paths.sheet, paths.tsx, paths.map);
         } else if (state->cancel.load()) {
@@ -185,7 +186,7 @@ void SetsWindow::OnWritten(const SetJob& job, bool sheetOnly, bool written,
     }
     // The set as it was when the save began, now named after the saved files as the job is.
     ShowSaveMessage(message, WithNamesOf(job, saveJob_));
-    lastSaved_ = PathsOfSet(job);
+    lastSaved_ = OutputOf(job).paths;
     // The command names the saved files from now on. A change made while the files were being
     // written stays: only the names are taken, so the map shown is the job's already.
     const SetJob named = WithNamesOf(job, job_);

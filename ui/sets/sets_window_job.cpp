@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The sets window's job and its controls: the job shown in them and as its command, a changed
-// control or command read back through grass-tile's readers, and the refusals shown beside the
-// controls they are about.
+// The sets window's job and its controls: the job shown in them and as its command, with each
+// spin box's limits from grass-tile's option table; a changed control or command read back
+// through grass-tile's readers; and their refusals, each shown beside the setting of the option
+// that it blames (Refusal::option and column), never found from its words.
 #include <algorithm>
 #include <optional>
 
@@ -177,7 +178,8 @@ void SetsWindow::ShowLimits(const SetJob& job) {
         const QString limits =
             fallback >= facts.least && fallback <= facts.most
                 ? tr("From %1 to %2; by default %3.").arg(facts.least).arg(facts.most).arg(fallback)
-                : tr("From %1 to %2; by default as many as fit the tiles best.")
+                : tr("From %1 to %2; by default the smallest divisor of the tiles at or above "
+                     "their square root.")
                       .arg(facts.least)
                       .arg(facts.most);
         shown.spin->setToolTip(shown.tip + u' ' + limits);

@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include "tile/options.h"
+#include "tile/refusal.h"
 #include "ui/sets/job_history.h"
 #include "ui/sets/set_job.h"
 #include "ui/sets/set_runner.h"
@@ -96,7 +98,11 @@ class SetsWindow : public QMainWindow {
     QWidget* BuildCommand();
     void BuildStatus();
     void BuildMenus();
-    QSpinBox* AddSpin(const QString& name, int least, int most, const QString& tip);
+    /// A spin box for grass-tile's option `option` ("--count"), whose range and tooltip come from
+    /// the option's limits and default in the kind of set shown; `tip` says what it does.
+    QSpinBox* AddSpin(const QString& name, const QString& option, const QString& tip,
+                      int OptionFacts::*fallback = &OptionFacts::fallback);
+    /// A message label for the refusals that blame `option`.
     QLabel* AddMessage(const QString& option, const QString& name);
     /// Names `control` by its label, which the messages use for `option`.
     void Label(QWidget* control, const QString& option, const QString& label);
@@ -110,20 +116,22 @@ class SetsWindow : public QMainWindow {
 
     // The job and its controls, the command, the refusals (sets_window_job.cpp).
     void ShowJob(const SetJob& job);
+    /// Gives each spin box the range of its option in the kind of `job`, and says it in its tip.
+    void ShowLimits(const SetJob& job);
     void ShowLayer(const ColorColumns& columns, LayerControls* layer);
     /// Reads into `columns` the value of `control` when it is one of the layer's.
     bool ReadColumn(const LayerControls& layer, const QString& option, const QWidget* control,
-                    ColorColumns* columns, QString* error) const;
+                    ColorColumns* columns, Refusal* refusal) const;
     /// The job with the value of `control` alone read from it: the other controls stay the
     /// job's, so that each change is a step of its own.
-    bool ReadControl(const QWidget* control, SetJob* job, QString* error) const;
+    bool ReadControl(const QWidget* control, SetJob* job, Refusal* refusal) const;
     void OnSettingsChanged(QWidget* control);
     void OnKindChanged();
     void OnSeedFromClock();
     void OnColorButton(LayerControls* layer, int column);
     void OnCommandEdited();
     /// Whether grass-tile's readers take `job`; the job as they read it back in `read`.
-    static bool CheckedByReaders(const SetJob& job, SetJob* read, QString* error);
+    static bool CheckedByReaders(const SetJob& job, SetJob* read, Refusal* refusal);
     /// The set that grass-tile's readers read from `words`; none when they refuse them or the
     /// words make no set.
     static std::optional<SetJob> SetJobOf(const QStringList& words);
@@ -132,12 +140,16 @@ class SetsWindow : public QMainWindow {
     void AdoptJob(const SetJob& job, bool remember, bool make);
     /// Reads the refused controls again after a change.
     void RecheckRefusals();
+    /// Shows `refusal` of the value of `control` beside the setting it blames, until `control`
+    /// is accepted.
+    void Refuse(QWidget* control, const Refusal& refusal);
+    /// A refusal that blames no option: shown beside the command.
     void Refuse(QWidget* control, const QString& message);
     void Accept(QWidget* control);
     /// Forgets the refusals of controls that are hidden now.
     void ForgetHiddenRefusals();
     void ShowRefusals();
-    void ShowRefusal(const QString& message);
+    void ShowRefusal(const Refusal& refusal);
     void ClearMessages();
     /// Whether nothing shown is refused; else says which, and that nothing was saved.
     bool MaySave();
@@ -241,11 +253,22 @@ class SetsWindow : public QMainWindow {
     QSpinBox* mapHeight_ = nullptr;
     std::vector<QWidget*> terrainOnly_;
     std::vector<QWidget*> tilesetOnly_;
-    std::map<QString, QLabel*> messages_;  // by the option a refusal names
+    /// A spin box that shows one of grass-tile's options, with its facts in the kind shown.
+    struct OptionSpin {
+        QSpinBox* spin = nullptr;
+        QString option;                   // its long name, "count"
+        QString tip;                      // what it does, before its limits and default
+        int OptionFacts::*fallback = {};  // its default: the option's, or --map-size's height
+    };
+    std::vector<OptionSpin> optionSpins_;
+    /// The message label of each setting, by the option that a refusal blames and, for a
+    /// layer's colour, the column (-1: the option as a whole); a layer's columns share its
+    /// label, which names the column by its own label.
+    std::map<std::pair<QString, int>, QLabel*> messages_;
     OptionLabels optionLabels_;
     std::map<const QWidget*, QString> controlLabels_;
     /// The controls whose shown value the readers refuse, each with its reason, in turn.
-    std::vector<std::pair<QWidget*, QString>> refusals_;
+    std::vector<std::pair<QWidget*, Refusal>> refusals_;
     QWidget* settingsForm_ = nullptr;
     QScrollArea* settingsColumn_ = nullptr;
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The building of the sets window's controls: the settings, the views, the command, the status
 // line and the menus.
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "tile/job_limits.h"
+#include "tile/options.h"
 #include "ui/sets/elided_label.h"
 #include "ui/sets/sets_window.h"
 #include "ui/sets/tile_view.h"
@@ -62,7 +65,11 @@ QWidget* SetsWindow::BuildSettings() {
          {std::pair{QStringLiteral("grass"), QStringLiteral("--column")},
           std::pair{QStringLiteral("ground"), QStringLiteral("--ground-column")}}) {
         auto* group = settingsForm_->findChild<QGroupBox*>(layer + QStringLiteral("Group"));
-        group->layout()->addWidget(AddMessage(option, layer + QStringLiteral("Message")));
+        QLabel* message = AddMessage(option, layer + QStringLiteral("Message"));
+        for (int index = 0; index < kColumnCount; ++index) {
+            messages_[{option, index}] = message;
+        }
+        group->layout()->addWidget(message);
     }
 
     auto* seedGroup = new QGroupBox(tr("Seed"));
@@ -104,15 +111,16 @@ QWidget* SetsWindow::BuildSettings() {
             only->push_back(row);
         }
     };
-    count_ = AddSpin(QStringLiteral("count"), kLeastCount, kMostCount,
+    count_ = AddSpin(QStringLiteral("count"), QStringLiteral("--count"),
                      tr("How many grass variants the set has, each from its own seed."));
     addRow(tr("V&ariants"), count_, QStringLiteral("--count"), QStringLiteral("count"), nullptr);
-    groundCount_ = AddSpin(QStringLiteral("groundCount"), 1, kMostTerrainVariants,
+    groundCount_ = AddSpin(QStringLiteral("groundCount"), QStringLiteral("--ground-count"),
                            tr("How many all-ground tiles the terrain set has."));
     addRow(tr("G&round variants"), groundCount_, QStringLiteral("--ground-count"),
            QStringLiteral("groundCount"), &terrainOnly_);
-    transitionCount_ = AddSpin(QStringLiteral("transitionCount"), 1, kMostTerrainVariants,
-                               tr("How many variants each tile where grass meets ground has."));
+    transitionCount_ =
+        AddSpin(QStringLiteral("transitionCount"), QStringLiteral("--transition-count"),
+                tr("How many variants each tile where grass meets ground has."));
     addRow(tr("Tra&nsition variants"), transitionCount_, QStringLiteral("--transition-count"),
            QStringLiteral("transitionCount"), &terrainOnly_);
     weights_ = new QLineEdit;
@@ -124,18 +132,18 @@ QWidget* SetsWindow::BuildSettings() {
     connect(weights_, &QLineEdit::editingFinished, this, [this]() { OnSettingsChanged(weights_); });
     addRow(tr("&Weights"), weights_, QStringLiteral("--weights"), QStringLiteral("weights"),
            &tilesetOnly_);
-    sheetColumns_ = AddSpin(QStringLiteral("sheetColumns"), 1, kMostCount,
+    sheetColumns_ = AddSpin(QStringLiteral("sheetColumns"), QStringLiteral("--sheet"),
                             tr("How many tiles the sheet image has in a row."));
     addRow(tr("S&heet columns"), sheetColumns_, QStringLiteral("--sheet"),
            QStringLiteral("sheetColumns"), nullptr);
-    scale_ = AddSpin(QStringLiteral("scale"), 1, kMostScale,
+    scale_ = AddSpin(QStringLiteral("scale"), QStringLiteral("--scale"),
                      tr("Each pixel of the written images becomes a block this many pixels on a "
                         "side."));
     addRow(tr("S&cale"), scale_, QStringLiteral("--scale"), QStringLiteral("scale"), nullptr);
-    mapWidth_ = AddSpin(QStringLiteral("mapWidth"), 1, kMostMapSide,
+    mapWidth_ = AddSpin(QStringLiteral("mapWidth"), QStringLiteral("--map-size"),
                         tr("The sample map's width in tiles."));
-    mapHeight_ = AddSpin(QStringLiteral("mapHeight"), 1, kMostMapSide,
-                         tr("The sample map's height in tiles."));
+    mapHeight_ = AddSpin(QStringLiteral("mapHeight"), QStringLiteral("--map-size"),
+                         tr("The sample map's height in tiles."), &OptionFacts::fallbackHeight);
     auto* size = new QWidget;
     auto* sizeLayout = new QHBoxLayout(size);
     sizeLayout->setContentsMargins(0, 0, 0, 0);
@@ -194,12 +202,25 @@ QGroupBox* SetsWindow::BuildLayer(const QString& title, const QString& option, c
     return group;
 }
 
-QSpinBox* SetsWindow::AddSpin(const QString& name, int least, int most, const QString& tip) {
+QSpinBox* SetsWindow::AddSpin(const QString& name, const QString& option, const QString& tip,
+                              int OptionFacts::*fallback) {
     auto* spin = new QSpinBox;
     spin->setObjectName(name);
+    // First as wide as the widest range of its option, so that the settings' column, sized now,
+    // has room for either kind's; ShowLimits narrows it to the kind shown.
+    int least = std::numeric_limits<int>::max();
+    int most = std::numeric_limits<int>::min();
+    for (const JobKind kind : {JobKind::Tileset, JobKind::Terrain}) {
+        OptionFacts facts;
+        if (FactsOf(option.mid(2), kind, &facts)) {
+            least = std::min(least, facts.least);
+            most = std::max(most, facts.most);
+        }
+    }
     spin->setRange(least, most);
     spin->setKeyboardTracking(false);
     spin->setToolTip(tip);
+    optionSpins_.push_back({spin, option.mid(2), tip, fallback});
     connect(spin, &QSpinBox::valueChanged, this, [this, spin]() { OnSettingsChanged(spin); });
     return spin;
 }
@@ -227,7 +248,7 @@ QLabel* SetsWindow::AddMessage(const QString& option, const QString& name) {
     message->setPalette(palette);
     message->hide();
     if (!option.isEmpty()) {
-        messages_[option] = message;
+        messages_[{option, -1}] = message;
     }
     return message;
 }

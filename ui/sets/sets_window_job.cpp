@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The sets window's job and its controls: the job shown in them and as its command, a changed
-// control or command read back through grass-tile's readers, and the refusals shown beside the
-// controls they are about.
+// The sets window's job and its controls: the job shown in them and as its command, with each
+// spin box's limits from grass-tile's option table; a changed control or command read back
+// through grass-tile's readers; and their refusals, each shown beside the setting of the option
+// that it blames (Refusal::option and column), never found from its words.
 #include <algorithm>
 #include <optional>
 
@@ -53,9 +54,9 @@ void SetValueIfChanged(QSpinBox* box, int value) {
 
 }  // namespace
 
-bool SetsWindow::CheckedByReaders(const SetJob& job, SetJob* read, QString* error) {
+bool SetsWindow::CheckedByReaders(const SetJob& job, SetJob* read, Refusal* refusal) {
     ParsedCommandLine parsed;
-    if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, error)) {
+    if (!ParseTileCommandLine(WriteCommandLine(AsTileJob(job)), 0, &parsed, refusal)) {
         return false;
     }
     if (const auto* tileset = std::get_if<TilesetJob>(&parsed.job)) {
@@ -68,8 +69,8 @@ bool SetsWindow::CheckedByReaders(const SetJob& job, SetJob* read, QString* erro
 
 std::optional<SetJob> SetsWindow::SetJobOf(const QStringList& words) {
     ParsedCommandLine parsed;
-    QString error;
-    if (words.isEmpty() || !ParseTileCommandLine(words, 0, &parsed, &error) ||
+    Refusal refusal;
+    if (words.isEmpty() || !ParseTileCommandLine(words, 0, &parsed, &refusal) ||
         parsed.action != ParsedCommandLine::Action::Make) {
         return std::nullopt;
     }
@@ -113,6 +114,7 @@ void SetsWindow::ShowJob(const SetJob& job) {
     }
     const bool terrain = std::holds_alternative<TerrainJob>(job);
     kind_->setCurrentIndex(terrain ? kTerrain : kTileset);
+    ShowLimits(job);
     SetTextIfChanged(seed_, SeedText(job));
     const SetOutput& output = OutputOf(job);
     SetValueIfChanged(sheetColumns_, output.sheetColumns);
@@ -161,8 +163,28 @@ void SetsWindow::ShowJob(const SetJob& job) {
     }
 }
 
+void SetsWindow::ShowLimits(const SetJob& job) {
+    const JobKind kind = KindOf(AsTileJob(job));
+    for (const OptionSpin& shown : optionSpins_) {
+        OptionFacts facts;
+        if (!FactsOf(shown.option, kind, &facts)) {
+            continue;  // hidden in this kind
+        }
+        shown.spin->setRange(facts.least, facts.most);
+        const int fallback = facts.*shown.fallback;
+        const QString limits =
+            fallback >= facts.least && fallback <= facts.most
+                ? tr("From %1 to %2; by default %3.").arg(facts.least).arg(facts.most).arg(fallback)
+                : tr("From %1 to %2; by default the smallest divisor of the tiles at or above "
+                     "their square root.")
+                      .arg(facts.least)
+                      .arg(facts.most);
+        shown.spin->setToolTip(shown.tip + u' ' + limits);
+    }
+}
+
 bool SetsWindow::ReadColumn(const LayerControls& layer, const QString& option,
-                            const QWidget* control, ColorColumns* columns, QString* error) const {
+                            const QWidget* control, ColorColumns* columns, Refusal* refusal) const {
     static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     for (std::size_t column = 0; column < layer.size(); ++column) {
         ColorColumn& read = (*columns)[column];
@@ -174,10 +196,11 @@ bool SetsWindow::ReadColumn(const LayerControls& layer, const QString& option,
         }
         const QString text = layer[column].hex->text().trimmed();
         if (!hex.match(text).hasMatch()) {
-            *error = tr("%1 %2: \"%3\" is not a colour in the form #rrggbb.")
-                         .arg(option)
-                         .arg(column)
-                         .arg(text);
+            *refusal = Refusal{option, int(column),
+                               tr("%1 %2: \"%3\" is not a colour in the form #rrggbb.")
+                                   .arg(option)
+                                   .arg(column)
+                                   .arg(text)};
             return false;
         }
         // A colour that the box shows as it is drawn keeps the components it was given.
@@ -191,7 +214,7 @@ bool SetsWindow::ReadColumn(const LayerControls& layer, const QString& option,
     return true;
 }
 
-bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error) const {
+bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, Refusal* refusal) const {
     *job = job_;
     auto* terrain = std::get_if<TerrainJob>(job);
     auto* tileset = std::get_if<TilesetJob>(job);
@@ -200,14 +223,15 @@ bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error
     };
     if (control == seed_) {
         float seed = 0;
-        if (!ReadSeed(seed_->text().trimmed(), &seed, error)) {
+        if (!ReadSeed(seed_->text().trimmed(), &seed, refusal)) {
             return false;
         }
         std::visit([seed](auto& kind) { kind.seed = seed; }, *job);
     } else if (control == weights_ && tileset != nullptr) {
         tileset->weights.clear();
         const QString weights = weights_->text().trimmed();
-        if (!weights.isEmpty() && !ReadWeights(weights, tileset->count, &tileset->weights, error)) {
+        if (!weights.isEmpty() &&
+            !ReadWeights(weights, tileset->count, &tileset->weights, refusal)) {
             return false;
         }
     } else if (const auto count = spin(count_)) {
@@ -226,9 +250,9 @@ bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error
         OutputOf(*job).mapHeight = *height;
     } else {
         ColorColumns& grass = terrain != nullptr ? terrain->grassColumns : tileset->columns;
-        if (!ReadColumn(grass_, QStringLiteral("--column"), control, &grass, error) ||
+        if (!ReadColumn(grass_, QStringLiteral("--column"), control, &grass, refusal) ||
             (terrain != nullptr && !ReadColumn(ground_, QStringLiteral("--ground-column"), control,
-                                               &terrain->groundColumns, error))) {
+                                               &terrain->groundColumns, refusal))) {
             return false;
         }
     }
@@ -238,9 +262,9 @@ bool SetsWindow::ReadControl(const QWidget* control, SetJob* job, QString* error
 
 void SetsWindow::OnSettingsChanged(QWidget* control) {
     SetJob job;
-    QString error;
-    if (!ReadControl(control, &job, &error)) {
-        Refuse(control, error);
+    Refusal refusal;
+    if (!ReadControl(control, &job, &refusal)) {
+        Refuse(control, refusal);
         return;
     }
     ConsiderJob(job, control);
@@ -285,8 +309,9 @@ void SetsWindow::OnCommandEdited() {
         return;
     }
     ParsedCommandLine parsed;
-    if (!ParseTileCommandLine(words, TimeOfDaySeconds(), &parsed, &error)) {
-        Refuse(command_, error);
+    Refusal refusal;
+    if (!ParseTileCommandLine(words, TimeOfDaySeconds(), &parsed, &refusal)) {
+        Refuse(command_, refusal);
         return;
     }
     if (parsed.action != ParsedCommandLine::Action::Make) {
@@ -304,9 +329,9 @@ void SetsWindow::OnCommandEdited() {
 
 void SetsWindow::ConsiderJob(const SetJob& job, QWidget* source) {
     SetJob read;
-    QString error;
-    if (!CheckedByReaders(job, &read, &error)) {
-        Refuse(source, error);
+    Refusal refusal;
+    if (!CheckedByReaders(job, &read, &refusal)) {
+        Refuse(source, refusal);
         return;
     }
     // A command taken sets every control anew.
@@ -325,7 +350,7 @@ void SetsWindow::ConsiderJob(const SetJob& job, QWidget* source) {
 void SetsWindow::RecheckRefusals() {
     // A value refused for what another setting held is taken once that has changed, as a
     // step of its own; one still refused says its reason of now.
-    const std::vector<std::pair<QWidget*, QString>> refused = refusals_;
+    const std::vector<std::pair<QWidget*, Refusal>> refused = refusals_;
     for (const auto& [control, message] : refused) {
         if (control != command_ && control != kind_) {
             OnSettingsChanged(control);
@@ -363,10 +388,14 @@ void SetsWindow::AdoptJob(const SetJob& job, bool remember, bool make) {
     UpdateSaveMessage();
 }
 
-void SetsWindow::Refuse(QWidget* control, const QString& message) {
+void SetsWindow::Refuse(QWidget* control, const Refusal& refusal) {
     Accept(control);
-    refusals_.emplace_back(control, message);
+    refusals_.emplace_back(control, refusal);
     ShowRefusals();
+}
+
+void SetsWindow::Refuse(QWidget* control, const QString& message) {
+    Refuse(control, Refusal{QString(), -1, message});
 }
 
 void SetsWindow::Accept(QWidget* control) {
@@ -382,8 +411,8 @@ void SetsWindow::ForgetHiddenRefusals() {
 
 void SetsWindow::ShowRefusals() {
     ClearMessages();
-    for (const auto& [control, message] : refusals_) {
-        ShowRefusal(message);
+    for (const auto& [control, refusal] : refusals_) {
+        ShowRefusal(refusal);
     }
 }
 
@@ -392,7 +421,7 @@ bool SetsWindow::MaySave() {
         return true;
     }
     QStringList named;
-    for (const auto& [control, message] : refusals_) {
+    for (const auto& [control, refusal] : refusals_) {
         const auto label = controlLabels_.find(control);
         named.append(label != controlLabels_.end() ? label->second : control->objectName());
     }
@@ -404,29 +433,30 @@ bool SetsWindow::MaySave() {
     return false;
 }
 
-void SetsWindow::ShowRefusal(const QString& message) {
+void SetsWindow::ShowRefusal(const Refusal& refusal) {
+    // Beside the setting of the option it blames, whatever language its words are in and
+    // whichever options they quote; beside the command when that option is no setting of the
+    // window's (--terrain, --map, the file named last, a word that is no option) or its
+    // setting is hidden.
     QLabel* place = commandMessage_;
-    qsizetype first = message.size();
-    for (const auto& [option, label] : messages_) {
-        // An option counts where it stands as a word of its own: "--count", not "--ground-count".
-        const QRegularExpression word(QStringLiteral("(^|[^-\\w])") +
-                                      QRegularExpression::escape(option) +
-                                      QStringLiteral("($|[^-\\w])"));
-        const QRegularExpressionMatch match = word.match(message);
-        if (match.hasMatch() && match.capturedStart() < first && label->parentWidget() != nullptr &&
-            !label->parentWidget()->isHidden()) {
-            first = match.capturedStart();
-            place = label;
+    for (const auto& key :
+         {std::pair{refusal.option, refusal.column}, std::pair{refusal.option, -1}}) {
+        const auto found = messages_.find(key);
+        if (found != messages_.end()) {
+            QWidget* setting = found->second->parentWidget();
+            if (setting != nullptr && !setting->isHidden()) {
+                place = found->second;
+            }
+            break;
         }
     }
-    // Placed by the options that the message names, and shown in the window's own words.
-    const QString words = InWindowWords(message, optionLabels_);
+    const QString words = InWindowWords(refusal.text, optionLabels_);
     place->setText(place->text().isEmpty() ? words : place->text() + u'\n' + words);
     place->show();
 }
 
 void SetsWindow::ClearMessages() {
-    for (const auto& [option, label] : messages_) {
+    for (const auto& [key, label] : messages_) {
         label->clear();
         label->hide();
     }

@@ -47,9 +47,10 @@ void SetsWindow::SaveForTiled() {
     const QString path = AnsweredName(answer, {QStringLiteral(".tsx")});
     NoteUnsaved(path, false);  // until it is saved
     SetJob named;
-    QString error;
-    if (!CheckedByReaders(NamedAfter(path, job_), &named, &error)) {
-        ShowSaveMessage(tr("Nothing was saved: %1").arg(InWindowWords(error, optionLabels_)), job_);
+    Refusal refusal;
+    if (!CheckedByReaders(NamedAfter(path, job_), &named, &refusal)) {
+        ShowSaveMessage(tr("Nothing was saved: %1").arg(InWindowWords(refusal.text, optionLabels_)),
+                        job_);
         return;
     }
     if (!MayReplace(named)) {

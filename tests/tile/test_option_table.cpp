@@ -8,25 +8,11 @@
 #include <QtTest>
 #include <variant>
 
+#include "parsed_tile_command.h"
 #include "tile/command_line.h"
 #include "tile/options.h"
 
 namespace {
-
-constexpr float kClock = 43210.5f;
-
-struct Parsed {
-    bool ok = false;
-    ParsedCommandLine result;
-    Refusal refusal;
-};
-
-Parsed Parse(const QStringList& arguments) {
-    Parsed parsed;
-    parsed.ok = ParseTileCommandLine(QStringList{QStringLiteral("grass-tile")} + arguments, kClock,
-                                     &parsed.result, &parsed.refusal);
-    return parsed;
-}
 
 QString KindName(JobKind kind) {
     switch (kind) {

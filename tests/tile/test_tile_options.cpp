@@ -7,26 +7,12 @@
 #include <functional>
 #include <variant>
 
+#include "parsed_tile_command.h"
 #include "tile/command_line.h"
 #include "tile/sheet.h"
 #include "tile/variant_seeds.h"
 
 namespace {
-
-constexpr float kClock = 43210.5f;  // the time of day that the parser is given
-
-struct Parsed {
-    bool ok = false;
-    ParsedCommandLine result;
-    QString error;
-};
-
-Parsed Parse(const QStringList& arguments) {
-    Parsed parsed;
-    parsed.ok = ParseTileCommandLine(QStringList{QStringLiteral("grass-tile")} + arguments, kClock,
-                                     &parsed.result, &parsed.error);
-    return parsed;
-}
 
 /// What a row reads of the parsed job, as text: a number, a size, a list of columns.
 using Reading = std::function<QString(const TileJob&)>;

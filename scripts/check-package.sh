@@ -120,6 +120,16 @@ check_window_class() {
             "$(basename "$entry") says $promised"
 }
 
+# Whether window $1 shows an icon within five seconds: the window may be found on the screen a
+# moment before its properties are all set, on a machine that is busy.
+has_icon() {
+    for _ in $(seq 50); do
+        xprop -id "$1" _NET_WM_ICON 2> /dev/null | grep -q "Icon (" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 check_window() {
     local program=$2 window
     # Settings that the window keeps go to the scratch folder, not to the user's.
@@ -128,8 +138,7 @@ check_window() {
     window_pid=$!
     window=$(wait_for_window "${window_titles[$program]}" "$window_pid") ||
         { cat "$work/window.log" >&2; stop_failing "the window of $1/bin/$program did not appear"; }
-    xprop -id "$window" _NET_WM_ICON | grep -q "Icon (" ||
-        stop_failing "the window of $program has no icon"
+    has_icon "$window" || stop_failing "the window of $program has no icon"
     check_window_class "$window" "$program" "$1"
     kill "$window_pid"
     wait "$window_pid" 2>/dev/null || true

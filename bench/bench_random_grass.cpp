@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -317,8 +318,8 @@ class TurnRatioReporter : public benchmark::ConsoleReporter {
             << " repetitions:\n";
         for (const Median& median : medians_) {
             WriteRatio(out, median.name, 22, median.ratio);
-            out << " x the floor  (run " << std::lround(median.runMicroseconds) << " us, floor "
-                << std::lround(median.floorMicroseconds) << " us)\n";
+            out << " x the floor  (run " << std::setprecision(1) << median.runMicroseconds
+                << " us, floor " << median.floorMicroseconds << " us)\n";
         }
         out.flush();
     }

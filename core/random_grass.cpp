@@ -99,17 +99,6 @@ int DrawWhole(RandomSource& random, int scale) {
     return static_cast<int>(std::floor(scale * r));
 }
 
-/// Brings a coordinate of −32..63 back onto the tile.
-int WrapOnTile(int coordinate) {
-    if (coordinate < 0) {
-        coordinate += kTileSize;
-    }
-    if (coordinate > kTileSize - 1) {
-        coordinate -= kTileSize;
-    }
-    return coordinate;
-}
-
 /// Brings a coordinate of −side..2 · side − 1 back onto a tile `side` pixels wide.
 int WrapOnSide(int coordinate, int side) {
     if (coordinate < 0) {
@@ -119,6 +108,11 @@ int WrapOnSide(int coordinate, int side) {
         coordinate -= side;
     }
     return coordinate;
+}
+
+/// Brings a coordinate of −32..63 back onto the program's tile.
+int WrapOnTile(int coordinate) {
+    return WrapOnSide(coordinate, kTileSize);
 }
 
 /// The program's 32 × 32 tile: its side known when compiled, its coverage a fixed grid.
@@ -192,7 +186,7 @@ class GrassPainter {
     static_assert(!kWithPreview || std::is_same_v<Tiling, StandardTiling>);
 
     GrassPainter(Tiling tiling, TileView tile, PreviewView preview, std::int16_t target)
-        : tiling_(std::move(tiling)), tile_(tile), preview_(preview), target_(target) {}
+        : tile_(tile), preview_(preview), tiling_(std::move(tiling)), target_(target) {}
 
     /// Paints one blade pixel; true when the grass has reached its share and the run must stop.
     bool PaintDot(int x, int y, ColorValue color) {
@@ -297,9 +291,9 @@ class GrassPainter {
         return false;
     }
 
-    Tiling tiling_;
     TileView tile_;
     PreviewView preview_;
+    Tiling tiling_;
     // 16 bits, as the target is, and so of a type that no pixel store can alias: the compiler
     // need not read them again after every store.
     std::int16_t covered_ = 0;
@@ -322,16 +316,19 @@ ReadColumns ReadColumnsAndPaintSwatches(const ColumnReader& columns,
 }
 
 /// Scatters tufts until the painter reports that the target is reached or the geometry's most
-/// tufts are drawn (128 on the program's tile).
+/// tufts are drawn (128 on the program's tile). Inline in the run, as it was when its numbers
+/// were constants: out of line, the program's run took a few per cent longer.
 template <typename Painter>
-void ScatterTufts(const TileGeometry& geometry, const GrassPalette& palette, Painter& painter,
-                  RandomSource& random) {
+[[gnu::always_inline]] inline void ScatterTufts(const TileGeometry& geometry,
+                                                const GrassPalette& palette, Painter& painter,
+                                                RandomSource& random) {
     const int side = geometry.side();
     const int leastBlades = geometry.leastBlades();
     const int bladeCounts = geometry.mostBlades() - leastBlades + 1;
     const int shortest = geometry.shortestBlade();
     const int lengths = geometry.longestBlade() - shortest + 1;
-    for (int tuft = 1; tuft <= geometry.mostTufts(); ++tuft) {
+    const int mostTufts = geometry.mostTufts();
+    for (int tuft = 1; tuft <= mostTufts; ++tuft) {
         const int x0 = DrawWhole(random, side);
         const int y0 = DrawWhole(random, side);
         const int blades = leastBlades + DrawWhole(random, bladeCounts);

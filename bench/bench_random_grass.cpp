@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // How much a generation run costs beside the dot-by-dot stores that any run has to make. Each
-// worst-case run is timed in turns with that floor, and the program prints the ratio.
+// worst-case run is timed in turns with that floor, and the program prints the ratio; so is a tile
+// of each side from 16 to 128, against the floor of storing its own dots.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <iomanip>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -216,6 +218,76 @@ void BM_DefaultRun(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultRun)->Apply(Repeated);
 
+/// One dot of a run: where it lands on the tile and its colour.
+struct TileDot {
+    int index;  // y · side + x
+    ColorValue color;
+};
+
+/// The seeds of the sized runs, the same at every side.
+constexpr int kSizedSeeds = 16;
+
+/// The dots that a run with the default columns paints on a tile `side` pixels square from
+/// `seed`, in their order, as the trace tells them, wrapped onto the tile.
+std::vector<TileDot> DotsOfSizedRun(const TileGeometry& geometry, float seed) {
+    const int side = geometry.side();
+    std::vector<TileDot> dots;
+    Canvas tile(side, side);
+    StandardRandomSource random;
+    TraceSizedGrassTile(FixedColumns(DefaultColorColumns()), geometry, tile, random, seed,
+                        [&](int x, int y, ColorValue color) {
+                            const int wrappedX = (x + side) % side;
+                            const int wrappedY = (y + side) % side;
+                            dots.push_back({wrappedY * side + wrappedX, color});
+                        });
+    return dots;
+}
+
+/// A tile's run at the side in the benchmark's argument, with the default columns, the run
+/// stopping when the grass covers its share, timed in turns with the floor of storing the same
+/// dots into the tile's pixels and nothing else. A run of each of 16 seeds in turn. The cost
+/// should follow the tile's area: "ns_per_pixel" is the run's time over side².
+void BM_SizedTile(benchmark::State& state) {
+    const TileGeometry geometry = *TileGeometry::ForSide(static_cast<int>(state.range(0)));
+    const int side = geometry.side();
+    std::vector<std::vector<TileDot>> dots;
+    for (int seed = 0; seed < kSizedSeeds; ++seed) {
+        dots.push_back(DotsOfSizedRun(geometry, static_cast<float>(seed)));
+    }
+    Canvas tile(side, side);
+    StandardRandomSource random;
+    const ColumnReader columns = FixedColumns(DefaultColorColumns());
+    double runSeconds = 0;
+    double floorSeconds = 0;
+    int seed = 0;
+    for (auto _ : state) {
+        ColorValue* const pixels = ArrayOf(tile);
+        const std::vector<TileDot>& runDots = dots[static_cast<std::size_t>(seed)];
+        benchmark::DoNotOptimize(runDots.data());
+        const Clock::time_point start = Clock::now();
+        for (const TileDot& dot : runDots) {
+            pixels[dot.index] = dot.color;
+        }
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
+        const Clock::time_point middle = Clock::now();
+        DrawSizedGrassTile(columns, geometry, tile, random, static_cast<float>(seed), nullptr);
+        benchmark::DoNotOptimize(tile.RetainedImage().data());
+        benchmark::ClobberMemory();
+        const Clock::time_point end = Clock::now();
+        floorSeconds += SecondsBetween(start, middle);
+        runSeconds += SecondsBetween(middle, end);
+        state.SetIterationTime(SecondsBetween(middle, end));
+        seed = (seed + 1) % kSizedSeeds;
+    }
+    state.counters["floor_us"] =
+        benchmark::Counter(floorSeconds * 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = runSeconds / floorSeconds;
+    state.counters["ns_per_pixel"] =
+        benchmark::Counter(runSeconds * 1e9 / (side * side), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SizedTile)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Apply(Repeated)->UseManualTime();
+
 /// Prints the usual table and, at the end, the medians of the ratios of the runs timed in turns
 /// with the floor (RatioReporter compares the medians of separate benchmarks instead).
 class TurnRatioReporter : public benchmark::ConsoleReporter {
@@ -228,8 +300,10 @@ class TurnRatioReporter : public benchmark::ConsoleReporter {
             const auto ratio = run.counters.find("ratio");
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
                 ratio != run.counters.end()) {
-                medians_.push_back({run.run_name.function_name, ratio->second.value,
-                                    run.GetAdjustedRealTime(), run.counters.at("floor_us").value});
+                const std::string& args = run.run_name.args;
+                medians_.push_back({run.run_name.function_name + (args.empty() ? "" : "/" + args),
+                                    ratio->second.value, run.GetAdjustedRealTime(),
+                                    run.counters.at("floor_us").value});
             }
         }
     }
@@ -244,8 +318,8 @@ class TurnRatioReporter : public benchmark::ConsoleReporter {
             << " repetitions:\n";
         for (const Median& median : medians_) {
             WriteRatio(out, median.name, 22, median.ratio);
-            out << " x the floor  (run " << std::lround(median.runMicroseconds) << " us, floor "
-                << std::lround(median.floorMicroseconds) << " us)\n";
+            out << " x the floor  (run " << std::setprecision(1) << median.runMicroseconds
+                << " us, floor " << median.floorMicroseconds << " us)\n";
         }
         out.flush();
     }

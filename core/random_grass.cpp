@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,11 +22,20 @@ constexpr double kThirdDiagonal = (kAngleScale * 5) / 4;
 constexpr double kFourthDiagonal = (kAngleScale * 7) / 4;
 constexpr double kFullTurn = kAngleScale * 2;
 
-constexpr int kMostTufts = 128;
-constexpr int kLeastBlades = 9;
-constexpr int kMostBlades = 16;
-constexpr int kShortestBlade = 5;
-constexpr int kLongestBlade = 8;
+/// The fewest tufts a run may draw and the shortest blade, at any side.
+constexpr int kLeastTufts = 32;
+constexpr int kLeastBlade = 2;
+
+/// `number` of the program's 32-pixel tile, scaled to a side of `side` pixels: the nearest
+/// whole number, halves up, in integers (both are small and positive).
+int ScaledBySide(int number, int side) {
+    return (number * side + kTileSize / 2) / kTileSize;
+}
+
+/// `number` scaled to the area of a tile `side` pixels square, likewise.
+int ScaledByArea(int number, int side) {
+    return (number * side * side + kTilePixelCount / 2) / kTilePixelCount;
+}
 
 /// Calls RunEnded when the run leaves, whichever way it leaves.
 class RunScope {
@@ -88,16 +99,54 @@ int DrawWhole(RandomSource& random, int scale) {
     return static_cast<int>(std::floor(scale * r));
 }
 
-/// Brings a coordinate of −32..63 back onto the tile.
-int WrapOnTile(int coordinate) {
+/// Brings a coordinate of −side..2 · side − 1 back onto a tile `side` pixels wide.
+int WrapOnSide(int coordinate, int side) {
     if (coordinate < 0) {
-        coordinate += kTileSize;
+        coordinate += side;
     }
-    if (coordinate > kTileSize - 1) {
-        coordinate -= kTileSize;
+    if (coordinate > side - 1) {
+        coordinate -= side;
     }
     return coordinate;
 }
+
+/// Brings a coordinate of −32..63 back onto the program's tile.
+int WrapOnTile(int coordinate) {
+    return WrapOnSide(coordinate, kTileSize);
+}
+
+/// The program's 32 × 32 tile: its side known when compiled, its coverage a fixed grid.
+class StandardTiling {
+  public:
+    StandardTiling() { coverage_.ClearTile(); }
+    static int Wrap(int coordinate) { return WrapOnTile(coordinate); }
+    bool Mark(int x, int y) { return coverage_.Mark(x, y); }
+
+  private:
+    CoverageGrid coverage_;
+};
+
+/// A tile of any side from 8 to 128, its coverage one flag a pixel.
+class SizedTiling {
+  public:
+    explicit SizedTiling(int side)
+        : side_(side), covered_(static_cast<std::size_t>(side) * static_cast<std::size_t>(side)) {}
+    int Wrap(int coordinate) const { return WrapOnSide(coordinate, side_); }
+    bool Mark(int x, int y) {
+        std::uint8_t& cell =
+            covered_[static_cast<std::size_t>(y) * static_cast<std::size_t>(side_) +
+                     static_cast<std::size_t>(x)];
+        if (cell != 0) {
+            return false;
+        }
+        cell = 1;
+        return true;
+    }
+
+  private:
+    int side_;
+    std::vector<std::uint8_t> covered_;
+};
 
 /// FillBox on a canvas of any size, clipped to its drawing area at each call.
 class ClippingView {
@@ -114,24 +163,38 @@ class ClippingView {
 /// Stands for the preview in a run that paints none.
 struct NoPreview {};
 
+/// The tile's ClippingView that also tells a DotTrace of each dot before it is wrapped.
+class TracingView : public ClippingView {
+  public:
+    TracingView(Canvas& canvas, const DotTrace& trace) : ClippingView(canvas), trace_(trace) {}
+    void Trace(int x, int y, ColorValue color) const { trace_(x, y, color); }
+
+  private:
+    const DotTrace& trace_;
+};
+
 /// Paints the dots of one run on the tile and counts the tile pixels covered; unless the
 /// preview is NoPreview, it first paints each dot 64 times on the 8 × 8 preview. Without the
 /// preview, the tile and the moment the run stops are the same. The views are FixedSizeView
-/// for the program's canvases, ClippingView for canvases of other sizes.
-template <typename TileView, typename PreviewView>
+/// for the program's canvases, ClippingView for canvases of other sizes. The tiling wraps the
+/// dots and keeps the coverage: StandardTiling for the 32 × 32 tile, SizedTiling for others
+/// (which have no preview).
+template <typename Tiling, typename TileView, typename PreviewView>
 class GrassPainter {
   public:
     static constexpr bool kWithPreview = !std::is_same_v<PreviewView, NoPreview>;
+    static_assert(!kWithPreview || std::is_same_v<Tiling, StandardTiling>);
 
-    GrassPainter(TileView tile, PreviewView preview, std::int16_t target)
-        : tile_(tile), preview_(preview), target_(target) {
-        coverage_.ClearTile();
-    }
+    GrassPainter(Tiling tiling, TileView tile, PreviewView preview, std::int16_t target)
+        : tile_(tile), preview_(preview), tiling_(std::move(tiling)), target_(target) {}
 
     /// Paints one blade pixel; true when the grass has reached its share and the run must stop.
     bool PaintDot(int x, int y, ColorValue color) {
-        x = WrapOnTile(x);
-        y = WrapOnTile(y);
+        if constexpr (requires { tile_.Trace(x, y, color); }) {
+            tile_.Trace(x, y, color);
+        }
+        x = tiling_.Wrap(x);
+        y = tiling_.Wrap(y);
         if constexpr (kWithPreview) {
             for (int m = 0; m < kPreviewCopies; ++m) {
                 // Unrolled, a column of copies on the program's preview is eight stores at
@@ -144,7 +207,7 @@ class GrassPainter {
                 }
             }
         }
-        if (coverage_.Mark(x, y)) {
+        if (tiling_.Mark(x, y)) {
             ++covered_;
         }
         tile_.FillBox(x, y, x, y, color);
@@ -230,7 +293,7 @@ class GrassPainter {
 
     TileView tile_;
     PreviewView preview_;
-    CoverageGrid coverage_;
+    Tiling tiling_;
     // 16 bits, as the target is, and so of a type that no pixel store can alias: the compiler
     // need not read them again after every store.
     std::int16_t covered_ = 0;
@@ -252,18 +315,27 @@ ReadColumns ReadColumnsAndPaintSwatches(const ColumnReader& columns,
     return read;
 }
 
-/// Scatters tufts until the painter reports that the target is reached or 128 are drawn.
+/// Scatters tufts until the painter reports that the target is reached or the geometry's most
+/// tufts are drawn (128 on the program's tile). Inline in the run, as it was when its numbers
+/// were constants: out of line, the program's run took a few per cent longer.
 template <typename Painter>
-void ScatterTufts(const GrassPalette& palette, Painter& painter, RandomSource& random) {
-    for (int tuft = 1; tuft <= kMostTufts; ++tuft) {
-        const int x0 = DrawWhole(random, kTileSize);
-        const int y0 = DrawWhole(random, kTileSize);
-        const int blades = kLeastBlades + DrawWhole(random, kMostBlades - kLeastBlades + 1);
+[[gnu::always_inline]] inline void ScatterTufts(const TileGeometry& geometry,
+                                                const GrassPalette& palette, Painter& painter,
+                                                RandomSource& random) {
+    const int side = geometry.side();
+    const int leastBlades = geometry.leastBlades();
+    const int bladeCounts = geometry.mostBlades() - leastBlades + 1;
+    const int shortest = geometry.shortestBlade();
+    const int lengths = geometry.longestBlade() - shortest + 1;
+    const int mostTufts = geometry.mostTufts();
+    for (int tuft = 1; tuft <= mostTufts; ++tuft) {
+        const int x0 = DrawWhole(random, side);
+        const int y0 = DrawWhole(random, side);
+        const int blades = leastBlades + DrawWhole(random, bladeCounts);
         for (int blade = 1; blade <= blades; ++blade) {
             const ColorValue color = palette.Choose(random.Next());
             const double theta = (static_cast<double>(random.Next()) * kAngleScale) * 2;
-            const int length =
-                kShortestBlade + DrawWhole(random, kLongestBlade - kShortestBlade + 1);
+            const int length = shortest + DrawWhole(random, lengths);
             if (painter.PaintBlade(x0, y0, theta, length, color)) {
                 return;
             }
@@ -281,13 +353,13 @@ struct TileAndPreview {
 
     void Erase(ColorValue background) { PrepareCanvases(tile, preview, background); }
 
-    /// Calls paint(tile view, preview view) with the views that suit the canvases' sizes.
+    /// Calls paint(tiling, tile view, preview view) with the views that suit the canvases' sizes.
     template <typename Paint>
     void WithViews(const Paint& paint) {
         if (tile.HasSize(kTileSize, kTileSize) && preview.HasSize(kPreviewSize, kPreviewSize)) {
-            paint(TileView(tile), PreviewView(preview));
+            paint(StandardTiling(), TileView(tile), PreviewView(preview));
         } else {
-            paint(ClippingView(tile), ClippingView(preview));
+            paint(StandardTiling(), ClippingView(tile), ClippingView(preview));
         }
     }
 };
@@ -301,10 +373,42 @@ struct TileOnly {
     template <typename Paint>
     void WithViews(const Paint& paint) {
         if (tile.HasSize(kTileSize, kTileSize)) {
-            paint(TileView(tile), NoPreview{});
+            paint(StandardTiling(), TileView(tile), NoPreview{});
         } else {
-            paint(ClippingView(tile), NoPreview{});
+            paint(StandardTiling(), ClippingView(tile), NoPreview{});
         }
+    }
+};
+
+/// The canvas of a run that paints a tile of another geometry, the tile alone; at 32 the
+/// program's own views, so that it costs what DrawRandomGrassTile does.
+struct SizedTile {
+    Canvas& tile;
+    int side;
+
+    void Erase(ColorValue background) { PrepareTile(tile, background); }
+
+    template <typename Paint>
+    void WithViews(const Paint& paint) {
+        if (side == kTileSize) {
+            TileOnly{tile}.WithViews(paint);
+        } else {
+            paint(SizedTiling(side), ClippingView(tile), NoPreview{});
+        }
+    }
+};
+
+/// The canvas of a traced run: the tile alone, each dot told to the trace.
+struct TracedTile {
+    Canvas& tile;
+    int side;
+    const DotTrace& trace;
+
+    void Erase(ColorValue background) { PrepareTile(tile, background); }
+
+    template <typename Paint>
+    void WithViews(const Paint& paint) {
+        paint(SizedTiling(side), TracingView(tile, trace), NoPreview{});
     }
 };
 
@@ -312,12 +416,13 @@ struct TileOnly {
 /// out and, when they allow a run, the canvases erased, the source reseeded and the grass
 /// scattered.
 template <typename Canvases>
-RunResult DrawRun(const ColumnReader& columns, Canvases canvases, const SwatchCanvases* swatches,
-                  RandomSource& random, float timeOfDay, RunObserver* observer) {
+RunResult DrawRun(const ColumnReader& columns, const TileGeometry& geometry, Canvases canvases,
+                  const SwatchCanvases* swatches, RandomSource& random, float timeOfDay,
+                  RunObserver* observer) {
     const RunScope scope(observer);
     const ReadColumns read = ReadColumnsAndPaintSwatches(columns, swatches);
     RunResult result;
-    result.shares = ComputeShares(read.columns);
+    result.shares = ComputeShares(read.columns, geometry.pixelCount());
     result.problem = SharesProblem(result.shares);
     if (!result.drawn()) {
         return result;
@@ -326,14 +431,46 @@ RunResult DrawRun(const ColumnReader& columns, Canvases canvases, const SwatchCa
     random.Reseed(timeOfDay);
     const GrassPalette palette(read.colors, result.shares.weights);
     const std::int16_t target = RoundToInt16(result.shares.target);
-    canvases.WithViews([&](auto tile, auto preview) {
-        GrassPainter painter(tile, preview, target);
-        ScatterTufts(palette, painter, random);
+    canvases.WithViews([&](auto tiling, auto tile, auto preview) {
+        GrassPainter painter(std::move(tiling), tile, preview, target);
+        ScatterTufts(geometry, palette, painter, random);
     });
     return result;
 }
 
 }  // namespace
+
+std::optional<TileGeometry> TileGeometry::ForSide(int side) {
+    if (side < kLeastTileSide || side > kMostTileSide) {
+        return std::nullopt;
+    }
+    // Below 16 pixels a blade scaled down would be one pixel, the tuft's own point, and the tufts
+    // scaled down would cover less than the grass's share; the least blade and the tufts of a
+    // 16-pixel tile hold there.
+    const TileGeometry standard = Standard();
+    TileGeometry geometry;
+    geometry.side_ = side;
+    geometry.mostTufts_ = std::max(ScaledByArea(standard.mostTufts_, side), kLeastTufts);
+    geometry.leastBlades_ = ScaledBySide(standard.leastBlades_, side);
+    geometry.mostBlades_ = ScaledBySide(standard.mostBlades_, side);
+    geometry.shortestBlade_ = std::max(ScaledBySide(standard.shortestBlade_, side), kLeastBlade);
+    geometry.longestBlade_ =
+        std::max(ScaledBySide(standard.longestBlade_, side), geometry.shortestBlade_ + 1);
+    return geometry;
+}
+
+TileGeometry TileGeometry::Standard() {
+    return TileGeometry();
+}
+
+bool TileSideFits(int side, std::string& reason) {
+    if (TileGeometry::ForSide(side)) {
+        return true;
+    }
+    reason = "a tile's side must be " + std::to_string(kLeastTileSide) + " to " +
+             std::to_string(kMostTileSide) + " pixels, not " + std::to_string(side);
+    return false;
+}
 
 bool BladeStepsAlongX(double theta) {
     return (theta >= 0 && theta < kFirstDiagonal) ||
@@ -341,7 +478,7 @@ bool BladeStepsAlongX(double theta) {
            (theta >= kFourthDiagonal && theta < kFullTurn);
 }
 
-GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) {
+GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns, int tilePixels) {
     // Wide enough for any four 32-bit percentages and for G · 1024.
     GrassShares shares;
     for (int i = 0; i < kGrassColumnCount; ++i) {
@@ -354,7 +491,7 @@ GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns) 
     }
     shares.tileTotal = shares.grassTotal + columns[kBackgroundColumn].percent;
     if (shares.tileTotal != 0) {
-        shares.target = static_cast<double>(shares.grassTotal * kTilePixelCount) /
+        shares.target = static_cast<double>(shares.grassTotal * tilePixels) /
                         static_cast<double>(shares.tileTotal);
     }
     return shares;
@@ -376,12 +513,28 @@ RunProblem SharesProblem(const GrassShares& shares) {
 RunResult DrawRandomGrass(const ColumnReader& columns, Canvas& tile, Canvas& preview,
                           const SwatchCanvases* swatches, RandomSource& random, float timeOfDay,
                           RunObserver* observer) {
-    return DrawRun(columns, TileAndPreview{tile, preview}, swatches, random, timeOfDay, observer);
+    return DrawRun(columns, TileGeometry::Standard(), TileAndPreview{tile, preview}, swatches,
+                   random, timeOfDay, observer);
 }
 
 RunResult DrawRandomGrassTile(const ColumnReader& columns, Canvas& tile, RandomSource& random,
                               float timeOfDay, RunObserver* observer) {
-    return DrawRun(columns, TileOnly{tile}, nullptr, random, timeOfDay, observer);
+    return DrawRun(columns, TileGeometry::Standard(), TileOnly{tile}, nullptr, random, timeOfDay,
+                   observer);
+}
+
+RunResult DrawSizedGrassTile(const ColumnReader& columns, const TileGeometry& geometry,
+                             Canvas& tile, RandomSource& random, float timeOfDay,
+                             RunObserver* observer) {
+    return DrawRun(columns, geometry, SizedTile{tile, geometry.side()}, nullptr, random, timeOfDay,
+                   observer);
+}
+
+RunResult TraceSizedGrassTile(const ColumnReader& columns, const TileGeometry& geometry,
+                              Canvas& tile, RandomSource& random, float timeOfDay,
+                              const DotTrace& trace) {
+    return DrawRun(columns, geometry, TracedTile{tile, geometry.side(), trace}, nullptr, random,
+                   timeOfDay, nullptr);
 }
 
 RunResult DrawTileOfSeed(const std::array<ColorColumn, kColumnCount>& columns, float seed,

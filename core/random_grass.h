@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/canvas.h"
 #include "core/color_column.h"
@@ -41,6 +43,45 @@ struct CoverageGrid {
     }
 };
 
+/// The least and the greatest side of a tile that a run draws, in pixels.
+inline constexpr int kLeastTileSide = 8;
+inline constexpr int kMostTileSide = 128;
+
+/// The size of a square tile and the tufts and blades that suit it. At 32 these are the
+/// program's own numbers; at other sides the tufts follow the tile's area and the blades'
+/// count and length its side, so that a tile of 16 or 64 shows the same grass as one of 32.
+class TileGeometry {
+  public:
+    /// The geometry of a tile `side` pixels square; empty outside kLeastTileSide..kMostTileSide.
+    static std::optional<TileGeometry> ForSide(int side);
+
+    /// The program's tile, 32 × 32.
+    static TileGeometry Standard();
+
+    int side() const { return side_; }
+    int pixelCount() const { return side_ * side_; }
+    int mostTufts() const { return mostTufts_; }
+    int leastBlades() const { return leastBlades_; }  // blades per tuft
+    int mostBlades() const { return mostBlades_; }
+    int shortestBlade() const { return shortestBlade_; }  // nominal lengths, in pixels
+    int longestBlade() const { return longestBlade_; }
+
+    bool operator==(const TileGeometry&) const = default;
+
+  private:
+    TileGeometry() = default;
+
+    int side_ = kTileSize;
+    int mostTufts_ = 128;
+    int leastBlades_ = 9;
+    int mostBlades_ = 16;
+    int shortestBlade_ = 5;
+    int longestBlade_ = 8;
+};
+
+/// Whether a run can draw a tile `side` pixels square; if not, `reason` says why in words.
+bool TileSideFits(int side, std::string& reason);
+
 /// Delivers column i (0..4) when the run reads it; the window reads its boxes at that moment.
 using ColumnReader = std::function<ColorColumn(int index)>;
 
@@ -72,8 +113,10 @@ struct RunResult {
     bool drawn() const { return problem == RunProblem::None; }
 };
 
-/// The grass total, the four colour weights and the coverage target of five columns.
-GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns);
+/// The grass total, the four colour weights and the coverage target of five columns, the
+/// target a share of `tilePixels` (the program's tile has 1024).
+GrassShares ComputeShares(const std::array<ColorColumn, kColumnCount>& columns,
+                          int tilePixels = kTilePixelCount);
 
 /// Why a run with these shares cannot draw; RunProblem::None when it can.
 RunProblem SharesProblem(const GrassShares& shares);
@@ -126,3 +169,19 @@ RunResult DrawTileOfSeed(const std::array<ColorColumn, kColumnCount>& columns, f
 
 /// A ColumnReader over five columns already read.
 ColumnReader FixedColumns(const std::array<ColorColumn, kColumnCount>& columns);
+
+/// DrawRandomGrassTile on a tile of any geometry: `tile` must be geometry.side() pixels square.
+/// The coverage target is the grass's share of the tile's pixels, and every blade wraps around
+/// the tile's edges. At 32 this is DrawRandomGrassTile: the same random draws, the same tile.
+RunResult DrawSizedGrassTile(const ColumnReader& columns, const TileGeometry& geometry,
+                             Canvas& tile, RandomSource& random, float timeOfDay,
+                             RunObserver* observer);
+
+/// Told of every dot of a run, where its blade put it before it was wrapped onto the tile.
+using DotTrace = std::function<void(int x, int y, ColorValue color)>;
+
+/// DrawSizedGrassTile that also tells `trace` of each dot, in the order it is painted, so that
+/// a test can fold the blades back onto the tile itself.
+RunResult TraceSizedGrassTile(const ColumnReader& columns, const TileGeometry& geometry,
+                              Canvas& tile, RandomSource& random, float timeOfDay,
+                              const DotTrace& trace);

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Makes the README's pictures from the real programs in build/ (scripts/setup.sh --tests builds
 # them and installs the tools): a grass tileset's sample map and a terrain set's, both drawn by
-# Tiled's tmxrasterizer, a corner tile's transition variants, the window after a run and
+# Tiled's tmxrasterizer, a corner tile's transition variants, the same grass at seven tile sides
+# (bench/tile_sizes_picture, built with the benchmarks), the window after a run and
 # grass-sets as it opens, photographed on a private X server of 1280 × 720. (docs/transition-variants-before.png, the same variants as
 # the program made them before they had boundaries of their own, was made once and is kept.)
 #   scripts/make-pictures.sh [DIRECTORY]   (default docs/)
@@ -55,6 +56,16 @@ variant_strip() {
 (cd "$work" && "$grass_tile" --seed 5 --transition-count 4 --terrain Variants.tsx)
 variant_strip "$work/Variants.tsx" "$out/transition-variants-after.png"
 
+# The same grass (default colours, seed 7) at seven tile sides, each enlarged without smoothing
+# to 384 pixels, which every one of them divides, and set side by side.
+sizes=(8 16 24 32 48 64 128)
+QT_QPA_PLATFORM=offscreen "$PWD/build/bench/tile_sizes_picture" "$work" 7 "${sizes[@]}"
+tiles=()
+for side in "${sizes[@]}"; do
+    tiles+=("(" "$work/tile-$side.png" -scale 384x384 -bordercolor white -border 4 ")")
+done
+convert "${tiles[@]}" +append "$out/tile-sizes.png"
+
 # The window after Enter has started a run on the focused "Random Grass".
 XVFB_SCREEN=1280x720x24 start_private_xvfb
 QT_QPA_PLATFORM=xcb "$draw_grass" > "$work/window.log" 2>&1 &
@@ -83,4 +94,4 @@ for _ in $(seq 50); do
 done
 cp "$work/sets.png" "$out/sets-window.png"
 echo "Pictures in $out: tileset-map.png, terrain-map.png, transition-variants-after.png," \
-    "window.png, sets-window.png"
+    "tile-sizes.png, window.png, sets-window.png"

@@ -177,6 +177,28 @@ class TestSetsWindowRoom : public QObject {
         QCOMPARE(window.size(), first);
     }
 
+    /// A pasted command of 32,767 characters, the most a command may have, is taken; one of
+    /// 32,768 is refused for its length.
+    void aPastedCommandAtItsLongestIsTaken() {
+        FreshSetsWindow window;
+        QVERIFY(ShowActive(window));
+        QVERIFY(WaitShown(window));
+        auto* command = Control<QLineEdit>(&window, "command");
+        const QString line = QStringLiteral("grass-tile --seed 7 --terrain Long.tsx");
+        for (const int length : {32767, 32768}) {
+            command->setFocus();
+            command->setText(line.leftJustified(length, u' '));
+            QTest::keyClick(command, Qt::Key_Return);
+            const bool taken = length <= 32767;
+            QVERIFY2(MessageOf(window, "commandMessage").contains(u"32,767") != taken,
+                     qPrintable(QString::number(length)));
+            QCOMPARE(SeedOf(window.Job()) == 7.0f, taken);
+            if (taken) {
+                Enter(window, "command", "grass-tile --seed 3 --terrain Long.tsx");
+            }
+        }
+    }
+
     /// A long message keeps the status line one line high, so the map and the command stay
     /// where they are; the whole message is in its tooltip.
     void theStatusLineKeepsOneLine() {
